@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs what the build and the tests need from Debian's packages (Debian 12), when missing.
+set -eu
+packages="cmake g++ make clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+qt6-base-dev qt6-charts-dev libgl-dev libxlsxwriter-dev nlohmann-json3-dev libcli11-dev
+locales-all xvfb xauth xdg-utils gawk"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi

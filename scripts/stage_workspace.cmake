@@ -1,0 +1,21 @@
+# Copies the sample workspace (data/) to DEST and the programs into its program folder.
+# Files the user changed in an earlier staging are kept: only missing files are copied.
+if(NOT SRC OR NOT DEST)
+  message(FATAL_ERROR "stage_workspace: SRC and DEST are required")
+endif()
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
+foreach(f ${files})
+  if(f STREQUAL "README.md" OR NOT EXISTS ${DEST}/${f})
+    get_filename_component(d ${DEST}/${f} DIRECTORY)
+    file(MAKE_DIRECTORY ${d})
+    file(COPY ${SRC}/${f} DESTINATION ${d})
+  endif()
+endforeach()
+# Empty folders that DIRECT.INI names must exist even when git keeps no file in them.
+foreach(d program output runio cropd soild meteo/nivawe meteo/climd meteo/dbmrep)
+  file(MAKE_DIRECTORY ${DEST}/${d})
+endforeach()
+string(REPLACE "|" ";" PROGRAMS "${PROGRAMS}")
+foreach(p ${PROGRAMS})
+  file(COPY ${p} DESTINATION ${DEST}/program)
+endforeach()

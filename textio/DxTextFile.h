@@ -1,0 +1,47 @@
+#pragma once
+// Forward line reader over an 8-bit text file; the current line is kept split into words.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "textio/DxLine.h"
+
+class TDxTextFile {
+public:
+    // Throws EDxError "File '<name>' not found" when there is no such file (whatever its
+    // case), std::system_error when it exists but cannot be opened.
+    explicit TDxTextFile(const std::string& fileName);
+    ~TDxTextFile();
+    TDxTextFile(const TDxTextFile&) = delete;
+    TDxTextFile& operator=(const TDxTextFile&) = delete;
+
+    const std::string& FileName() const { return FFileName; }
+    void SetFileName(std::string name) { FFileName = std::move(name); }
+    bool Eof();
+    TDxLine& Line() { return FLine; }
+    const TDxLine& Line() const { return FLine; }
+    void SetWordSep(std::string sep) { FLine.SetWordSep(std::move(sep)); }
+    void SetCommentChar(std::string c) { FLine.SetCommentChar(std::move(c)); }
+
+    void ResetFile();
+    bool NextLine();
+    bool SkipUntil(const std::vector<std::string>& list);
+    bool SkipUntilFloat();
+    bool SkipUntilInt();
+    void SkipBlankLines();
+
+private:
+    bool Fill();
+    bool ReadRawLine();
+
+    std::string FFileName;
+    std::FILE* FFile = nullptr;
+    TDxLine FLine;
+
+    std::vector<char> m_buf;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_atEnd = false;
+    std::string m_carry;  // a line that spans two buffer fills
+};

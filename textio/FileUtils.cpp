@@ -1,0 +1,126 @@
+#include "textio/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "textio/Dialogs.h"
+#include "textio/Paths.h"
+
+namespace fs = std::filesystem;
+
+bool IsReadOnlyFile(const std::string& fileName)
+{
+    struct stat st {};
+    const fs::path p = dx::ResolveCase(fileName);
+    if (::stat(p.c_str(), &st) != 0) return true;
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+void RemoveFile(const std::string& fileName, bool force)
+{
+    const fs::path p = dx::ResolveCase(fileName);
+    std::error_code ec;
+    const auto status = fs::symlink_status(p, ec);
+    if (ec || !fs::exists(status)) return;
+    if (IsReadOnlyFile(p.string())) {
+        if (!force && !ConfirmYesNo("'" + fileName + " is readonly. Remove anyway?")) return;
+        fs::permissions(p, fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+    if (!fs::remove(p, ec) && ec) throw std::system_error(ec, fileName);
+}
+
+std::string CopyFailedMessage(int code, const std::string& fullSrc, const std::string& fullDest)
+{
+    return "Failed to copy file. (error: " + std::to_string(code) + ")\n" + fullSrc + " -> " + fullDest;
+}
+
+namespace {
+std::string FullName(const std::string& name)
+{
+    std::error_code ec;
+    const fs::path abs = fs::absolute(name, ec);
+    return ec ? name : abs.lexically_normal().string();
+}
+
+class TFd {
+public:
+    explicit TFd(int fd) : m_fd(fd) {}
+    ~TFd()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+int CopyFileLZ(const std::string& src, const std::string& dest, bool showErrors)
+{
+    if (src == dest) return 0;
+    const fs::path srcPath = dx::ResolveCase(src);
+    const fs::path destPath = dx::ResolveCase(dest);
+    const std::string fullSrc = FullName(srcPath.string());
+    const std::string fullDest = FullName(destPath.string());
+    if (fullSrc == fullDest) return 0;
+    std::error_code ec;
+    if (fs::equivalent(srcPath, destPath, ec)) return 0;
+
+    auto fail = [&](int code) {
+        if (showErrors) {
+            SetNormalCursor();
+            ShowError(CopyFailedMessage(code, fullSrc, fullDest));
+        }
+        return code;
+    };
+
+    TFd in(::open(srcPath.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || S_ISDIR(st.st_mode)) return fail(CopyErrorSource);
+
+    try {
+        dx::TAtomicFile out(destPath);
+        std::vector<char> buf(1 << 16);
+        for (;;) {
+            const ssize_t n = ::read(in.get(), buf.data(), buf.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return fail(CopyErrorRead);
+            }
+            if (n == 0) break;
+            out.Write(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+        }
+        try {
+            out.Commit();
+        } catch (const std::system_error&) {
+            return fail(CopyErrorWrite);
+        }
+    } catch (const std::system_error&) {
+        return fail(CopyErrorDest);
+    }
+    return 0;
+}
+
+void RemoveTrailingBackslash(std::string& path)
+{
+    if (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+}
+
+std::string ShortenPath(const std::string& path, int maxLen)
+{
+    if (static_cast<int>(path.size()) <= maxLen) return path;
+    const std::string tail = ".../" + dx::ExtractFileName(path);
+    const int keep = maxLen - static_cast<int>(tail.size());
+    if (keep <= 0) return tail;
+    return path.substr(0, static_cast<std::size_t>(keep)) + tail;
+}

@@ -1,0 +1,190 @@
+#include "textio/Paths.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace dx {
+
+std::string NativePath(std::string_view path)
+{
+    std::string s(path);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+std::string WithTrailingSeparator(std::string path)
+{
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+std::string ExtractFileName(std::string_view path)
+{
+    const auto pos = path.find_last_of('/');
+    return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+}
+
+std::string ExtractFilePath(std::string_view path)
+{
+    const auto pos = path.find_last_of('/');
+    return pos == std::string_view::npos ? std::string() : std::string(path.substr(0, pos + 1));
+}
+
+static std::size_t ExtPos(std::string_view path)
+{
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string_view::npos) return std::string_view::npos;
+    if (slash != std::string_view::npos && dot < slash) return std::string_view::npos;
+    return dot;
+}
+
+std::string ExtractFileExt(std::string_view path)
+{
+    const auto pos = ExtPos(path);
+    return pos == std::string_view::npos ? std::string() : std::string(path.substr(pos));
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view ext)
+{
+    return RemoveFileExt(path) + std::string(ext);
+}
+
+std::string RemoveFileExt(std::string_view path)
+{
+    const auto pos = ExtPos(path);
+    return std::string(pos == std::string_view::npos ? path : path.substr(0, pos));
+}
+
+std::string UpperCase(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+static char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+std::string UpperFileName(std::string_view path)
+{
+    return ExtractFilePath(path) + UpperCase(ExtractFileName(path));
+}
+
+fs::path ResolveCase(const fs::path& path)
+{
+    std::error_code ec;
+    if (path.empty() || fs::exists(fs::symlink_status(path, ec))) return path;
+    const fs::path name = path.filename();
+    if (name.empty()) return path;
+    fs::path dir = path.parent_path();
+    const fs::path listDir = dir.empty() ? fs::path(".") : dir;
+    fs::directory_iterator it(listDir, ec), end;
+    if (ec) return path;
+    const std::string wanted = name.string();
+    for (; it != end; it.increment(ec)) {
+        if (ec) break;
+        const std::string candidate = it->path().filename().string();
+        if (SameText(candidate, wanted)) return dir / candidate;
+    }
+    return path;
+}
+
+bool FileExists(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(ResolveCase(path), ec);
+}
+
+bool DirectoryExists(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+static fs::path TempNameFor(const fs::path& target)
+{
+    static std::atomic<unsigned> counter{0};
+    const fs::path dir = target.parent_path();
+    std::string name = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
+                       std::to_string(counter++);
+    return dir.empty() ? fs::path(name) : dir / name;
+}
+
+TAtomicFile::TAtomicFile(const fs::path& target) : m_target(target), m_temp(TempNameFor(target))
+{
+    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (m_fd < 0) throw std::system_error(errno, std::generic_category(), m_target.string());
+}
+
+TAtomicFile::~TAtomicFile()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_committed) {
+        std::error_code ec;
+        fs::remove(m_temp, ec);
+    }
+}
+
+void TAtomicFile::Write(std::string_view data)
+{
+    while (!m_failed && !data.empty()) {
+        const ssize_t n = ::write(m_fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            m_failed = true;
+            m_errno = errno;
+            return;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void TAtomicFile::Commit()
+{
+    if (!m_failed && ::fsync(m_fd) != 0 && errno != EINVAL) {
+        m_failed = true;
+        m_errno = errno;
+    }
+    if (::close(m_fd) != 0 && !m_failed) {
+        m_failed = true;
+        m_errno = errno;
+    }
+    m_fd = -1;
+    if (m_failed) throw std::system_error(m_errno, std::generic_category(), m_target.string());
+    CommitReplace(m_temp, m_target);
+    m_committed = true;
+}
+
+void CommitReplace(const fs::path& temp, const fs::path& target)
+{
+    // Write onto the existing case-twin, so the folder never holds two spellings of one name.
+    const fs::path resolved = ResolveCase(target);
+    std::error_code ec;
+    fs::rename(temp, resolved, ec);
+    if (ec) throw std::system_error(ec, target.string());
+}
+
+void WriteFileAtomic(const fs::path& target, std::string_view data)
+{
+    TAtomicFile f(target);
+    f.Write(data);
+    f.Commit();
+}
+
+}  // namespace dx
