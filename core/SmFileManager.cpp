@@ -1,0 +1,194 @@
+#include "core/SmFileManager.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "textio/Clock.h"
+#include "textio/Dialogs.h"
+#include "textio/DxErrors.h"
+#include "textio/FileUtils.h"
+#include "textio/IniFile.h"
+#include "textio/Paths.h"
+
+namespace fs = std::filesystem;
+using namespace dx;
+
+namespace {
+const char* const WerkName = "SMX";
+
+std::string Upper(const std::string& fullName) { return UpperFileName(fullName); }
+}  // namespace
+
+TSmFileManager::TSmFileManager(const std::string& execDir) : FExecPath(WithTrailingSeparator(NativePath(execDir)))
+{
+    std::error_code ec;
+    fs::current_path(FExecPath, ec);
+    if (ec) {
+        ShowError(ec.message() + ": " + FExecPath);
+        return;
+    }
+    try {
+        ReadDirectorySettings();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+    Reset();
+}
+
+std::string TSmFileManager::ProgramDirectory()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return WithTrailingSeparator(fs::current_path().string());
+    return WithTrailingSeparator(exe.parent_path().string());
+}
+
+void TSmFileManager::ReadDirectorySettings()
+{
+    const std::string iniName = WithTrailingSeparator(FExecPath) + "DIRECT.INI";
+    if (!FileExists(iniName)) throw ESmError("File not found " + iniName);
+    const TDxIniFile ini = TDxIniFile::Load(iniName);
+    // Values written for Windows ("..\output\") work unchanged; a value without its
+    // closing separator still names a folder rather than a prefix of file names.
+    auto dir = [&](const char* key, const char* def) {
+        return WithTrailingSeparator(NativePath(ini.ReadString(SettingsSection, key, def)));
+    };
+    FOutPath = dir("OUTDIR", "../output/");
+    FCropPath = dir("CRPDIR", "../cropd/");
+    FWeatherPath = dir("WTRDIR", "../meteo/nivawe/");
+    FClimatePath = dir("CLMDIR", "../meteo/climd/");
+    FRepairedPath = dir("DBRDIR", "../meteo/dbmrep/");
+    FSoilPath = dir("SOLDIR", "../soild/");
+    FRunioPath = dir("RUNDIR", "../runio/");
+}
+
+void TSmFileManager::Reset() { SetSMXFullName(FOutPath + WerkName); }
+
+void TSmFileManager::SetSMXFullName(const std::string& value)
+{
+    const std::string dir = ExtractFilePath(value);
+    std::string name = RemoveFileExt(ExtractFileName(value));
+    if (name.size() > 6) name.resize(6);
+    FSMXFullName = dir + UpperCase(name);
+}
+
+std::string TSmFileManager::SMXName() const { return ExtractFileName(FSMXFullName); }
+std::string TSmFileManager::SMXWerkFullName() const { return Upper(FOutPath + WerkName); }
+std::string TSmFileManager::SMXWerkName() const { return ExtractFileName(SMXWerkFullName()); }
+std::string TSmFileManager::InputVarName() const { return Upper(FExecPath + "smx_var.dbf"); }
+std::string TSmFileManager::TempRunFileName() const { return Upper(FRunioPath + "SMX$$$.tmp"); }
+std::string TSmFileManager::TimerFullName() const { return Upper(FRunioPath + SMXWerkName() + "ti.tim"); }
+std::string TSmFileManager::TimerName() const { return ExtractFileName(TimerFullName()); }
+std::string TSmFileManager::SiteFullName() const { return Upper(FRunioPath + SMXWerkName() + "si.sit"); }
+std::string TSmFileManager::SiteName() const { return ExtractFileName(SiteFullName()); }
+std::string TSmFileManager::ReRunFullName() const { return Upper(FRunioPath + SMXWerkName() + "rr.rer"); }
+std::string TSmFileManager::ReRunName() const { return ExtractFileName(ReRunFullName()); }
+std::string TSmFileManager::RunFullName() const { return Upper(FRunioPath + "runopt.dat"); }
+std::string TSmFileManager::RunName() const { return ExtractFileName(RunFullName()); }
+std::string TSmFileManager::LogFullName() const { return Upper(FRunioPath + SMXWerkName() + ".log"); }
+std::string TSmFileManager::LogName() const { return ExtractFileName(LogFullName()); }
+std::string TSmFileManager::BatFullName() const { return Upper(FRunioPath + "run.sh"); }
+std::string TSmFileManager::BatName() const { return ExtractFileName(BatFullName()); }
+std::string TSmFileManager::ModelFullName() const { return Upper(FExecPath + "semora"); }
+std::string TSmFileManager::ModelName() const { return ExtractFileName(ModelFullName()); }
+std::string TSmFileManager::OutFullName() const { return Upper(FOutPath + SMXWerkName() + ".out"); }
+std::string TSmFileManager::OutName() const { return ExtractFileName(OutFullName()); }
+std::string TSmFileManager::OutPotFullName() const { return Upper(FOutPath + SMXWerkName() + ".pps"); }
+std::string TSmFileManager::OutPotName() const { return ExtractFileName(OutPotFullName()); }
+std::string TSmFileManager::OutWaterFullName() const { return Upper(FOutPath + SMXWerkName() + ".wps"); }
+std::string TSmFileManager::OutWaterName() const { return ExtractFileName(OutWaterFullName()); }
+std::string TSmFileManager::OutSumFullName() const { return Upper(FOutPath + SMXWerkName() + ".sum"); }
+std::string TSmFileManager::OutSumName() const { return ExtractFileName(OutSumFullName()); }
+
+bool TSmFileManager::ValidSessionName(std::string& sessionName) const
+{
+    sessionName = UpperCase(RemoveFileExt(ExtractFileName(sessionName)));
+    if (sessionName == SMXWerkName()) {
+        ShowError(SMXWerkName() + " is not allowed as name for a session.");
+        return false;
+    }
+    if (sessionName.size() <= 6) return true;
+    if (!ConfirmOkCancel("Only first 6 character are relevant.\nSave session as " + sessionName.substr(0, 6) + "?"))
+        return false;
+    sessionName.resize(6);
+    return true;
+}
+
+void TSmFileManager::CopySessionFile(const std::string& src, const std::string& dest) const
+{
+    if (!FileExists(src)) return;
+    const int code = CopyFileLZ(src, dest, false);
+    if (code != 0) {
+        std::error_code ec;
+        const std::string fullSrc = fs::absolute(ResolveCase(src), ec).lexically_normal().string();
+        const std::string fullDest = fs::absolute(ResolveCase(dest), ec).lexically_normal().string();
+        throw ESmError(CopyFailedMessage(code, fullSrc, fullDest));
+    }
+}
+
+void TSmFileManager::CopyInputFiles(const std::string& srcName, const std::string& destName) const
+{
+    const std::string s = RemoveFileExt(ExtractFileName(NativePath(srcName)));
+    const std::string d = RemoveFileExt(ExtractFileName(NativePath(destName)));
+    const std::string src = FRunioPath + s;
+    const std::string dest = FRunioPath + d;
+    const bool srcIsWerk = SameText(s, WerkName);
+    const bool destIsWerk = SameText(d, WerkName);
+    if (!srcIsWerk && !destIsWerk)
+        CopySessionFile(src + ".smx", dest + ".smx");
+    else if (!srcIsWerk && destIsWerk)
+        CopySessionFile(src + ".smx", RunFullName());
+    else
+        CopySessionFile(RunFullName(), dest + ".smx");
+    for (const char* ext : {"rr.rer", "si.sit", "ti.tim"}) CopySessionFile(src + ext, dest + ext);
+}
+
+void TSmFileManager::CopyOutputFiles(const std::string& srcName, const std::string& destName) const
+{
+    const std::string src = FOutPath + RemoveFileExt(ExtractFileName(NativePath(srcName)));
+    const std::string dest = FOutPath + RemoveFileExt(ExtractFileName(NativePath(destName)));
+    for (const char* ext : {".out", ".pps", ".wps", ".sum"}) CopySessionFile(src + ext, dest + ext);
+}
+
+void TSmFileManager::RemoveSessionFiles(const std::string& sessionName) const
+{
+    const std::string n = ExtractFileName(NativePath(sessionName));
+    const std::string base = RemoveFileExt(n);
+    RemoveFile(FExecPath + ChangeFileExt(n, ".log"), true);
+    for (const char* ext : {"rr.rer", "si.sit", "ti.tim"}) RemoveFile(FRunioPath + base + ext, true);
+    for (const char* ext : {".out", ".pps", ".wps", ".sum"}) RemoveFile(FOutPath + base + ext, true);
+}
+
+void TSmFileManager::RemoveInputFiles() const
+{
+    RemoveFile(SMXWerkFullName() + ".log", true);
+    RemoveFile(RunFullName(), true);
+    for (const char* ext : {"rr.rer", "si.sit", "ti.tim"}) RemoveFile(FRunioPath + SMXWerkName() + ext, true);
+}
+
+void TSmFileManager::RemoveOutputFiles() const
+{
+    for (const char* ext : {".out", ".pps", ".wps", ".sum"}) RemoveFile(FOutPath + SMXWerkName() + ext, true);
+}
+
+void TSmFileManager::MakeTempRunFile() const
+{
+    WriteFileAtomic(TempRunFileName(),
+                    "SEMORA Control Vivura\r\nCreated: " + FormatShortDateLongTime(Now()) + "\r\n");
+}
+
+bool TSmFileManager::RemoveTempRunFile() const
+{
+    if (!FileExists(TempRunFileName())) return false;
+    RemoveFile(TempRunFileName(), true);
+    return true;
+}
+
+bool TSmFileManager::DetailedOutputAvailable() const { return FileExists(OutFullName()); }
+
+bool TSmFileManager::SummaryOutputAvailable() const
+{
+    return FileExists(OutWaterFullName()) || FileExists(OutPotFullName());
+}

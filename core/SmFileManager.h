@@ -1,0 +1,83 @@
+#pragma once
+// The model's directories and every file name the control centre uses; copies and deletes
+// the file sets of sessions. The working session is always named "SMX".
+#include <string>
+
+class TSmFileManager {
+public:
+    static constexpr const char* SettingsSection = "Directory settings for SEMORA";
+
+    // Makes execDir (the program's folder) current, reads DIRECT.INI there and resets.
+    explicit TSmFileManager(const std::string& execDir);
+    // The folder of the running program.
+    static std::string ProgramDirectory();
+
+    const std::string& OutPath() const { return FOutPath; }
+    const std::string& CropPath() const { return FCropPath; }
+    const std::string& WeatherPath() const { return FWeatherPath; }
+    const std::string& ClimatePath() const { return FClimatePath; }
+    const std::string& RepairedPath() const { return FRepairedPath; }
+    const std::string& SoilPath() const { return FSoilPath; }
+    const std::string& ExecPath() const { return FExecPath; }
+    const std::string& RunioPath() const { return FRunioPath; }
+    const std::string& SMXFullName() const { return FSMXFullName; }
+    void SetSMXFullName(const std::string& value);
+
+    std::string SMXName() const;
+    std::string SMXWerkFullName() const;
+    std::string SMXWerkName() const;
+    std::string InputVarName() const;
+    std::string TempRunFileName() const;
+    std::string TimerFullName() const;
+    std::string TimerName() const;
+    std::string SiteFullName() const;
+    std::string SiteName() const;
+    std::string ReRunFullName() const;
+    std::string ReRunName() const;
+    std::string RunFullName() const;
+    std::string RunName() const;
+    std::string LogFullName() const;
+    std::string LogName() const;
+    std::string BatFullName() const;
+    std::string BatName() const;
+    std::string ModelFullName() const;
+    std::string ModelName() const;
+    std::string OutFullName() const;
+    std::string OutName() const;
+    std::string OutPotFullName() const;
+    std::string OutPotName() const;
+    std::string OutWaterFullName() const;
+    std::string OutWaterName() const;
+    std::string OutSumFullName() const;
+    std::string OutSumName() const;
+
+    void Reset();
+    // Throws ESmError "File not found <name>" when DIRECT.INI is missing.
+    void ReadDirectorySettings();
+    bool ValidSessionName(std::string& sessionName) const;
+
+    // Copies one session's file set onto another. A source that is missing is skipped; a copy
+    // of an existing source that fails raises ESmError with the copy failure message.
+    void CopyInputFiles(const std::string& srcName, const std::string& destName) const;
+    void CopyOutputFiles(const std::string& srcName, const std::string& destName) const;
+    void RemoveSessionFiles(const std::string& sessionName) const;
+    void RemoveInputFiles() const;
+    void RemoveOutputFiles() const;
+    void MakeTempRunFile() const;
+    bool RemoveTempRunFile() const;
+    bool DetailedOutputAvailable() const;
+    bool SummaryOutputAvailable() const;
+
+private:
+    void CopySessionFile(const std::string& src, const std::string& dest) const;
+
+    std::string FOutPath;
+    std::string FCropPath;
+    std::string FWeatherPath;
+    std::string FClimatePath;
+    std::string FRepairedPath;
+    std::string FSoilPath;
+    std::string FExecPath;
+    std::string FRunioPath;
+    std::string FSMXFullName;
+};
