@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -160,4 +161,57 @@ TEST(DxLineLimits, BinaryBytesAreCharacters)
     EXPECT_EQ(l.NoOfWords(), 2);
     EXPECT_EQ(l.Words(1), std::string("a\0b", 3));
     EXPECT_EQ(l.Words(2), "\xff\xfe");
+}
+
+namespace {
+// The word finding rule one character at a time, as a reference for the fast scan.
+std::vector<TDxLine::TWordPos> ReferenceWords(const std::string& line, char sep, bool strict)
+{
+    std::vector<TDxLine::TWordPos> w(1);
+    bool inWord = false;
+    for (int i = 0; i < static_cast<int>(line.size()); ++i) {
+        if (line[i] != sep) {
+            if (inWord)
+                ++w.back().Len;
+            else
+                w.back() = {i + 1, 1}, inWord = true;
+        } else if (inWord) {
+            inWord = false;
+            w.emplace_back();
+        } else if (strict) {
+            w.back() = {i + 1, 0};
+            w.emplace_back();
+        }
+    }
+    if (!strict && !inWord) w.pop_back();
+    if (!w.empty() && w[0].Start == 0) w.clear();
+    if (w.size() > 255) w.resize(255);
+    return w;
+}
+}  // namespace
+
+TEST(DxLineWords, AgreesWithTheCharacterByCharacterRule)
+{
+    std::mt19937 rng(12345);
+    const char alphabet[] = {' ', ' ', ',', 'a', 'b', '\t', '1', '.'};
+    TDxLine l;
+    for (int round = 0; round < 4000; ++round) {
+        const bool strict = round % 2 == 1;
+        const char sep = strict ? ',' : ' ';
+        l.SetWordSep(strict ? "," : "");
+        std::string line(rng() % (round < 3000 ? 200 : 1500), 'x');
+        for (char& c : line) c = alphabet[rng() % sizeof alphabet];
+        l.SetStr(line);
+        const auto ref = ReferenceWords(line, sep, strict);
+        ASSERT_EQ(l.NoOfWords(), ref.size()) << '"' << line << '"';
+        for (std::size_t k = 0; k < ref.size(); ++k) {
+            const auto& got = l.WordPos(static_cast<uint8_t>(k + 1));
+            const bool hasPos = ref[k].Start != 0;
+            ASSERT_EQ(got.Start != 0, hasPos) << '"' << line << "\" word " << k + 1;
+            if (hasPos) {
+                ASSERT_EQ(got.Start, ref[k].Start) << '"' << line << "\" word " << k + 1;
+                ASSERT_EQ(got.Len, ref[k].Len) << '"' << line << "\" word " << k + 1;
+            }
+        }
+    }
 }
