@@ -1,0 +1,80 @@
+#include "core/SmSession.h"
+
+#include "textio/Dialogs.h"
+#include "textio/Paths.h"
+#include "textio/StrUtils.h"
+
+std::unique_ptr<TSmSession> CurrentSession;
+
+TSmSession::TSmSession(const std::string& execDir)
+    : FileManager(execDir), Crop(&FileManager), Soil(&FileManager), Rerun(this)
+{
+    Reset();
+}
+
+void TSmSession::Reset()
+{
+    FileManager.Reset();
+    General.Reset();
+    Crop.Reset();
+    Weather.Reset();
+    Nutrients.Reset();
+    Soil.Reset();
+    Hydrology.Reset();
+    Rerun.Reset();
+    try {
+        SetMinMaxSMLIM();
+    } catch (const std::exception&) {
+        // Without a soil file the moisture bounds keep the table's values.
+    }
+}
+
+void TSmSession::SetMinMaxSMLIM()
+{
+    const double lower = StrToFloatOrZero(Rerun.GetDefaultVarValue("SMW", "R", "SF"));
+    const double upper = StrToFloatOrZero(Rerun.GetDefaultVarValue("SM0", "R", "SF"));
+    Hydrology.BoundMaximumMoisture(lower, upper);
+}
+
+void TSmSession::WriteInputFiles()
+{
+    TBusyCursor busy;
+    WriteTimerFile();
+    WriteSiteFile();
+    WriteRunOptionsFile();
+    WriteRerunFile();
+}
+
+bool TSmSession::CheckSessionFiles(const std::string& SesFile)
+{
+    const std::string previous = FileManager.SMXFullName();
+    FileManager.SetSMXFullName(SesFile);
+    if (!dx::FileExists(FileManager.RunFullName())) {
+        ShowError("File not found: " + FileManager.RunFullName());
+        FileManager.SetSMXFullName(previous);
+        return false;
+    }
+    return dx::FileExists(FileManager.SiteFullName()) && dx::FileExists(FileManager.TimerFullName());
+}
+
+void TSmSession::Read(const std::string& SesFile)
+{
+    if (!CheckSessionFiles(SesFile)) return;
+    TBusyCursor busy;
+    FileManager.CopyOutputFiles(SesFile, FileManager.SMXWerkName());
+    FileManager.CopyInputFiles(SesFile, FileManager.SMXWerkName());
+    FileManager.SetSMXFullName(SesFile);
+    ReadRunOptionsFile();
+    ReadTimerFile();
+    ReadSiteFile();
+    ReadRerunFile();
+}
+
+std::string TSmSession::GetFileNameType(std::string_view FileType) const
+{
+    if (FileType == "TD") return FileManager.TimerFullName();
+    if (FileType == "SD") return FileManager.SiteFullName();
+    if (FileType == "CF") return Crop.GetSelectedCropFileName();
+    if (FileType == "SF") return Soil.GetSelectedSoilFileName();
+    return {};
+}
