@@ -2,6 +2,8 @@
 // One subcommand of semora-batch. Each Add<Name>Command registers its subcommand and options
 // on the application and returns what main needs to run it once the command line is parsed.
 #include <functional>
+#include <iosfwd>
+#include <string>
 
 namespace CLI {
 class App;
@@ -16,3 +18,7 @@ struct TBatchCommand {
 };
 
 TBatchCommand AddResultsCommand(CLI::App& app);
+TBatchCommand AddCatalogueCommand(CLI::App& app);
+
+// The catalogues of the workspace whose program folder is programDir (empty: this program's).
+int RunCatalogue(const std::string& programDir, std::ostream& os);

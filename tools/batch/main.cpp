@@ -10,13 +10,13 @@
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"SEMORA on the command line: reads the crop model's results (more subcommands to come)."};
+    CLI::App app{"SEMORA on the command line: sessions, runs, data catalogues and results of the crop model."};
     app.name("semora-batch");
     app.set_version_flag("--version", std::string("semora-batch ") + SEMORA_VERSION);
     app.require_subcommand(1);
 
     // Further subcommands (write, run, save, catalogue) register here in the same way.
-    std::vector<TBatchCommand> commands{AddResultsCommand(app)};
+    std::vector<TBatchCommand> commands{AddResultsCommand(app), AddCatalogueCommand(app)};
 
     try {
         app.parse(argc, argv);
