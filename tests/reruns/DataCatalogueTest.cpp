@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -128,6 +129,18 @@ TEST_F(DataCatalogueTest, ReadDataDirectoryListsDescribedFilesInNameOrder)
     EXPECT_EQ(list[0].Item.FileName, "A.cab");
     EXPECT_EQ(list[1].Item.FileName, "a.cab");
     EXPECT_EQ(list[2].Key, "Barley");
+}
+
+TEST_F(DataCatalogueTest, AFileThatCannotBeOpenedIsLeftOut)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    dir.Write("soild/a.sol", "SOLNAM=Readable\n");
+    const std::string locked = dir.Write("soild/b.sol", "SOLNAM=Locked\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    TSmCatalogue list;
+    ReadDataDirectory(list, dir.str() + "soild", dkSoil);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Key, "Readable");
 }
 
 TEST_F(DataCatalogueTest, ReadDataDirectoryFindsAFolderWrittenInAnotherCase)
