@@ -1,0 +1,143 @@
+#include "run/RunController.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "core/SmFileManager.h"
+#include "core/SmWindow.h"
+#include "run/RunScript.h"
+#include "textio/Clock.h"
+#include "textio/Dialogs.h"
+#include "textio/DxErrors.h"
+#include "textio/DxTextFile.h"
+#include "textio/FileUtils.h"
+#include "textio/Paths.h"
+#include "textio/Shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int PollMs = 25;
+
+std::string FindInPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    if (!path) return {};
+    std::string dirs = path;
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+}  // namespace
+
+bool TShellRunLauncher::Start(const std::string& script, const std::string& workDir, pid_t& pid)
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (m_allowTerminal && ((display && *display) || (wayland && *wayland))) {
+        // xterm stays until its window closes, so its end can also end the wait; other
+        // terminals may hand the window to a server and return at once, so only the marker counts.
+        std::string terminal = FindInPath("xterm");
+        const bool trackable = !terminal.empty();
+        if (terminal.empty()) terminal = FindInPath("x-terminal-emulator");
+        const std::string name = fs::path(script).filename().string();
+        // Parameters are split at blanks: the script goes by its name within its folder.
+        if (!terminal.empty() && name.find(' ') == std::string::npos) {
+            const std::string scriptDir = fs::absolute(fs::path(script)).parent_path().string();
+            if (scriptDir.size() <= 250 &&
+                ExecuteShell(terminal, "-e /bin/sh " + name, scriptDir, SW_SHOWNORMAL, &pid) > 32) {
+                if (!trackable) pid = 0;
+                return true;
+            }
+        }
+    }
+    return ExecuteFile(script, "", workDir, &pid);
+}
+
+bool TShellRunLauncher::Running(pid_t pid) { return ProcessRunning(pid); }
+
+bool AnalyseLog(const std::string& logFile)
+{
+    TDxTextFile log(logFile);
+    bool found = false;
+    uint8_t errorWord = 0;
+    while (log.NextLine()) {
+        errorWord = log.Line().GetNo("ERROR");
+        if (errorWord > 0) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) return false;
+    ShowError("Simulation failed.");
+    std::string detail = log.Line().WordsFrom(errorWord);
+    while (log.NextLine()) {
+        if (log.Line().MatchNo("Press", 1)) break;
+        detail += "\r\n" + log.Line().Str();
+    }
+    ShowInfo(detail + "\r\n(See also " + logFile + ")");
+    return true;
+}
+
+pid_t StartModelRun(const TSmFileManager& fm, IRunLauncher& launcher, const std::string& programPath)
+{
+    if (!dx::FileExists(fm.RunFullName())) throw ESmError("'" + fm.RunFullName() + "' not found!");
+    if (!dx::FileExists(fm.ModelFullName())) throw ESmError("'" + fm.ModelFullName() + "' not found!");
+    RemoveFile(fm.BatFullName(), true);
+    dx::WriteFileAtomic(fm.BatFullName(), RunScriptText(fm, programPath, FormatShortDateLongTime(Now())));
+    pid_t pid = 0;
+    if (!launcher.Start(dx::ResolveCase(fm.BatFullName()).string(), fm.ExecPath(), pid))
+        throw ESmError("Unable to execute '" + fm.BatFullName() + "'");
+    return pid;
+}
+
+bool Run1Click(TSmFileManager& fm, ISmMainWindow& window, TRunSeams& seams)
+{
+    fs::current_path(fm.ExecPath());
+    window.CommitActiveEdit();
+    window.StoreControls();
+    fm.RemoveInputFiles();
+    seams.writeInputFiles();
+    fm.RemoveOutputFiles();
+    fm.MakeTempRunFile();
+    const pid_t pid = StartModelRun(fm, seams.launcher, seams.programPath);
+
+    // The marker is the contract; the script's end also ends the wait, so a closed window or
+    // a killed script cannot leave the control centre waiting for ever.
+    const std::string marker = fm.TempRunFileName();
+    bool running = true;
+    while (dx::FileExists(marker) && running) {
+        seams.pump.ProcessEvents(PollMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+        running = pid <= 0 || seams.launcher.Running(pid);
+    }
+
+    if (dx::FileExists(marker)) {
+        fm.RemoveTempRunFile();
+        if (fm.DetailedOutputAvailable()) {
+            fm.RemoveOutputFiles();
+            if (ConfirmYesNo("Runtime error while running the simulaton.\r\nShow Log-file?"))
+                seams.showLog(fm.LogFullName());
+        }
+        return false;
+    }
+    if (!fm.DetailedOutputAvailable()) {
+        if (ConfirmYesNo("Simulation failed.\r\nShow log-file?")) seams.showLog(fm.LogFullName());
+        return false;
+    }
+    if (AnalyseLog(fm.LogFullName())) {
+        fm.RemoveOutputFiles();
+        return false;
+    }
+    ShowInfo("Simulation successful");
+    return true;
+}

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/SmFileManager.h"
+#include "core/SmWindow.h"
+#include "run/RunController.h"
+#include "run/RunScript.h"
+#include "tests/support/FakeDialogs.h"
+#include "tests/support/TempDir.h"
+#include "textio/DxErrors.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct TFakeWindow : ISmMainWindow {
+    std::vector<std::string> calls;
+    void LoadControls() override { calls.push_back("LoadControls"); }
+    void StoreControls() override { calls.push_back("StoreControls"); }
+    void UpdateControlStates() override { calls.push_back("UpdateControlStates"); }
+    void CommitActiveEdit() override { calls.push_back("CommitActiveEdit"); }
+    void LbSoilNoClick() override { calls.push_back("LbSoilNoClick"); }
+};
+
+struct TCountingPump : IEventPump {
+    int calls = 0;
+    void ProcessEvents(int) override { ++calls; }
+};
+
+// A workspace whose model is a shell script the test writes.
+struct RunWorkspace {
+    TTempDir dir;
+    TFakeDialogs dialogs;
+    fs::path root;
+    std::string program;
+    TFakeWindow window;
+    TCountingPump pump;
+    TShellRunLauncher launcher{false};
+    std::vector<std::string> logsShown;
+
+    explicit RunWorkspace(const std::string& rootName = "ws")
+    {
+        root = dir.path() / rootName;
+        program = (root / "program").string() + "/";
+        fs::create_directories(root / "program");
+        fs::create_directories(root / "runio");
+        fs::create_directories(root / "output");
+        dir.Write(rootName + "/program/DIRECT.INI", "[Directory settings for SEMORA]\r\nOUTDIR=..\\output\\\r\n");
+    }
+    void Model(const std::string& body)
+    {
+        const std::string name = dir.Write(fs::relative(root / "program/semora", dir.path()).string(), "#!/bin/sh\n" + body);
+        ::chmod(name.c_str(), 0755);
+    }
+    bool Run(TSmFileManager& fm)
+    {
+        TRunSeams seams{launcher, pump, [&] { dir.Write(fs::relative(root / "runio/RUNOPT.DAT", dir.path()).string(), "x\r\n"); },
+                        [&](const std::string& log) { logsShown.push_back(log); }, "/usr/bin/semora-control"};
+        return Run1Click(fm, window, seams);
+    }
+};
+}  // namespace
+
+TEST(RunController, SuccessKeepsTheOutput)
+{
+    RunWorkspace ws;
+    ws.Model("echo 'Simulating run 1'\necho out > ../output/SMX.OUT\n");
+    TSmFileManager fm(ws.program);
+    EXPECT_TRUE(ws.Run(fm));
+    EXPECT_EQ(ws.dialogs.Texts("Info"), std::vector<std::string>{"Simulation successful"});
+    EXPECT_TRUE(fm.DetailedOutputAvailable());
+    EXPECT_FALSE(fs::exists(ws.root / "runio/SMX$$$.TMP"));
+    EXPECT_EQ(ReadWholeFile(ws.root / "runio/SMX.LOG"), "Simulating run 1\n");
+    EXPECT_EQ(ws.window.calls, (std::vector<std::string>{"CommitActiveEdit", "StoreControls"}));
+}
+
+TEST(RunController, ErrorInTheLogShowsItAndRemovesTheOutput)
+{
+    RunWorkspace ws;
+    ws.Model("echo 'Reading crop data'\necho '   ERROR in CROP file: parameter X missing'\n"
+             "echo '   check the crop file'\necho 'Press Enter to continue'\necho 'after'\n"
+             "echo out > ../output/SMX.OUT\necho pps > ../output/SMX.PPS\n");
+    TSmFileManager fm(ws.program);
+    EXPECT_FALSE(ws.Run(fm));
+    EXPECT_EQ(ws.dialogs.Texts("Error"), std::vector<std::string>{"Simulation failed."});
+    EXPECT_EQ(ws.dialogs.Texts("Info"),
+              std::vector<std::string>{"ERROR in CROP file: parameter X missing\r\n   check the crop file\r\n(See also " +
+                                       fm.LogFullName() + ")"});
+    EXPECT_FALSE(fm.DetailedOutputAvailable());
+    EXPECT_FALSE(fm.SummaryOutputAvailable());
+}
+
+TEST(RunController, NoOutputOffersTheLog)
+{
+    RunWorkspace ws;
+    ws.Model("echo 'nothing written'\n");
+    TSmFileManager fm(ws.program);
+    ws.dialogs.QueueAnswer(true);
+    EXPECT_FALSE(ws.Run(fm));
+    EXPECT_EQ(ws.dialogs.Texts("YesNo"), std::vector<std::string>{"Simulation failed.\r\nShow log-file?"});
+    EXPECT_EQ(ws.logsShown, std::vector<std::string>{fm.LogFullName()});
+}
+
+TEST(RunController, MissingModelStartsNothing)
+{
+    RunWorkspace ws;
+    TSmFileManager fm(ws.program);
+    try {
+        ws.Run(fm);
+        FAIL() << "no error";
+    } catch (const ESmError& e) {
+        EXPECT_EQ(std::string(e.what()), "'" + fm.ModelFullName() + "' not found!");
+    }
+    EXPECT_FALSE(fs::exists(ws.root / "runio/RUN.SH"));
+    EXPECT_TRUE(fs::exists(ws.root / "runio/SMX$$$.TMP"));  // the next run overwrites it
+}
+
+// A script that ends without removing the marker must not leave the control centre waiting.
+TEST(RunController, ScriptEndingWithoutItsMarkerStep)
+{
+    RunWorkspace ws;
+    ws.Model("echo out > ../output/SMX.OUT\nkill -9 $PPID\n");
+    TSmFileManager fm(ws.program);
+    ws.dialogs.QueueAnswer(false);
+    EXPECT_FALSE(ws.Run(fm));
+    EXPECT_EQ(ws.dialogs.Texts("YesNo"), std::vector<std::string>{"Runtime error while running the simulaton.\r\nShow Log-file?"});
+    EXPECT_FALSE(fm.DetailedOutputAvailable());
+    EXPECT_FALSE(fs::exists(ws.root / "runio/SMX$$$.TMP"));
+    EXPECT_GT(ws.pump.calls, 0);
+}
+
+// Folder names with blanks, quotes, $, backquotes and ; neither break the script nor run anything.
+TEST(RunController, HostileFolderNames)
+{
+    RunWorkspace ws("a b'c\"d$(touch PWNED)`touch PWNED2`;touch PWNED3 $HOME");
+    ws.Model("echo out > ../output/SMX.OUT\n");
+    TSmFileManager fm(ws.program);
+    EXPECT_TRUE(ws.Run(fm));
+    for (const char* f : {"PWNED", "PWNED2", "PWNED3"}) {
+        EXPECT_FALSE(fs::exists(ws.root / "program" / f)) << f;
+        EXPECT_FALSE(fs::exists(ws.root / "runio" / f)) << f;
+        EXPECT_FALSE(fs::exists(ws.dir.path() / f)) << f;
+    }
+}
+
+TEST(RunScript, TwentyThreeLinesWithTheBanner)
+{
+    RunWorkspace ws;
+    TSmFileManager fm(ws.program);
+    const std::string text = RunScriptText(fm, "/opt/semora/semora-control", "12/12/26 10:00:00");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    ASSERT_EQ(lines.size(), 23u);
+    EXPECT_EQ(lines[1], "echo '" + std::string(72, '*') + "'");
+    EXPECT_EQ(lines[2], "echo 'SEMORA Control Vivura, Release: 2.0.2 (May 2012)'");
+    EXPECT_EQ(lines[6], "echo 'File        : ../runio/RUN.SH'");
+    EXPECT_EQ(lines[7], "echo 'Generated by: /opt/semora/semora-control'");
+    EXPECT_EQ(lines[8], "echo 'Date        : 12/12/26 10:00:00'");
+    EXPECT_EQ(lines[20], "echo '*** CLOSE THIS WINDOW BEFORE GOING ON WITH THE SEMORA CONTROL CENTER ***'");
+    EXPECT_EQ(ShellQuote("it's"), "'it'\\''s'");
+}
+
+TEST(AnalyseLog, TheWordErrorDecides)
+{
+    TTempDir dir;
+    struct Case {
+        const char* name;
+        const char* log;
+        bool failed;
+        const char* detail;
+    } cases[] = {
+        {"lower case", "an error happened\r\n", false, ""},
+        {"colon attached", "ERROR: bad\r\n", false, ""},
+        {"clean", "run 1\r\nrun 2\r\n", false, ""},
+        {"whole word", "x ERROR in SOIL\r\nnext line\r\n", true, "ERROR in SOIL\r\nnext line"},
+        {"stops before Press", "ERROR a\r\n b\r\nPress any key\r\nc\r\n", true, "ERROR a\r\n b"},
+        {"press in lower case does not stop", "ERROR a\r\npress\r\n", true, "ERROR a\r\npress"},
+    };
+    for (const auto& c : cases) {
+        TFakeDialogs dialogs;
+        const std::string log = dir.Write(std::string(c.name) + ".log", c.log);
+        EXPECT_EQ(AnalyseLog(log), c.failed) << c.name;
+        if (c.failed) {
+            EXPECT_EQ(dialogs.Texts("Error"), std::vector<std::string>{"Simulation failed."}) << c.name;
+            EXPECT_EQ(dialogs.Texts("Info"), std::vector<std::string>{std::string(c.detail) + "\r\n(See also " + log + ")"})
+                << c.name;
+        } else {
+            EXPECT_TRUE(dialogs.shown.empty()) << c.name;
+        }
+    }
+}
