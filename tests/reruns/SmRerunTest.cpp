@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"StarEndsLine", "** IDEM = 1\n* note IDEM = 2\nX = 1 * IDEM = 3\nIDEM = 4\n", "IDEM", "I", "4"},
         TValueCase{"LaterOnLine", "A = 1 IDEM = 7\n", "IDEM", "I", "7"},
         TValueCase{"NameAtEnd", "IDEM\n", "IDEM", "I", ""},
-        TValueCase{"SpecExample",
+        TValueCase{"TableOverLines",
                    "TSUM2 = 900.\nAMAXTB = 0.00, 35.00,\n1.00, 35.00,\n2.00, 5.00 ! end of table\nTSUM1 = 1000.\n",
                    "AMAXTB", "SD", "0.00,35.00,1.00,35.00,2.00,5.00"},
         TValueCase{"TableAtEndOfFile", "AMAXTB = 0.0, 1.0,\r\n2.0, 3.0", "AMAXTB", "SD", "0.0,1.0,2.0,3.0"},
