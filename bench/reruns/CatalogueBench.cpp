@@ -1,7 +1,6 @@
 // Building the data catalogues at start-up, beside grep reading the first description line of
 // the same files: 5,000 weather-station year files and 200 crop and 200 soil files of 2-20 KB.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,7 +25,8 @@ public:
         Write("program/DIRECT.INI", "[Directory settings for SEMORA]\r\n");
         std::mt19937 rng(42);
         auto filler = [&](std::string& text, std::size_t size) {
-            while (text.size() < size) text += "  " + std::to_string(rng() % 1000) + "  12.5  3.25  0.75  18.0\r\n";
+            while (text.size() < size)
+                text += "  " + std::to_string(rng() % 1000) + "  12.5  3.25  0.75  18.0\r\n";
         };
         auto size = [&] { return 2048 + rng() % (18 * 1024); };
         for (int i = 0; i < 200; ++i) {
@@ -92,7 +92,8 @@ BENCHMARK(BM_BuildDataCatalogues)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_GrepFirstDescription(benchmark::State& state)
 {
     const std::string command = Workspace().GrepCommand();
-    for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::system(command.c_str()));
 }
 BENCHMARK(BM_GrepFirstDescription)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-
-#include <ostream>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <random>
 
 #include "reruns/DataCatalogue.h"
@@ -37,7 +35,6 @@ struct THeaderCase {
 };
 void PrintTo(const THeaderCase& c, std::ostream* os) { *os << c.label; }
 
-
 class DataFileInfo : public DataCatalogueTest, public testing::WithParamInterface<THeaderCase> {};
 
 TEST_P(DataFileInfo, ReadsTheHeaderOfItsKind)
@@ -64,7 +61,8 @@ const std::string LongLine(40000, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataFileInfo,
     testing::Values(
-        THeaderCase{"Crop", dkCrop, "** crop\r\nCRPNAM='Winter wheat 102'\r\nCRPNAM='Other'\r\n", true, "Winter wheat 102", -1, -1, -1},
+        THeaderCase{"Crop", dkCrop, "** crop\r\nCRPNAM='Winter wheat 102'\r\nCRPNAM='Other'\r\n", true,
+                    "Winter wheat 102", -1, -1, -1},
         THeaderCase{"CropBlankBeforeEquals", dkCrop, "CRPNAM ='Winter wheat 102'\n", false, "", -1, -1, -1},
         THeaderCase{"CropKeyNotAtStart", dkCrop, " CRPNAM=Maize\n", false, "", -1, -1, -1},
         THeaderCase{"CropTrimmedThenUnquoted", dkCrop, "CRPNAM=  \"Maize\" \t\r\n", true, "Maize", -1, -1, -1},
@@ -80,13 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "** SMXDESCRIPTION=Example station, monthly data\n** SMXFORMAT=0\n** SMXYEARS=1971-1990\n", true,
                     "Example station, monthly data", 0, 1971, 1990},
         THeaderCase{"QuotesKept", dkWeather, Weather("'Quoted'", 1, "1961-1990"), true, "'Quoted'", 1, 1961, 1990},
-        THeaderCase{"NoFormat", dkWeather, "** SMXDESCRIPTION=No format\n** SMXYEARS=1971-1990\n", true, "No format", -1, 1971, 1990},
+        THeaderCase{"NoFormat", dkWeather, "** SMXDESCRIPTION=No format\n** SMXYEARS=1971-1990\n", true, "No format",
+                    -1, 1971, 1990},
         THeaderCase{"Years1000", dkWeather, Weather("Averages", 1, "1000"), true, "Averages", 1, 1000, 1000},
         THeaderCase{"Yearly", dkWeather, Weather("Station", 2, "1983"), true, "Station", 2, 1983, 1983},
         THeaderCase{"YearlyYearsKeyIgnored", dkWeather,
-                    "** SMXDESCRIPTION=S\n** SMXYEARS=1971-1990\n** SMXFORMAT=2\n** SMXYEARNR=1985\n", true, "S", 2, 1985, 1985},
-        THeaderCase{"FormatNotANumber", dkWeather, "** SMXDESCRIPTION=S\n** SMXFORMAT=x\n** SMXYEARS=1971-1990\n", true, "S", 0, 1971, 1990},
-        THeaderCase{"YearsNotNumbers", dkWeather, "** SMXDESCRIPTION=S\n** SMXFORMAT=0\n** SMXYEARS=ab\n", true, "S", 0, 0, 0},
+                    "** SMXDESCRIPTION=S\n** SMXYEARS=1971-1990\n** SMXFORMAT=2\n** SMXYEARNR=1985\n", true, "S", 2,
+                    1985, 1985},
+        THeaderCase{"FormatNotANumber", dkWeather, "** SMXDESCRIPTION=S\n** SMXFORMAT=x\n** SMXYEARS=1971-1990\n", true,
+                    "S", 0, 1971, 1990},
+        THeaderCase{"YearsNotNumbers", dkWeather, "** SMXDESCRIPTION=S\n** SMXFORMAT=0\n** SMXYEARS=ab\n", true, "S", 0,
+                    0, 0},
         THeaderCase{"WeatherWithoutDescription", dkWeather, "** SMXFORMAT=0\n", false, "", 0, 0, 0}),
     [](const testing::TestParamInfo<THeaderCase>& info) { return std::string(info.param.label); });
 
@@ -94,13 +96,16 @@ TEST_F(DataCatalogueTest, TheOnePassReaderAgreesWithTheTextAcrossBufferBorders)
 {
     // Key lines placed around the reader's buffer borders, with long lines and no line breaks.
     std::mt19937 rng(7);
-    const char* keys[] = {"** SMXDESCRIPTION=", "** SMXFORMAT=", "** SMXYEARS=", "** SMXYEARNR=", "**", "x=", "** SMXFORMAT"};
+    const char* keys[] = {
+        "** SMXDESCRIPTION=", "** SMXFORMAT=", "** SMXYEARS=", "** SMXYEARNR=", "**", "x=", "** SMXFORMAT"};
     for (int round = 0; round < 60; ++round) {
         std::string text;
         while (text.size() < 40000) {
             const int what = static_cast<int>(rng() % 10);
-            if (what < 4) text += keys[rng() % 7] + std::string(rng() % 40, 'v') + (rng() % 2 ? "2" : "1983");
-            else text += std::string(rng() % 9000, what == 4 ? '=' : 'y');
+            if (what < 4)
+                text += keys[rng() % 7] + std::string(rng() % 40, 'v') + (rng() % 2 ? "2" : "1983");
+            else
+                text += std::string(rng() % 9000, what == 4 ? '=' : 'y');
             text += rng() % 5 ? "\n" : "\r\n";
         }
         const std::string name = dir.Write("w.dat", text);
@@ -175,8 +180,8 @@ TSmrMenuItem Station(const std::string& description, int format, const std::stri
 
 TEST(FindStation, MatchesDescriptionExactlyAndFormat)
 {
-    const TSmCatalogue list = {{"A", Station("A", 0, "a", 1, 1)}, {"B", Station("B", 2, "b", 1, 1)},
-                               {"B", Station("B", 0, "b2", 1, 1)}};
+    const TSmCatalogue list = {
+        {"A", Station("A", 0, "a", 1, 1)}, {"B", Station("B", 2, "b", 1, 1)}, {"B", Station("B", 0, "b2", 1, 1)}};
     EXPECT_EQ(FindStation("B", 0, list), 2);
     EXPECT_EQ(FindStation("B", 2, list), 1);
     EXPECT_EQ(FindStation("b", 2, list), -1);
@@ -246,8 +251,5 @@ TEST_F(DataCatalogueTest, AMissingDirectoryStopsTheBuildAfterTheCataloguesBefore
     EXPECT_EQ(dialogs.busyDepth, 0);
 }
 
-TEST_F(DataCatalogueTest, WithoutACurrentSessionTheBuildRaises)
-{
-    EXPECT_THROW(BuildDataCatalogues(), ESmError);
-}
+TEST_F(DataCatalogueTest, WithoutACurrentSessionTheBuildRaises) { EXPECT_THROW(BuildDataCatalogues(), ESmError); }
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <stdexcept>
 
 #include "reruns/RerunVar.h"
@@ -26,7 +25,6 @@ struct TValidCase {
     bool valid;
 };
 void PrintTo(const TValidCase& c, std::ostream* os) { *os << c.name << " " << c.type << " '" << c.value << "'"; }
-
 
 class RerunVarValid : public testing::TestWithParam<TValidCase> {};
 
@@ -55,13 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         TValidCase{"SMLIM", "R", 0, 1, "1.01", false}, TValidCase{"SMLIM", "R", 0, 1, "-0.1", false},
         TValidCase{"SMLIM", "R", 0, 1, "0,5", false},
         // tables: x by the second type character, y by the bounds, last odd piece unexamined
-        TValidCase{"AMAXTB", "SD", 0, 1, "0,0.5,2.0,1.0", true}, TValidCase{"AMAXTB", "SD", 0, 1, "0,0.5,3.5,1.0", false},
-        TValidCase{"AMAXTB", "SD", 0, 1, "7", true}, TValidCase{"AMAXTB", "SD", 0, 1, "0,2", false},
-        TValidCase{"AMAXTB", "SD", 0, 1, "0,0.5,99", true}, TValidCase{"AMAXTB", "SD", 0, 1, "3.0000005,0.5", true},
-        TValidCase{"AMAXTB", "SD", 0, 1, "abc,0.5", true}, TValidCase{"PFTB", "SP", 0, 1, "4.2,0.5", true},
-        TValidCase{"PFTB", "SP", 0, 1, "4.3,0.5", false}, TValidCase{"TMPFTB", "ST", 0, 1, "-10,0", true},
-        TValidCase{"TMPFTB", "ST", 0, 1, "-10.5,0", false}, TValidCase{"TMPFTB", "ST", 0, 1, "50,1", true},
-        TValidCase{"XTB", "SX", 0, 1, "0.1,0", false}, TValidCase{"XTB", "S", 0, 1, "0,0", true},
+        TValidCase{"AMAXTB", "SD", 0, 1, "0,0.5,2.0,1.0", true},
+        TValidCase{"AMAXTB", "SD", 0, 1, "0,0.5,3.5,1.0", false}, TValidCase{"AMAXTB", "SD", 0, 1, "7", true},
+        TValidCase{"AMAXTB", "SD", 0, 1, "0,2", false}, TValidCase{"AMAXTB", "SD", 0, 1, "0,0.5,99", true},
+        TValidCase{"AMAXTB", "SD", 0, 1, "3.0000005,0.5", true}, TValidCase{"AMAXTB", "SD", 0, 1, "abc,0.5", true},
+        TValidCase{"PFTB", "SP", 0, 1, "4.2,0.5", true}, TValidCase{"PFTB", "SP", 0, 1, "4.3,0.5", false},
+        TValidCase{"TMPFTB", "ST", 0, 1, "-10,0", true}, TValidCase{"TMPFTB", "ST", 0, 1, "-10.5,0", false},
+        TValidCase{"TMPFTB", "ST", 0, 1, "50,1", true}, TValidCase{"XTB", "SX", 0, 1, "0.1,0", false},
+        TValidCase{"XTB", "S", 0, 1, "0,0", true},
         // other types accept any text
         TValidCase{"X", "Z", 0, 0, "anything at all", true}, TValidCase{"X", "", 0, 0, "1", true}));
 
@@ -72,7 +71,6 @@ struct TFormatCase {
     const char* shown;      // GetFormatValue afterwards
 };
 void PrintTo(const TFormatCase& c, std::ostream* os) { *os << c.type << " '" << c.value << "'"; }
-
 
 class RerunVarFormat : public testing::TestWithParam<TFormatCase> {};
 
@@ -89,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RerunVarFormat,
                          testing::Values(TFormatCase{"I", "007", "7", "7"}, TFormatCase{"I", "-12", "-12", "-12"},
                                          TFormatCase{"R", "5", "5.0", "5.0"}, TFormatCase{"R", "5.25", "5.25", "5.25"},
                                          TFormatCase{"R", "-3", "-3.0", "-3.0"}, TFormatCase{"R", "1e3", "1e3", "1e3"},
-                                         TFormatCase{"C", "SMX1", "SMX1", "'SMX1'"}, TFormatCase{"C", "007", "007", "'007'"},
-                                         TFormatCase{"SD", "0,1", "0,1", ""}, TFormatCase{"Z", "5", "5", ""}));
+                                         TFormatCase{"C", "SMX1", "SMX1", "'SMX1'"},
+                                         TFormatCase{"C", "007", "007", "'007'"}, TFormatCase{"SD", "0,1", "0,1", ""},
+                                         TFormatCase{"Z", "5", "5", ""}));
 
 TEST(RerunVar, FormatValueOfAnIntegerThatDoesNotConvertRaises)
 {

@@ -23,7 +23,8 @@ protected:
     {
         TSmRerun r;
         EXPECT_TRUE(r.AddRerunVar(0, "IDEM=100"));
-        for (int i = 1; i < n; ++i) r.AddRerun();
+        for (int i = 1; i < n; ++i)
+            r.AddRerun();
         return r;
     }
     TGlobalsGuard globals;
@@ -106,7 +107,8 @@ TEST_F(SmRerunTest, RemoveRerunVarKeepsRunnamAndRemovesTheColumnEverywhere)
     EXPECT_EQ(r.RerunList[1].Vars.size(), 2u);
     dialogs.QueueAnswer(true);
     r.RemoveRerunVar(1);
-    for (const TRerunEntry& rerun : r.RerunList) EXPECT_EQ(rerun.Vars.size(), 1u);
+    for (const TRerunEntry& rerun : r.RerunList)
+        EXPECT_EQ(rerun.Vars.size(), 1u);
     EXPECT_EQ(dialogs.Texts("OkCancel").back(), "Are you sure you want to delete variable: IDEM");
 }
 
@@ -114,11 +116,10 @@ struct TAddCase {
     const char* text;
     int run;
     bool added;
-    const char* name, *type, *value;
+    const char *name, *type, *value;
     double max;
 };
 void PrintTo(const TAddCase& c, std::ostream* os) { *os << "'" << c.text << "' run " << c.run; }
-
 
 class SmRerunAddVar : public SmRerunTest, public testing::WithParamInterface<TAddCase> {};
 
@@ -142,17 +143,17 @@ TEST_P(SmRerunAddVar, TakesNameTypeAndBoundsFromTheTable)
     EXPECT_EQ(e.Var.Max(), c.max);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SmRerunAddVar,
-    testing::Values(TAddCase{"IDEM=120", 0, true, "IDEM", "I", "120", 365},
-                    TAddCase{"idem='120'", 1, true, "idem", "I", "120", 365},
-                    TAddCase{"CRFILE=\"crop.cab\"", 0, true, "CRFILE", "C", "crop.cab", 0},
-                    // nothing is trimmed; an unknown name is a text of bounds 0
-                    TAddCase{"IDEM = 7", 0, true, "IDEM ", "C", " 7", 0},
-                    TAddCase{"INYEARS=3", 0, true, "INYEAR", "C", "3", 0},
-                    TAddCase{"IDEM=a=b", 0, true, "IDEM", "I", "a=b", 365},
-                    TAddCase{"IDEM", 0, false, "", "", "", 0}, TAddCase{"IDEM=1", 2, false, "", "", "", 0},
-                    TAddCase{"IDEM=1", -1, false, "", "", "", 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, SmRerunAddVar,
+                         testing::Values(TAddCase{"IDEM=120", 0, true, "IDEM", "I", "120", 365},
+                                         TAddCase{"idem='120'", 1, true, "idem", "I", "120", 365},
+                                         TAddCase{"CRFILE=\"crop.cab\"", 0, true, "CRFILE", "C", "crop.cab", 0},
+                                         // nothing is trimmed; an unknown name is a text of bounds 0
+                                         TAddCase{"IDEM = 7", 0, true, "IDEM ", "C", " 7", 0},
+                                         TAddCase{"INYEARS=3", 0, true, "INYEAR", "C", "3", 0},
+                                         TAddCase{"IDEM=a=b", 0, true, "IDEM", "I", "a=b", 365},
+                                         TAddCase{"IDEM", 0, false, "", "", "", 0},
+                                         TAddCase{"IDEM=1", 2, false, "", "", "", 0},
+                                         TAddCase{"IDEM=1", -1, false, "", "", "", 0}));
 
 TEST_F(SmRerunTest, GetVarTypeAndGetSelectedVarCheckTheirIndexes)
 {
@@ -209,7 +210,6 @@ struct TValueCase {
 };
 void PrintTo(const TValueCase& c, std::ostream* os) { *os << c.label; }
 
-
 class SmRerunReadValue : public SmRerunTest, public testing::WithParamInterface<TValueCase> {};
 
 TEST_P(SmRerunReadValue, FindsTheValueOfTheFirstMatchingWord)
@@ -236,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"TableAtEndOfFile", "AMAXTB = 0.0, 1.0,\r\n2.0, 3.0", "AMAXTB", "SD", "0.0,1.0,2.0,3.0"},
         TValueCase{"WordEndsOnlyItsLine", "AMAXTB = 0.0, 1.0, x, 9\n2.0, y, 9\n3.0\n\n4.0\n", "AMAXTB", "SD",
                    "0.0,1.0,2.0,3.0"},
-        TValueCase{"CommentAfterComma", "AMAXTB = 0.0, 1.0, ! c\n2.0, 3.0 !c\nX = 1\n", "AMAXTB", "SD", "0.0,1.0,2.0,3.0"},
+        TValueCase{"CommentAfterComma", "AMAXTB = 0.0, 1.0, ! c\n2.0, 3.0 !c\nX = 1\n", "AMAXTB", "SD",
+                   "0.0,1.0,2.0,3.0"},
         TValueCase{"FirstPieceNotANumber", "AMAXTB = x, 1.0\n2.0, 3.0\n", "AMAXTB", "SD", ""},
         TValueCase{"NothingAfterEquals", "AMAXTB =\n2.0, 3.0\n", "AMAXTB", "SD", ""},
         TValueCase{"Missing", "OTHER = 1\n", "AMAXTB", "SD", ""}),

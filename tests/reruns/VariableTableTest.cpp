@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <climits>
 #include <cmath>
+#include <ostream>
 #include <system_error>
 
 #include "reruns/VariableTable.h"
@@ -58,7 +57,6 @@ struct TEncoding {
 };
 void PrintTo(const TEncoding& c, std::ostream* os) { *os << c.label; }
 
-
 class VariableTableEncoding : public VariableTableTest, public testing::WithParamInterface<TEncoding> {};
 
 // Whatever the encoding and line ends, the same table comes out, as UTF-8.
@@ -70,7 +68,8 @@ TEST_P(VariableTableEncoding, LoadsTheSameTable)
 
     ASSERT_EQ(VariableTable.Count(), 5);
     const char* keys[] = {"IDEM", "SMLIM", "AMAXTB", "BADNUM", "LONGNA"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(VariableTable.Key(i), keys[i]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(VariableTable.Key(i), keys[i]);
     const TRerunVar& smlim = VariableTable.Var(1);
     EXPECT_EQ(smlim.Description(), "SMLIM");
     EXPECT_DOUBLE_EQ(smlim.Min(), 0.05);
@@ -177,17 +176,20 @@ TEST_F(VariableTableTest, LoadingAgainReplacesTheTable)
 
 TEST(RoundBound, RoundsHalvesToEvenAndStaysWithinInt)
 {
-    const std::pair<double, int> cases[] = {{0.5, 0},     {1.5, 2},     {2.5, 2},       {-0.5, 0},
-                                            {-1.5, -2},   {364.6, 365}, {0.05, 0},      {0.4999, 0},
+    const std::pair<double, int> cases[] = {{0.5, 0},         {1.5, 2},          {2.5, 2},         {-0.5, 0},
+                                            {-1.5, -2},       {364.6, 365},      {0.05, 0},        {0.4999, 0},
                                             {1e300, INT_MAX}, {-1e300, INT_MIN}, {std::nan(""), 0}};
-    for (const auto& [value, rounded] : cases) EXPECT_EQ(RoundBound(value), rounded) << value;
+    for (const auto& [value, rounded] : cases)
+        EXPECT_EQ(RoundBound(value), rounded) << value;
 }
 
 TEST(DecodeTextBytes, TurnsUtf16IntoUtf8)
 {
     // a surrogate pair (U+1F600) and a lone surrogate, which becomes U+FFFD
     EXPECT_EQ(DecodeTextBytes(std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6)), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(DecodeTextBytes(std::string("\xFF\xFE\x3D\xD8\x41\x00", 6)), "\xEF\xBF\xBD" "A");
+    EXPECT_EQ(DecodeTextBytes(std::string("\xFF\xFE\x3D\xD8\x41\x00", 6)),
+              "\xEF\xBF\xBD"
+              "A");
     EXPECT_EQ(DecodeTextBytes(std::string("\xFE\xFF\x00\x41\x00", 5)), "A");
     // Latin-1 bytes without a mark stay as they are.
     EXPECT_EQ(DecodeTextBytes("Bodenw\xE4rme"), "Bodenw\xE4rme");

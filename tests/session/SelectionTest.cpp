@@ -42,7 +42,8 @@ public:
     std::string caption = "untouched";
 };
 
-TSmrMenuItem Item(const std::string& description, const std::string& file, int format = -1, int begin = -1, int end = -1)
+TSmrMenuItem Item(const std::string& description, const std::string& file, int format = -1, int begin = -1,
+                  int end = -1)
 {
     TSmrMenuItem item;
     item.Description = description;
@@ -58,7 +59,8 @@ protected:
     void SetUp() override
     {
         ws.LoadTable(SessionTable);
-        for (const TSmrMenuItem& i : {Item("Winter wheat", "wheat.cab"), Item("Maize", "maize.cab"), Item("Maize", "MAIZE2.CAB")})
+        for (const TSmrMenuItem& i :
+             {Item("Winter wheat", "wheat.cab"), Item("Maize", "maize.cab"), Item("Maize", "MAIZE2.CAB")})
             CropCatalogue.push_back({i.Description, i});
         for (const TSmrMenuItem& i : {Item("Clay", "clay.sol"), Item("Sand", "sand.sol")})
             SoilCatalogue.push_back({i.Description, i});

@@ -48,8 +48,8 @@ TEST_F(SessionFilesTest, WriteInputFilesWritesTheFourFilesInOrderUnderTheBusyCur
 {
     TRecordingSession s(ws.Program(), dialogs);
     s.WriteInputFiles();
-    EXPECT_EQ(s.steps, (std::vector<std::string>{"WriteTimerFile busy", "WriteSiteFile busy", "WriteRunOptionsFile busy",
-                                                 "WriteRerunFile busy"}));
+    EXPECT_EQ(s.steps, (std::vector<std::string>{"WriteTimerFile busy", "WriteSiteFile busy",
+                                                 "WriteRunOptionsFile busy", "WriteRerunFile busy"}));
     EXPECT_EQ(dialogs.busyDepth, 0);
 }
 

@@ -40,7 +40,10 @@ public:
     }
 
     std::string Program() const { return dir.str() + "program/"; }
-    std::string Write(const std::string& relName, std::string_view content) const { return dir.Write(relName, content); }
+    std::string Write(const std::string& relName, std::string_view content) const
+    {
+        return dir.Write(relName, content);
+    }
     // Loads a variable table from text (header line first).
     static void LoadTable(std::string_view text)
     {
