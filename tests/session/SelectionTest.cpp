@@ -218,3 +218,39 @@ TEST_F(SelectionTest, SetStationFindsDescriptionAndFormatTogether)
     EXPECT_EQ(weather.StationDescription(), "");
 }
 }  // namespace
+
+namespace {
+// The start-up order: table, session, working session, catalogues, then the lists.
+TEST(StartUp, TheProgramWideObjectsWorkTogether)
+{
+    TSessionWorkspace ws;
+    TFakeDialogs dialogs;
+    ws.Write("program/smx_var.csv", SessionTable);
+    ws.Write("cropd/wheat.cab", "CRPNAM='Winter wheat'\r\nTSUM1 = 1000.\r\n");
+    ws.Write("cropd/barley.cab", "CRPNAM='Spring barley'\r\n");
+    ws.Write("soild/clay.sol", "SOLNAM='Clay'\r\nSMW = 0.10\r\nSM0 = 0.40\r\n");
+    std::filesystem::current_path(ws.Program());
+
+    ASSERT_TRUE(LoadVariableTable());
+    CurrentSession = std::make_unique<TSmSession>(ws.Program());
+    CurrentSession->Read(CurrentSession->FileManager.SMXWerkFullName());  // no working files yet
+    BuildDataCatalogues();
+    ASSERT_EQ(CropCatalogue.size(), 2u);
+
+    TFakeList crops, soils;
+    TFakeLabel label;
+    CurrentSession->Crop.SetCropFile(std::string("WHEAT.CAB"));
+    CurrentSession->Crop.FetchCropData(crops);
+    EXPECT_EQ(crops.items[crops.index], "Winter wheat");
+    CurrentSession->Crop.SetCropFile(crops, label);
+    EXPECT_EQ(CurrentSession->Rerun.GetDefaultVarValue("TSUM1", "R", "CF"), "1000.");
+
+    CurrentSession->Soil.FetchSoilData(soils);
+    CurrentSession->Soil.SetSoilFile(static_cast<const IDxListControl&>(soils));
+    CurrentSession->SetMinMaxSMLIM();
+    EXPECT_DOUBLE_EQ(CurrentSession->Hydrology.MaximumMoisture(), 0.10);
+    // The only message is the one about the missing working run options file.
+    EXPECT_EQ(dialogs.Texts("Error").size(), 1u);
+    EXPECT_TRUE(dialogs.Texts("Info").empty());
+}
+}  // namespace
