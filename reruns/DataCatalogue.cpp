@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -124,6 +125,7 @@ bool TDataFileHeader::Read(const std::string& fullName, int kind)
     bool skipping = false;
     for (;;) {
         const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
         std::string_view chunk(buf, static_cast<std::size_t>(n));
