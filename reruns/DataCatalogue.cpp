@@ -1,3 +1,4 @@
+#include "textio/Fd.h"
 #include "reruns/DataCatalogue.h"
 
 #include <fcntl.h>
@@ -34,22 +35,6 @@ const char* const KeyYears = "** SMXYEARS";
 constexpr int FormatYearly = 2;  // one file per year: its year is "** SMXYEARNR"
 
 int FormatOf(const std::string& value) { return value.empty() ? -1 : StrToIntOrZero(value); }
-
-// Closes a file descriptor when it goes out of scope.
-class TFd {
-public:
-    explicit TFd(int fd) : m_fd(fd) {}
-    ~TFd()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 }  // namespace
 
 void TDataFileHeader::Start(int kind)

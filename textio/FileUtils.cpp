@@ -1,3 +1,4 @@
+#include "textio/Fd.h"
 #include "textio/FileUtils.h"
 
 #include <fcntl.h>
@@ -48,20 +49,6 @@ std::string FullName(const std::string& name)
     return ec ? name : abs.lexically_normal().string();
 }
 
-class TFd {
-public:
-    explicit TFd(int fd) : m_fd(fd) {}
-    ~TFd()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 }  // namespace
 
