@@ -1,4 +1,3 @@
-#include "textio/Fd.h"
 #include "reruns/DataCatalogue.h"
 
 #include <fcntl.h>
@@ -15,6 +14,7 @@
 #include "core/SmSession.h"
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
+#include "textio/Fd.h"
 #include "textio/Paths.h"
 #include "textio/StrUtils.h"
 

@@ -1,4 +1,3 @@
-#include "textio/Fd.h"
 #include "textio/FileUtils.h"
 
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "textio/Dialogs.h"
+#include "textio/Fd.h"
 #include "textio/Paths.h"
 
 namespace fs = std::filesystem;
