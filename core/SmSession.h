@@ -46,15 +46,16 @@ public:
     std::string GetFileNameType(std::string_view FileType) const;
 
 protected:
-    // The steps of WriteInputFiles and Read, one writer and one reader per input file.
-    virtual void WriteTimerFile() {}
-    virtual void WriteSiteFile() {}
-    virtual void WriteRunOptionsFile() {}
-    virtual void WriteRerunFile() {}
-    virtual void ReadRunOptionsFile() {}
-    virtual void ReadTimerFile() {}
-    virtual void ReadSiteFile() {}
-    virtual void ReadRerunFile() {}
+    // The steps of WriteInputFiles and Read, one writer and one reader per input file
+    // (modelio/); virtual so that a test can make one of them fail.
+    virtual void WriteTimerFile();
+    virtual void WriteSiteFile();
+    virtual void WriteRunOptionsFile();
+    virtual void WriteRerunFile();
+    virtual void ReadRunOptionsFile();
+    virtual void ReadTimerFile();
+    virtual void ReadSiteFile();
+    virtual void ReadRerunFile();
 
 private:
     bool CheckSessionFiles(const std::string& SesFile);
