@@ -22,7 +22,9 @@ bool StartUp(const std::string& execDir, ISmMainWindow& window, std::string* cap
         // Looked for beside the program rather than wherever the program was started from.
         LoadVariableTable(dx::ResolveCase(dir + VariableTableFileName).string());
         CurrentSession = std::make_unique<TSmSession>(dir);
-        CurrentSession->Read(CurrentSession->FileManager.SMXWerkFullName());
+        // A first start has no working files yet: that is no error, the defaults stay.
+        const TSmFileManager& fm = CurrentSession->FileManager;
+        if (dx::FileExists(fm.RunFullName())) CurrentSession->Read(fm.SMXWerkFullName());
         BuildDataCatalogues(CurrentSession->FileManager);
         window.LoadControls();
         window.UpdateControlStates();

@@ -13,6 +13,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 #include "textio/Clock.h"
+#include "textio/Paths.h"
 
 // Ranges wide enough for every value the tests write, and the variables the reruns use.
 inline constexpr const char* TestVariableTable =
@@ -94,8 +95,9 @@ public:
     std::string Runio(const std::string& name = "") const { return dir.str() + "runio/" + name; }
     std::string Output(const std::string& name = "") const { return dir.str() + "output/" + name; }
     std::string Write(const std::string& relName, std::string_view content) const { return dir.Write(relName, content); }
-    std::string Read(const std::string& relName) const { return dir.Read(relName); }
-    bool Exists(const std::string& relName) const { return std::filesystem::exists(dir.path() / relName); }
+    // Files are found whatever the case of their name, as the program finds them.
+    std::string Read(const std::string& relName) const { return ReadWholeFile(dx::ResolveCase(dir.path() / relName)); }
+    bool Exists(const std::string& relName) const { return dx::FileExists(dir.path() / relName); }
 
     // The variable table and a fresh session made current.
     TSmSession& NewSession()
