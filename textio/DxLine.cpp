@@ -109,26 +109,20 @@ void TDxLine::SetStr(std::string_view value)
     FNoOfWords = static_cast<uint8_t>(k);
 }
 
-std::string_view TDxLine::WordView(uint8_t no) const
-{
-    if (no == 0) return FLine;
-    if (no > FNoOfWords) return {};
-    const TWordPos& w = FWords[no - 1];
-    if (w.Start == 0) return {};
-    const std::size_t start = static_cast<std::size_t>(w.Start - 1);
-    if (start >= FLine.size()) return {};
-    return std::string_view(FLine).substr(start, static_cast<std::size_t>(w.Len));
-}
-
 std::string_view TDxLine::WordsFromView(uint8_t no) const
 {
     if (no == 0) return FLine;
     if (no > FNoOfWords) return {};
     const TWordPos& w = FWords[no - 1];
-    if (w.Start == 0) return {};
-    const std::size_t start = static_cast<std::size_t>(w.Start - 1);
-    if (start >= FLine.size()) return {};
-    return std::string_view(FLine).substr(start);
+    // After a comment cut a word may begin beyond the shortened line.
+    if (w.Start == 0 || static_cast<std::size_t>(w.Start - 1) >= FLine.size()) return {};
+    return std::string_view(FLine).substr(static_cast<std::size_t>(w.Start - 1));
+}
+
+std::string_view TDxLine::WordView(uint8_t no) const
+{
+    if (no == 0) return FLine;
+    return WordsFromView(no).substr(0, no <= FNoOfWords ? static_cast<std::size_t>(FWords[no - 1].Len) : 0);
 }
 
 uint8_t TDxLine::GetNo(std::string_view word) const

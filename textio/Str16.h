@@ -35,6 +35,7 @@ public:
     friend bool operator==(const Str16& a, const Str16& b) { return a.view() == b.view(); }
     friend bool operator==(const Str16& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const Str16& a, const char* b) { return a.view() == std::string_view(b); }
+    friend bool operator==(const Str16& a, const std::string& b) { return a.view() == std::string_view(b); }
 
 private:
     std::array<char, Capacity> m_data{};

@@ -1,0 +1,79 @@
+#include "model/CropParameters.h"
+
+#include <cmath>
+
+#include "model/DataFile.h"
+#include "model/ModelError.h"
+#include "textio/StrUtils.h"
+
+double TTable::operator()(double x) const
+{
+    if (m_xy.size() < 2) return 0.0;
+    if (x <= m_xy[0]) return m_xy[1];
+    for (std::size_t i = 2; i + 1 < m_xy.size(); i += 2) {
+        if (x <= m_xy[i]) {
+            const double x0 = m_xy[i - 2], y0 = m_xy[i - 1], x1 = m_xy[i], y1 = m_xy[i + 1];
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+        }
+    }
+    return m_xy[m_xy.size() - 1];
+}
+
+TCropParameters TCropParameters::Read(const TDataFile& f)
+{
+    TCropParameters p;
+    p.Description = f.TextOr("CRPNAM", "");
+    p.TBASEM = f.Real("TBASEM", -10, 20);
+    p.TEFFMX = f.Real("TEFFMX", 10, 40);
+    p.TSUMEM = f.Real("TSUMEM", 0, 500);
+    p.IDSL = f.Int("IDSL", 0, 1);
+    p.DLO = f.Real("DLO", 0, 24);
+    p.DLC = f.Real("DLC", 0, 24);
+    p.TSUM1 = f.Real("TSUM1", 10, 3000);
+    p.TSUM2 = f.Real("TSUM2", 10, 3000);
+    p.DTSMTB = TTable(f.Table("DTSMTB", 0, 60));
+    p.DVSI = f.Real("DVSI", 0, 2);
+    p.DVSEND = f.Real("DVSEND", 1, 2.5);
+    p.TDWI = f.Real("TDWI", 0.01, 5000);
+    p.LAIEM = f.Real("LAIEM", 0.0001, 2);
+    p.RGRLAI = f.Real("RGRLAI", 0.001, 0.1);
+    p.SLATB = TTable(f.Table("SLATB", 0.0005, 0.01));
+    p.SPAN = f.Real("SPAN", 5, 100);
+    p.TBASE = f.Real("TBASE", -10, 20);
+    p.KDIFTB = TTable(f.Table("KDIFTB", 0.2, 1.2));
+    p.EFFTB = TTable(f.Table("EFFTB", 0.1, 0.8));
+    p.AMAXTB = TTable(f.Table("AMAXTB", 0, 100));
+    p.TMPFTB = TTable(f.Table("TMPFTB", 0, 1));
+    p.TMNFTB = TTable(f.Table("TMNFTB", 0, 1));
+    p.CVL = f.Real("CVL", 0.3, 1);
+    p.CVO = f.Real("CVO", 0.3, 1);
+    p.CVR = f.Real("CVR", 0.3, 1);
+    p.CVS = f.Real("CVS", 0.3, 1);
+    p.Q10 = f.Real("Q10", 1, 4);
+    p.RML = f.Real("RML", 0, 0.1);
+    p.RMO = f.Real("RMO", 0, 0.1);
+    p.RMR = f.Real("RMR", 0, 0.1);
+    p.RMS = f.Real("RMS", 0, 0.1);
+    p.RFSETB = TTable(f.Table("RFSETB", 0, 1));
+    p.FRTB = TTable(f.Table("FRTB", 0, 1));
+    p.FLTB = TTable(f.Table("FLTB", 0, 1));
+    p.FSTB = TTable(f.Table("FSTB", 0, 1));
+    p.FOTB = TTable(f.Table("FOTB", 0, 1));
+    p.RDRRTB = TTable(f.Table("RDRRTB", 0, 1));
+    p.RDRSTB = TTable(f.Table("RDRSTB", 0, 1));
+    p.RDI = f.Real("RDI", 0, 100);
+    p.RRI = f.Real("RRI", 0, 10);
+    p.RDMCR = f.Real("RDMCR", 10, 400);
+    p.CFET = f.Real("CFET", 0.5, 1.5);
+    if (p.IDSL == 1 && p.DLO <= p.DLC)
+        f.Fail(f.Find("DLO"), "DLO", "must be larger than DLC when IDSL = 1");
+    // The above-ground fractions must share out all above-ground dry matter.
+    for (int i = 0; i <= 40; ++i) {
+        const double dvs = i * 0.05;
+        const double sum = p.FLTB(dvs) + p.FSTB(dvs) + p.FOTB(dvs);
+        if (std::fabs(sum - 1.0) > 0.01)
+            f.Fail(f.Find("FLTB"), "FLTB",
+                   "+ FSTB + FOTB is " + FormatFixed(sum, 3) + " instead of 1 at development stage " + FormatFixed(dvs, 2));
+    }
+    return p;
+}

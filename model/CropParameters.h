@@ -1,0 +1,50 @@
+#pragma once
+// The parameters of one crop, read from its crop data file with their physical ranges.
+// Names follow the usual notation of the crop-modelling literature (SUCROS, WOFOST).
+#include <string>
+#include <vector>
+
+class TDataFile;
+
+// A table y(x) interpolated linearly, constant beyond its ends.
+class TTable {
+public:
+    TTable() = default;
+    explicit TTable(std::vector<double> xy) : m_xy(std::move(xy)) {}
+    double operator()(double x) const;
+    bool empty() const { return m_xy.empty(); }
+
+private:
+    std::vector<double> m_xy;
+};
+
+struct TCropParameters {
+    std::string Description;
+    // Phenology
+    double TBASEM = 0, TEFFMX = 0, TSUMEM = 0;  // emergence: base, maximum effective temperature, sum
+    int IDSL = 0;                               // 0 temperature only, 1 with day length before anthesis
+    double DLO = 0, DLC = 0;                    // optimum and critical day length (h)
+    double TSUM1 = 0, TSUM2 = 0;                // emergence to anthesis, anthesis to maturity (degree days)
+    TTable DTSMTB;                              // daily temperature sum increase by mean temperature
+    double DVSI = 0, DVSEND = 2;                // development stage at emergence and at maturity
+    // Initial state and leaf area
+    double TDWI = 0, LAIEM = 0, RGRLAI = 0;     // initial dry weight, LAI at emergence, max relative LAI growth
+    TTable SLATB;                               // specific leaf area by DVS (ha/kg)
+    double SPAN = 0, TBASE = 0;                 // leaf life span (d at 35 degC), base temperature of ageing
+    // Assimilation
+    TTable KDIFTB, EFFTB, AMAXTB, TMPFTB, TMNFTB;
+    // Conversion and respiration
+    double CVL = 0, CVO = 0, CVR = 0, CVS = 0;
+    double Q10 = 2, RML = 0, RMO = 0, RMR = 0, RMS = 0;
+    TTable RFSETB;
+    // Partitioning
+    TTable FRTB, FLTB, FSTB, FOTB;
+    // Death
+    TTable RDRRTB, RDRSTB;
+    // Roots and transpiration
+    double RDI = 0, RRI = 0, RDMCR = 0;
+    double CFET = 1;
+
+    // Throws EModelError naming the file, line and variable.
+    static TCropParameters Read(const TDataFile& f);
+};

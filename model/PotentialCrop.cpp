@@ -1,0 +1,205 @@
+#include "model/PotentialCrop.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double XGauss[3] = {0.1127017, 0.5000000, 0.8872983};
+constexpr double WGauss[3] = {0.2777778, 0.4444444, 0.2777778};
+constexpr double Pi = 3.14159265358979323846;
+
+}  // namespace
+
+double CanopyAssimilation(double amax, double eff, double lai, double kdif, double sinb, double parDir, double parDif)
+{
+    if (amax <= 0 || lai <= 0 || sinb <= 0) return 0.0;
+    constexpr double scv = 0.2;  // scattering coefficient of leaves for visible light
+    const double sq = std::sqrt(1.0 - scv);
+    const double refh = (1.0 - sq) / (1.0 + sq);
+    const double refs = refh * 2.0 / (1.0 + 1.6 * sinb);
+    const double kdirbl = (0.5 / sinb) * kdif / (0.8 * sq);
+    const double kdirt = kdirbl * sq;
+    const double amaxEff = std::max(2.0, amax);
+    double fgros = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double laic = lai * XGauss[i];
+        const double visdf = (1.0 - refs) * parDif * kdif * std::exp(-kdif * laic);
+        const double vist = (1.0 - refs) * parDir * kdirt * std::exp(-kdirt * laic);
+        const double visd = (1.0 - scv) * parDir * kdirbl * std::exp(-kdirbl * laic);
+        const double visshd = visdf + vist - visd;
+        const double fgrsh = amax * (1.0 - std::exp(-visshd * eff / amaxEff));
+        const double vispp = (1.0 - scv) * parDir / sinb;
+        double fgrsun = fgrsh;
+        if (vispp > 0)
+            fgrsun = amax * (1.0 - (amax - fgrsh) * (1.0 - std::exp(-vispp * eff / amaxEff)) / (eff * vispp));
+        const double fslla = std::exp(-kdirbl * laic);
+        fgros += (fslla * fgrsun + (1.0 - fslla) * fgrsh) * WGauss[i];
+    }
+    return fgros * lai;
+}
+
+double DailyGrossAssimilation(const TAstro& a, double avrad, double amax, double eff, double lai, double kdif)
+{
+    if (a.DayLength <= 0 || a.DSinBE <= 0 || avrad <= 0) return 0.0;
+    const double atmtr = a.Angot > 0 ? avrad / a.Angot : 0.0;
+    const double difpp = DiffuseFraction(atmtr) * atmtr * 0.5 * a.SolarConstant;
+    double dtga = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double hour = 12.0 + 0.5 * a.DayLength * XGauss[i];
+        const double sinb = std::max(0.0, a.SinLD + a.CosLD * std::cos(2.0 * Pi * (hour + 12.0) / 24.0));
+        const double par = 0.5 * avrad * sinb * (1.0 + 0.4 * sinb) / a.DSinBE;
+        const double pardif = std::min(par, sinb * difpp);
+        const double pardir = par - pardif;
+        dtga += CanopyAssimilation(amax, eff, lai, kdif, sinb, pardir, pardif) * WGauss[i];
+    }
+    return dtga * a.DayLength;
+}
+
+TPotentialCrop::TPotentialCrop(const TCropParameters& p, double maxRootDepth)
+    : m_p(p), m_rdm(std::max(p.RDI, std::min(p.RDMCR, maxRootDepth)))
+{
+}
+
+void TPotentialCrop::Sow() { m_sown = true; }
+
+void TPotentialCrop::Emerge()
+{
+    m_sown = true;
+    Initialise();
+}
+
+void TPotentialCrop::Initialise()
+{
+    m_emerged = true;
+    m_dvs = m_p.DVSI;
+    m_tsum = 0;
+    const double fr = m_p.FRTB(m_dvs);
+    m_wrt = fr * m_p.TDWI;
+    const double above = m_p.TDWI - m_wrt;
+    m_wlv = m_p.FLTB(m_dvs) * above;
+    m_wst = m_p.FSTB(m_dvs) * above;
+    m_wso = m_p.FOTB(m_dvs) * above;
+    const double sla = m_wlv > 0 ? m_p.LAIEM / m_wlv : m_p.SLATB(m_dvs);
+    m_leaves.clear();
+    m_leaves.push_back({m_wlv, 0.0, sla});
+    m_lai = LeafArea();
+    m_laiexp = m_p.LAIEM;
+    m_rd = m_p.RDI;
+}
+
+double TPotentialCrop::LeafArea() const
+{
+    double lai = 0;
+    for (const auto& c : m_leaves) lai += c.Weight * c.Sla;
+    return lai;
+}
+
+void TPotentialCrop::KillLeaves(double amount)
+{
+    while (amount > 0 && !m_leaves.empty()) {
+        TLeafClass& c = m_leaves.front();
+        const double d = std::min(amount, c.Weight);
+        c.Weight -= d;
+        amount -= d;
+        m_dwlv += d;
+        if (c.Weight <= 1e-12) m_leaves.pop_front();
+    }
+}
+
+void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro)
+{
+    m_rates = {};
+    m_tmin.push_back(w.TMin);
+    if (m_tmin.size() > 7) m_tmin.pop_front();
+    const double temp = (w.TMin + w.TMax) / 2.0;
+    if (!m_sown) return;
+    if (!m_emerged) {
+        m_tsume += std::clamp(temp - m_p.TBASEM, 0.0, m_p.TEFFMX - m_p.TBASEM);
+        if (m_tsume >= m_p.TSUMEM) Initialise();
+        return;
+    }
+    if (Mature()) return;
+
+    // Development: temperature sum, before anthesis slowed down by short days if the crop
+    // is sensitive to day length.
+    const double dtsum = m_p.DTSMTB(temp);
+    double dvr;
+    if (m_dvs < 1.0) {
+        double dvred = 1.0;
+        if (m_p.IDSL == 1) dvred = std::clamp((astro.DayLengthP - m_p.DLC) / (m_p.DLO - m_p.DLC), 0.0, 1.0);
+        dvr = dtsum * dvred / m_p.TSUM1;
+    } else {
+        dvr = dtsum / m_p.TSUM2;
+    }
+
+    // Gross assimilation, reduced by low daytime and low night temperatures.
+    const double dtemp = (w.TMax + temp) / 2.0;
+    const double amax = m_p.AMAXTB(m_dvs) * m_p.TMPFTB(dtemp);
+    const double kdif = m_p.KDIFTB(m_dvs);
+    const double eff = m_p.EFFTB(temp);
+    const double dtga = DailyGrossAssimilation(astro, w.Rad * 1000.0, amax, eff, m_lai, kdif);
+    const double tminra = [&] {
+        double s = 0;
+        for (double t : m_tmin) s += t;
+        return s / m_tmin.size();
+    }();
+    const double gass = dtga * 30.0 / 44.0 * m_p.TMNFTB(tminra);
+
+    // Maintenance respiration with its Q10 temperature effect, ageing with the development.
+    const double rmres = (m_p.RMR * m_wrt + m_p.RML * m_wlv + m_p.RMS * m_wst + m_p.RMO * m_wso) * m_p.RFSETB(m_dvs);
+    const double mres = std::min(gass, rmres * std::pow(m_p.Q10, (temp - 25.0) / 10.0));
+
+    // Conversion of the remaining assimilates into structural dry matter and partitioning.
+    const double fr = m_p.FRTB(m_dvs), fl = m_p.FLTB(m_dvs), fs = m_p.FSTB(m_dvs), fo = m_p.FOTB(m_dvs);
+    const double cvf = 1.0 / ((fl / m_p.CVL + fs / m_p.CVS + fo / m_p.CVO) * (1.0 - fr) + fr / m_p.CVR);
+    const double dmi = cvf * (gass - mres);
+    const double admi = (1.0 - fr) * dmi;
+    const double grrt = fr * dmi, grlv = fl * admi, grst = fs * admi, grso = fo * admi;
+    const double drrt = m_wrt * m_p.RDRRTB(m_dvs);
+    const double drst = m_wst * m_p.RDRSTB(m_dvs);
+
+    // Potential transpiration from the light the canopy intercepts.
+    const double tra = m_p.CFET * w.ET0 * (1.0 - std::exp(-0.75 * kdif * m_lai));
+
+    // Leaf area of the new leaves: in the juvenile phase limited by a temperature-driven
+    // exponential expansion, later by the specific leaf area.
+    const double slat = m_p.SLATB(m_dvs);
+    double slaNew = slat;
+    if (m_laiexp < 6.0 && m_dvs < 1.0) {
+        const double glaiex = m_laiexp * m_p.RGRLAI * std::max(0.0, temp - m_p.TBASE);
+        const double glasol = grlv * slat;
+        const double gla = std::min(glaiex, glasol);
+        if (grlv > 0) slaNew = gla / grlv;
+        m_laiexp += glaiex;
+    }
+
+    // Leaf death by self-shading (oldest leaves first) and by age.
+    const double laicr = 3.2 / kdif;
+    const double dslv = m_wlv * std::clamp(0.03 * (m_lai - laicr) / laicr, 0.0, 0.03);
+    KillLeaves(dslv);
+    const double fysage = std::max(0.0, (temp - m_p.TBASE) / (35.0 - m_p.TBASE));
+    for (auto& c : m_leaves) c.Age += fysage;
+    while (!m_leaves.empty() && m_leaves.front().Age > m_p.SPAN) {
+        m_dwlv += m_leaves.front().Weight;
+        m_leaves.pop_front();
+    }
+    if (grlv > 0) m_leaves.push_back({grlv, 0.0, slaNew});
+
+    // Integration.
+    m_wlv = 0;
+    for (const auto& c : m_leaves) m_wlv += c.Weight;
+    m_wst += grst - drst;
+    m_dwst += drst;
+    m_wso += grso;
+    m_wrt += grrt - drrt;
+    m_dwrt += drrt;
+    m_lai = LeafArea();
+    m_dvs = std::min(m_p.DVSEND, m_dvs + dvr);
+    m_tsum += dtsum;
+    m_rd = std::min(m_rdm, m_rd + m_p.RRI);
+    m_gasst += gass;
+    m_mrest += mres;
+    m_transp += tra;
+    m_rates = {gass, mres, dmi, tra};
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Potential crop growth: light and temperature determine growth, water and nutrients do not
+// limit it. Daily time step, following the SUCROS family of models (Spitters, van Keulen &
+// van Kraalingen 1989; Goudriaan & van Laar 1994) with leaf age classes as in WOFOST
+// (van Diepen et al. 1989, Soil Use and Management 5: 16-24).
+#include <deque>
+#include <vector>
+
+#include "model/Astro.h"
+#include "model/CropParameters.h"
+#include "model/Weather.h"
+
+// Instantaneous canopy gross assimilation (kg CO2/ha/h) by three-point Gaussian integration
+// over the canopy depth, with sunlit and shaded leaves (Goudriaan 1986; Spitters 1986).
+// amax kg CO2/ha leaf/h, eff kg CO2/ha/h per J/m2/s, par in J/m2/s.
+double CanopyAssimilation(double amax, double eff, double lai, double kdif, double sinb, double parDir, double parDif);
+
+// Daily canopy gross assimilation (kg CO2/ha/d) by three-point Gaussian integration over the
+// day. avrad: global radiation in J/m2/d.
+double DailyGrossAssimilation(const TAstro& astro, double avrad, double amax, double eff, double lai, double kdif);
+
+struct TCropRates {
+    double GASS = 0;  // gross assimilation, kg CH2O/ha/d
+    double MRES = 0;  // maintenance respiration, kg CH2O/ha/d
+    double DMI = 0;   // dry matter increase, kg/ha/d
+    double TRA = 0;   // potential transpiration, mm/d
+};
+
+class TPotentialCrop {
+public:
+    TPotentialCrop(const TCropParameters& p, double maxRootDepth);
+
+    // Sown: waits for its temperature sum to emerge. Emerged: starts at once.
+    void Sow();
+    void Emerge();
+
+    // One day; returns false once the crop has matured before this day.
+    void Step(const TDayWeather& w, const TAstro& astro);
+
+    bool Sown() const { return m_sown; }
+    bool Emerged() const { return m_emerged; }
+    bool Mature() const { return m_emerged && m_dvs >= m_p.DVSEND; }
+    bool Flowered() const { return m_emerged && m_dvs >= 1.0; }
+    double DVS() const { return m_dvs; }
+    double TSUM() const { return m_tsum; }
+    double LAI() const { return m_lai; }
+    double WLV() const { return m_wlv; }
+    double WST() const { return m_wst; }
+    double WSO() const { return m_wso; }
+    double WRT() const { return m_wrt; }
+    double TWLV() const { return m_wlv + m_dwlv; }
+    double TWST() const { return m_wst + m_dwst; }
+    double TWSO() const { return m_wso; }
+    double TWRT() const { return m_wrt + m_dwrt; }
+    double TAGP() const { return TWLV() + TWST() + TWSO(); }
+    double RootDepth() const { return m_rd; }
+    double GASST() const { return m_gasst; }
+    double MREST() const { return m_mrest; }
+    double TRANSP() const { return m_transp; }
+    const TCropRates& Rates() const { return m_rates; }
+
+private:
+    struct TLeafClass {
+        double Weight;  // kg/ha
+        double Age;     // physiological days
+        double Sla;     // ha/kg
+    };
+    void Initialise();
+    double LeafArea() const;
+    void KillLeaves(double amount);
+
+    TCropParameters m_p;
+    double m_rdm;
+    bool m_sown = false, m_emerged = false;
+    double m_tsume = 0;
+    double m_dvs = 0, m_tsum = 0;
+    double m_wlv = 0, m_wst = 0, m_wso = 0, m_wrt = 0;
+    double m_dwlv = 0, m_dwst = 0, m_dwrt = 0;
+    double m_lai = 0, m_laiexp = 0;
+    double m_rd = 0;
+    double m_gasst = 0, m_mrest = 0, m_transp = 0;
+    std::deque<TLeafClass> m_leaves;  // oldest first
+    std::deque<double> m_tmin;        // minimum temperatures of the last 7 days
+    TCropRates m_rates;
+};

@@ -1,0 +1,120 @@
+#include "model/Season.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "model/ModelError.h"
+#include "model/PotentialCrop.h"
+
+TDate AddDays(TDate d, int n)
+{
+    d.Doy += n;
+    while (d.Doy > DaysInYear(d.Year)) {
+        d.Doy -= DaysInYear(d.Year);
+        ++d.Year;
+    }
+    while (d.Doy < 1) {
+        --d.Year;
+        d.Doy += DaysInYear(d.Year);
+    }
+    return d;
+}
+
+std::string FormatDate(const TDate& d)
+{
+    if (d.Year == 0) return "-";
+    int m = 0, day = 0;
+    MonthDay(d.Year, d.Doy, m, day);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.Year, m, day);
+    return buf;
+}
+
+namespace {
+
+int ClampDoy(int doy, int year) { return std::clamp(doy, 1, DaysInYear(year)); }
+
+}  // namespace
+
+TDate SeasonStart(const TCropCalendar& c, int year, double tbasem, TSeasonWeather& weather)
+{
+    if (c.ISTCHO == 0) return {year, ClampDoy(c.IDEM, year)};
+    if (c.ISTCHO == 1) return {year, ClampDoy(c.IDSOW, year)};
+    const TDate first{year, ClampDoy(c.IDESOW, year)};
+    TDate last{year, ClampDoy(c.IDLSOW, year)};
+    if (last.Doy < first.Doy) last = {year + 1, ClampDoy(c.IDLSOW, year + 1)};
+    for (TDate d = first;; d = AddDays(d, 1)) {
+        double sum = 0;
+        int n = 0;
+        for (int k = 0; k < 5; ++k) {
+            const TDate e = AddDays(d, -k);
+            if (e.Year < year) break;  // days before the start year need not be in the data
+            const auto& w = weather.Day(e.Year, e.Doy);
+            sum += (w.TMin + w.TMax) / 2.0;
+            ++n;
+        }
+        if (d == last || (n > 0 && sum / n >= tbasem + 2.0)) return d;
+    }
+}
+
+TDate FixedEnd(const TCropCalendar& c, TDate start)
+{
+    if (c.IDAYEN > start.Doy && c.IDAYEN <= DaysInYear(start.Year)) return {start.Year, c.IDAYEN};
+    return {start.Year + 1, ClampDoy(c.IDAYEN, start.Year + 1)};
+}
+
+TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
+                                 TSeasonWeather& weather)
+{
+    TSeasonResult r;
+    r.Start = SeasonStart(c, year, p.TBASEM, weather);
+    const bool fixedEnd = c.IENCHO == 1 || c.IENCHO == 3;
+    const TDate end = FixedEnd(c, r.Start);
+    interval = std::max(1, interval);
+
+    TPotentialCrop crop(p, rdmsol);
+    if (c.ISTCHO == 0) {
+        crop.Emerge();
+        r.Emergence = r.Start;
+    } else {
+        crop.Sow();
+        r.Sowing = r.Start;
+    }
+    weather.Day(r.Start.Year, r.Start.Doy);
+    const double lat = weather.Latitude();
+    TDate d = r.Start;
+    for (int i = 0;; ++i, d = AddDays(d, 1)) {
+        const TDayWeather& w = weather.Day(d.Year, d.Doy);
+        const bool wasEmerged = crop.Emerged(), hadFlowered = crop.Flowered();
+        crop.Step(w, ComputeAstro(d.Doy, lat));
+        if (!wasEmerged && crop.Emerged()) r.Emergence = d;
+        if (!hadFlowered && crop.Flowered()) r.Anthesis = d;
+        r.MaxLAI = std::max(r.MaxLAI, crop.LAI());
+
+        bool last = false;
+        if (fixedEnd && d == end) last = true;
+        if ((c.IENCHO == 2 || c.IENCHO == 3) && crop.Mature()) last = true;
+        if (c.IENCHO == 2 && i + 1 >= c.IDURMX) last = true;
+        if (i > 800) throw EModelError("the season starting " + FormatDate(r.Start) + " does not end (check IENCHO, IDAYEN, IDURMX)");
+
+        if (i % interval == 0 || last) {
+            const auto& rt = crop.Rates();
+            r.Rows.push_back({d.Year, d.Doy, i, crop.Emerged() ? crop.DVS() : 0.0, crop.TSUM(), crop.WLV(), crop.WST(),
+                              crop.WSO(), crop.TAGP(), crop.LAI(), rt.TRA, rt.GASS, rt.MRES, rt.DMI});
+        }
+        if (last) break;
+    }
+    r.Halt = d;
+    r.TWRT = crop.TWRT();
+    r.TWLV = crop.TWLV();
+    r.TWST = crop.TWST();
+    r.TWSO = crop.TWSO();
+    r.TAGP = crop.TAGP();
+    r.HINDEX = r.TAGP > 0 ? r.TWSO / r.TAGP : 0.0;
+    r.TRANSP = crop.TRANSP();
+    // Transpiration coefficient: litres of water transpired per kg of above-ground dry matter.
+    r.TRC = r.TAGP > 0 ? r.TRANSP * 10000.0 / r.TAGP : 0.0;
+    r.GASST = crop.GASST();
+    r.MREST = crop.MREST();
+    return r;
+}

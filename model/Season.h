@@ -1,0 +1,49 @@
+#pragma once
+// One growing season: the crop calendar (start and end rules of the timer file) around the
+// daily crop growth.
+#include <string>
+#include <vector>
+
+#include "model/CropParameters.h"
+#include "model/Weather.h"
+
+struct TDate {
+    int Year = 0;
+    int Doy = 0;
+    friend bool operator==(const TDate&, const TDate&) = default;
+};
+TDate AddDays(TDate d, int n);
+// "2001-03-31"; "-" for a date that did not occur.
+std::string FormatDate(const TDate& d);
+
+struct TCropCalendar {
+    int ISTCHO = 1;  // 0 fixed emergence, 1 fixed sowing, 2 variable sowing
+    int IDEM = 1, IDSOW = 1, IDESOW = 100, IDLSOW = 140;
+    int IENCHO = 2;  // 1 fixed end, 2 maturity within IDURMX days, 3 the earlier of both
+    int IDAYEN = 270, IDURMX = 260;
+};
+
+// The start day of a season in the start year. With variable sowing (ISTCHO 2) the first day
+// of the sowing window whose 5-day mean temperature reaches TBASEM + 2 degC, at the latest the
+// last day of the window; a window whose last day lies before its first runs into next year.
+TDate SeasonStart(const TCropCalendar& c, int year, double tbasem, TSeasonWeather& weather);
+// The fixed end day (IENCHO 1 and 3): in the start year when it lies after the start day,
+// otherwise in the next year, so winter crops run across the year boundary.
+TDate FixedEnd(const TCropCalendar& c, TDate start);
+
+struct TOutputRow {
+    int Year = 0, Doy = 0, Idsem = 0;
+    double DVS = 0, TSUM = 0, WLV = 0, WST = 0, WSO = 0, TAGP = 0, LAI = 0, TRA = 0, GASS = 0, MRES = 0, DMI = 0;
+};
+
+struct TSeasonResult {
+    TDate Start, Sowing, Emergence, Anthesis, Halt;  // Year 0: did not occur
+    std::vector<TOutputRow> Rows;
+    double TWRT = 0, TWLV = 0, TWST = 0, TWSO = 0, TAGP = 0, HINDEX = 0, TRANSP = 0, TRC = 0, GASST = 0, MREST = 0;
+    double MaxLAI = 0;
+};
+
+// Potential production of one season starting in `year`; rows every `interval` days and on
+// the last day. rdmsol: maximum rooting depth of the soil (cm).
+TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
+                                 TSeasonWeather& weather);

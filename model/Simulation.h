@@ -1,0 +1,21 @@
+#pragma once
+// The model program's work: read the inputs, run every run and season, write the output.
+#include <ostream>
+#include <string>
+
+struct TModelRunOptions {
+    bool WriteOutput = true;  // false: simulate only (for measurements)
+};
+
+struct TModelRunSummary {
+    int Runs = 0;
+    int Seasons = 0;
+    std::string OutFile;  // empty when nothing was written
+};
+
+// programDir holds DIRECT.INI. Progress goes to log. Throws EModelError (nothing written).
+TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, const TModelRunOptions& options = {});
+
+// Runs the model and reports a failure as the control centre expects: one line with the word
+// "ERROR" and what is wrong, then explanatory lines. Returns the exit status.
+int RunModelProgram(const std::string& programDir, std::ostream& log);

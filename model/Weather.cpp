@@ -1,0 +1,421 @@
+#include "model/Weather.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "model/DataFile.h"
+#include "model/ModelError.h"
+#include "textio/Paths.h"
+#include "textio/StrUtils.h"
+
+namespace {
+
+constexpr int CumDays[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int year, int month)
+{
+    static constexpr int dim[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeap(year) ? 29 : dim[month - 1];
+}
+
+int FirstDoyOfMonth(int year, int month) { return CumDays[month - 1] + (month > 2 && IsLeap(year) ? 1 : 0) + 1; }
+
+bool Missing(double v) { return v <= MissingValue + 1e-6; }
+
+std::uint64_t SplitMix(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+double Uniform(std::uint64_t& state) { return (SplitMix(state) >> 11) * (1.0 / 9007199254740992.0); }
+
+double SatVap(double t) { return 0.6108 * std::exp(17.27 * t / (t + 237.3)); }
+
+[[noreturn]] void FailAt(const TStationFile& f, std::size_t row, const std::string& what)
+{
+    throw EModelError("in weather file " + f.FileName + ", line " + std::to_string(f.RowLines[row]) + ": " + what);
+}
+
+void CheckRange(const TStationFile& f, std::size_t row, const char* name, double v, double lo, double hi)
+{
+    if (Missing(v)) FailAt(f, row, std::string("missing value of ") + name + " (weather gap)");
+    if (v < lo || v > hi)
+        FailAt(f, row, std::string(name) + " = " + FormatFixed(v, 2) + " is outside its range " + FormatFixed(lo, 1) + " to " +
+                           FormatFixed(hi, 1));
+}
+
+}  // namespace
+
+int DaysInYear(int year) { return IsLeap(year) ? 366 : 365; }
+
+void MonthDay(int year, int doy, int& month, int& day)
+{
+    month = 1;
+    for (int m = 12; m >= 1; --m)
+        if (doy >= FirstDoyOfMonth(year, m)) {
+            month = m;
+            break;
+        }
+    day = doy - FirstDoyOfMonth(year, month) + 1;
+}
+
+double InterpolateMonthly(const std::array<double, 14>& v, int year, int doy)
+{
+    // Middles of the months in days of this year; index 0 is December before, 13 January after.
+    double mid[14];
+    mid[0] = 16.0 - 31.0;
+    for (int m = 1; m <= 12; ++m) mid[m] = FirstDoyOfMonth(year, m) - 1 + (DaysInMonth(year, m) + 1) / 2.0;
+    mid[13] = DaysInYear(year) + 16.0;
+    const double x = doy;
+    for (int k = 0; k < 13; ++k) {
+        if (x >= mid[k] && x <= mid[k + 1]) {
+            const double w = (x - mid[k]) / (mid[k + 1] - mid[k]);
+            return v[k] + w * (v[k + 1] - v[k]);
+        }
+    }
+    return v[1];
+}
+
+std::vector<double> SpreadMonthlyRain(double total, double rainDays, int n)
+{
+    std::vector<double> out(n, 0.0);
+    if (total <= 0) return out;
+    int wet = std::clamp(static_cast<int>(std::lround(rainDays)), 1, n);
+    for (int k = 0; k < wet; ++k) {
+        const int d = std::min(n - 1, static_cast<int>((k + 0.5) * n / wet));
+        out[d] += total / wet;
+    }
+    return out;
+}
+
+std::vector<double> GenerateMonthlyRain(double total, double rainDays, int n, std::uint64_t& state)
+{
+    std::vector<double> out(n, 0.0);
+    if (total <= 0 || rainDays <= 0) return out;
+    const double p = std::min(1.0, rainDays / n);
+    const double mean = total / std::max(rainDays, 1e-6);
+    for (int d = 0; d < n; ++d) {
+        const double u = Uniform(state);
+        const double a = Uniform(state);
+        if (u < p) out[d] = -mean * std::log(1.0 - a);
+    }
+    return out;
+}
+
+double ReferenceET0(const TDayWeather& w, double latitude, double z)
+{
+    constexpr double Pi = 3.14159265358979323846;
+    const double rs = w.Rad / 1000.0;  // MJ/m2/d
+    const double t = (w.TMin + w.TMax) / 2.0;
+    const double phi = latitude * Pi / 180.0;
+    const double dr = 1.0 + 0.033 * std::cos(2.0 * Pi * w.Doy / 365.0);
+    const double dec = 0.409 * std::sin(2.0 * Pi * w.Doy / 365.0 - 1.39);
+    const double ws = std::acos(std::clamp(-std::tan(phi) * std::tan(dec), -1.0, 1.0));
+    const double ra = 24.0 * 60.0 / Pi * 0.0820 * dr *
+                      (ws * std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::sin(ws));
+    const double rso = (0.75 + 2e-5 * z) * ra;
+    const double rns = 0.77 * rs;
+    const double tk4 = (std::pow(w.TMax + 273.16, 4) + std::pow(w.TMin + 273.16, 4)) / 2.0;
+    const double ratio = rso > 0 ? std::clamp(rs / rso, 0.25, 1.0) : 0.5;
+    const double rnl = 4.903e-9 * tk4 * (0.34 - 0.14 * std::sqrt(std::max(0.0, w.Vap))) * (1.35 * ratio - 0.35);
+    const double rn = rns - rnl;
+    const double p = 101.3 * std::pow((293.0 - 0.0065 * z) / 293.0, 5.26);
+    const double gamma = 0.665e-3 * p;
+    const double delta = 4098.0 * SatVap(t) / ((t + 237.3) * (t + 237.3));
+    const double es = (SatVap(w.TMax) + SatVap(w.TMin)) / 2.0;
+    const double et0 = (0.408 * delta * rn + gamma * 900.0 / (t + 273.0) * w.Wind * std::max(0.0, es - w.Vap)) /
+                       (delta + gamma * (1.0 + 0.34 * w.Wind));
+    return std::max(0.0, et0);
+}
+
+TStationFile ReadStationFile(const std::string& fileName, const std::string& kind)
+{
+    const auto resolved = dx::ResolveCase(fileName);
+    std::ifstream in(resolved, std::ios::binary);
+    if (!in || !dx::FileExists(resolved))
+        throw EModelError(kind + " file not found: " + fileName, {"Check the station file and the directory in DIRECT.INI."});
+    TStationFile f;
+    f.FileName = fileName;
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::string line = TrimBlanks(raw);
+        if (line.empty()) continue;
+        if (line[0] == '*') {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string key = line.substr(0, eq);
+            const std::string value = TrimBlanks(std::string_view(line).substr(eq + 1));
+            if (key == "** SMXDESCRIPTION") f.Description = value;
+            else if (key == "** SMXFORMAT") f.Format = StrToIntOrZero(value);
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) {
+            const std::string key = dx::UpperCase(TrimBlanks(std::string_view(line).substr(0, eq)));
+            const std::string value = UnquoteValue(std::string_view(line).substr(eq + 1));
+            double v = 0;
+            const bool num = TryStrToFloat(value, v);
+            auto need = [&](double lo, double hi) {
+                if (!num || v < lo || v > hi)
+                    throw EModelError("in " + kind + " file " + fileName + ", line " + std::to_string(lineNo) + ": " + key +
+                                      " = " + value + " is outside its range " + FormatFixed(lo, 2) + " to " + FormatFixed(hi, 2));
+                return v;
+            };
+            if (key == "LAT") f.Lat = need(-67.0, 67.0);
+            else if (key == "LON") f.Lon = need(-180.0, 180.0);
+            else if (key == "ELEV") f.Elev = need(-400.0, 6000.0);
+            else if (key == "ANGA") f.AngA = need(0.0, 1.0);
+            else if (key == "ANGB") f.AngB = need(0.0, 1.0);
+            continue;
+        }
+        std::vector<double> row;
+        std::istringstream words(line);
+        std::string w;
+        while (words >> w) {
+            double v = 0;
+            if (!TryStrToFloat(w, v) || !std::isfinite(v))
+                throw EModelError("in " + kind + " file " + fileName + ", line " + std::to_string(lineNo) + ": '" + w +
+                                  "' is not a number");
+            row.push_back(v);
+        }
+        f.Rows.push_back(std::move(row));
+        f.RowLines.push_back(lineNo);
+    }
+    return f;
+}
+
+std::shared_ptr<const TStationFile> TWeatherCache::Get(const std::string& fullName, const std::string& kind)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_files.find(fullName);
+    if (it != m_files.end()) return it->second;
+    auto f = std::make_shared<const TStationFile>(ReadStationFile(fullName, kind));
+    m_files.emplace(fullName, f);
+    return f;
+}
+
+std::string TWeatherCache::Locate(const std::vector<std::string>& dirs, const std::string& name)
+{
+    for (const auto& d : dirs) {
+        const std::string full = d + name;
+        if (dx::FileExists(full)) return full;
+    }
+    return dirs.empty() ? name : dirs.front() + name;
+}
+
+TSeasonWeather::TSeasonWeather(TWeatherSettings settings, TWeatherCache& cache) : m_s(std::move(settings)), m_cache(cache)
+{
+    if (m_s.Format != 0 && m_s.Format != 1 && m_s.Format != 2)
+        throw EModelError("weather format IWEATH = " + std::to_string(m_s.Format) + " is not 0, 1 or 2");
+    if (m_s.Format == 2 && (m_s.RainOption == RainGenerated || m_s.RainOption == RainSpread))
+        throw EModelError("rainfall option IRNDAT = " + std::to_string(m_s.RainOption) + " needs monthly weather (IWEATH 0 or 1)",
+                          {"With daily weather choose rainfall option 2 or 3."});
+    if (m_s.Format != 2 && m_s.RainOption == RainInWeather)
+        throw EModelError("rainfall option IRNDAT = 3 needs daily weather (IWEATH 2)",
+                          {"With monthly weather choose rainfall option 0, 1 or 2."});
+    if (m_s.RainOption < 0 || m_s.RainOption > 3)
+        throw EModelError("rainfall option IRNDAT = " + std::to_string(m_s.RainOption) + " is not 0, 1, 2 or 3");
+}
+
+std::string TSeasonWeather::WeatherFileName(int year) const
+{
+    if (m_s.Format != 2) return TWeatherCache::Locate({m_s.ClimateDir, m_s.WeatherDir}, m_s.StationFile);
+    std::string base = m_s.StationFile;
+    if (base.empty() || base.back() != '.') base += '.';
+    return TWeatherCache::Locate({m_s.WeatherDir, m_s.ClimateDir}, base + std::to_string(year));
+}
+
+const TStationFile& TSeasonWeather::Station()
+{
+    if (!m_station) {
+        // Daily weather knows its station once the first year has been read.
+        if (m_s.Format == 2) throw EModelError("no daily weather read yet from " + WeatherFileName(0));
+        m_station = m_cache.Get(WeatherFileName(0), "weather");
+    }
+    return *m_station;
+}
+
+double TSeasonWeather::Latitude() { return Station().Lat; }
+std::string TSeasonWeather::StationDescription() { return Station().Description; }
+
+const TDayWeather& TSeasonWeather::Day(int year, int doy)
+{
+    const auto& days = Year(year);
+    if (doy < 1 || doy > static_cast<int>(days.size()))
+        throw EModelError("day " + std::to_string(doy) + " of " + std::to_string(year) + " is not a day of the year");
+    return days[doy - 1];
+}
+
+const std::vector<TDayWeather>& TSeasonWeather::Year(int year)
+{
+    auto it = m_years.find(year);
+    if (it != m_years.end()) return it->second;
+    auto days = m_s.Format == 2 ? BuildDaily(year) : BuildMonthly(year);
+    const TStationFile& st = *m_station;
+    for (auto& d : days) d.ET0 = ReferenceET0(d, st.Lat, st.Elev);
+    return m_years.emplace(year, std::move(days)).first->second;
+}
+
+std::vector<TDayWeather> TSeasonWeather::BuildDaily(int year)
+{
+    const std::string name = WeatherFileName(year);
+    if (!dx::FileExists(name))
+        throw EModelError("year " + std::to_string(year) + " is not in the weather data: " + name + " not found",
+                          {"Choose years that the station covers (ISYR, INYEAR)."});
+    auto file = m_cache.Get(name, "weather");
+    if (!m_station) m_station = file;
+    const TStationFile& f = *file;
+    const int n = DaysInYear(year);
+    if (static_cast<int>(f.Rows.size()) < n)
+        throw EModelError("in weather file " + name + ": " + std::to_string(f.Rows.size()) + " days instead of " +
+                          std::to_string(n) + " (weather gap)");
+    std::vector<TDayWeather> days(n);
+    for (int i = 0; i < n; ++i) {
+        const auto& r = f.Rows[i];
+        if (r.size() < 9) FailAt(f, i, "expected 9 values: YEAR DAY RAD TMIN TMAX VAP WIND RAIN SUN");
+        if (static_cast<int>(r[0]) != year || static_cast<int>(r[1]) != i + 1)
+            FailAt(f, i, "expected year " + std::to_string(year) + " day " + std::to_string(i + 1) + " (weather gap)");
+        TDayWeather& d = days[i];
+        d.Year = year;
+        d.Doy = i + 1;
+        CheckRange(f, i, "TMIN", r[3], -60.0, 45.0);
+        CheckRange(f, i, "TMAX", r[4], -50.0, 60.0);
+        if (r[4] < r[3]) FailAt(f, i, "TMAX is below TMIN");
+        CheckRange(f, i, "VAP", r[5], 0.0, 8.0);
+        CheckRange(f, i, "WIND", r[6], 0.0, 40.0);
+        d.TMin = r[3];
+        d.TMax = r[4];
+        d.Vap = r[5];
+        d.Wind = r[6];
+        if (Missing(r[2])) {
+            CheckRange(f, i, "SUN (needed for the missing RAD)", r[8], 0.0, 24.0);
+            d.Rad = AngstromRadiation(ComputeAstro(d.Doy, f.Lat), r[8], f.AngA, f.AngB) / 1000.0;
+        } else {
+            CheckRange(f, i, "RAD", r[2], 0.0, 45000.0);
+            d.Rad = r[2];
+        }
+        if (m_s.RainOption == RainInWeather) {
+            CheckRange(f, i, "RAIN", r[7], 0.0, 500.0);
+            d.Rain = r[7];
+        }
+    }
+    if (m_s.RainOption == RainFromFile) ApplyRain(days, year, {}, {});
+    return days;
+}
+
+std::vector<TDayWeather> TSeasonWeather::BuildMonthly(int year)
+{
+    const TStationFile& f = Station();
+    const int wantYear = m_s.Format == 1 ? 1000 : year;
+    // Rows by (year, month); the neighbouring years give the December before and January after.
+    auto find = [&](int y, int m) -> int {
+        for (std::size_t i = 0; i < f.Rows.size(); ++i)
+            if (f.Rows[i].size() >= 2 && static_cast<int>(f.Rows[i][0]) == y && static_cast<int>(f.Rows[i][1]) == m)
+                return static_cast<int>(i);
+        return -1;
+    };
+    std::array<int, 14> rows{};
+    for (int m = 1; m <= 12; ++m) {
+        rows[m] = find(wantYear, m);
+        if (rows[m] < 0)
+            throw EModelError("year " + std::to_string(year) + " is not in the weather data: month " + std::to_string(m) +
+                                  " missing in " + f.FileName,
+                              {"Choose years that the station covers (ISYR, INYEAR)."});
+    }
+    const int before = m_s.Format == 1 ? -1 : find(wantYear - 1, 12);
+    const int after = m_s.Format == 1 ? -1 : find(wantYear + 1, 1);
+    rows[0] = before >= 0 ? before : rows[12];
+    rows[13] = after >= 0 ? after : rows[1];
+    for (int k = 0; k < 14; ++k) {
+        const auto& r = f.Rows[rows[k]];
+        if (r.size() < 10) FailAt(f, rows[k], "expected 10 values: YEAR MONTH RAD TMIN TMAX VAP WIND RAIN RDAYS SUN");
+        CheckRange(f, rows[k], "TMIN", r[3], -60.0, 45.0);
+        CheckRange(f, rows[k], "TMAX", r[4], -50.0, 60.0);
+        CheckRange(f, rows[k], "VAP", r[5], 0.0, 8.0);
+        CheckRange(f, rows[k], "WIND", r[6], 0.0, 40.0);
+        CheckRange(f, rows[k], "RAIN", r[7], 0.0, 3000.0);
+        CheckRange(f, rows[k], "RDAYS", r[8], 0.0, 31.0);
+        if (Missing(r[2])) CheckRange(f, rows[k], "SUN (needed for the missing RAD)", r[9], 0.0, 24.0);
+        else CheckRange(f, rows[k], "RAD", r[2], 0.0, 45000.0);
+    }
+    auto column = [&](int c) {
+        std::array<double, 14> v{};
+        for (int k = 0; k < 14; ++k) v[k] = f.Rows[rows[k]][c];
+        return v;
+    };
+    const auto rad = column(2), tmin = column(3), tmax = column(4), vap = column(5), wind = column(6), sun = column(9);
+    bool radMissing = false;
+    for (double v : rad) radMissing = radMissing || Missing(v);
+    const int n = DaysInYear(year);
+    std::vector<TDayWeather> days(n);
+    for (int i = 0; i < n; ++i) {
+        TDayWeather& d = days[i];
+        d.Year = year;
+        d.Doy = i + 1;
+        d.TMin = InterpolateMonthly(tmin, year, d.Doy);
+        d.TMax = std::max(d.TMin, InterpolateMonthly(tmax, year, d.Doy));
+        d.Vap = InterpolateMonthly(vap, year, d.Doy);
+        d.Wind = InterpolateMonthly(wind, year, d.Doy);
+        if (radMissing)
+            d.Rad = AngstromRadiation(ComputeAstro(d.Doy, f.Lat), InterpolateMonthly(sun, year, d.Doy), f.AngA, f.AngB) / 1000.0;
+        else
+            d.Rad = InterpolateMonthly(rad, year, d.Doy);
+    }
+    std::array<double, 12> monthRain{}, rainDays{};
+    for (int m = 1; m <= 12; ++m) {
+        monthRain[m - 1] = f.Rows[rows[m]][7];
+        rainDays[m - 1] = f.Rows[rows[m]][8];
+    }
+    ApplyRain(days, year, monthRain, rainDays);
+    return days;
+}
+
+void TSeasonWeather::ApplyRain(std::vector<TDayWeather>& days, int year, const std::array<double, 12>& monthRain,
+                               const std::array<double, 12>& rainDays)
+{
+    if (m_s.RainOption == RainFromFile) {
+        const std::string name = TWeatherCache::Locate({m_s.ClimateDir, m_s.WeatherDir}, m_s.RainFile);
+        auto file = m_cache.Get(name, "rainfall");
+        const int rainYear = year + m_s.RainYearOffset;
+        const int n = DaysInYear(year);
+        std::vector<double> rain;
+        std::vector<std::size_t> rowOf;
+        for (std::size_t i = 0; i < file->Rows.size(); ++i)
+            if (file->Rows[i].size() >= 3 && static_cast<int>(file->Rows[i][0]) == rainYear) {
+                rain.push_back(file->Rows[i][2]);
+                rowOf.push_back(i);
+            }
+        if (rain.empty())
+            throw EModelError("rain year " + std::to_string(rainYear) + " is not in the rainfall file " + name,
+                              {"Choose rainfall years that the rainfall station covers (ISYRR, INYRG)."});
+        if (static_cast<int>(rain.size()) < std::min(n, DaysInYear(rainYear)))
+            throw EModelError("in rainfall file " + name + ": rain year " + std::to_string(rainYear) + " has " +
+                              std::to_string(rain.size()) + " days (weather gap)");
+        for (int i = 0; i < n; ++i) {
+            // A leap day that the rain year lacks takes the rain of the day before.
+            const std::size_t k = std::min<std::size_t>(i, rain.size() - 1);
+            CheckRange(*file, rowOf[k], "RAIN", rain[k], 0.0, 500.0);
+            days[i].Rain = rain[k];
+        }
+        return;
+    }
+    if (m_s.RainOption != RainGenerated && m_s.RainOption != RainSpread) return;
+    std::uint64_t state = m_s.Seed ^ (static_cast<std::uint64_t>(year) * 0x9E3779B97F4A7C15ull);
+    for (int m = 1; m <= 12; ++m) {
+        const int dim = DaysInMonth(year, m);
+        const auto rain = m_s.RainOption == RainSpread ? SpreadMonthlyRain(monthRain[m - 1], rainDays[m - 1], dim)
+                                                       : GenerateMonthlyRain(monthRain[m - 1], rainDays[m - 1], dim, state);
+        const int first = FirstDoyOfMonth(year, m);
+        for (int d = 0; d < dim; ++d) days[first - 1 + d].Rain = rain[d];
+    }
+}

@@ -1,0 +1,123 @@
+#include "output/DetailedOutput.h"
+
+#include <memory>
+#include <system_error>
+
+#include "textio/Dialogs.h"
+#include "textio/DxErrors.h"
+#include "textio/DxTextFile.h"
+#include "textio/Paths.h"
+
+void TRunOutput::Reset()
+{
+    PotentialList.clear();
+    WaterList.clear();
+    BalanceList.clear();
+    NutrientsList.clear();
+    HasGroundwater = HasWaterLimited = HasWaterBalance = HasRootZone = HasNutrients = false;
+}
+
+void TRunOutput::GetPresentItems(TDxTextFile& OutFile)
+{
+    static const std::vector<std::string> water{"WATER"};
+    static const std::vector<std::string> whole{"WATER", "BALANCE", "WHOLE"};
+    static const std::vector<std::string> root{"WATER", "BALANCE", "ROOT", "ZONE"};
+    static const std::vector<std::string> capillary{"capillary", "rise"};
+    static const std::vector<std::string> nutrients{"SUMMARY", "CROP", "PRODUCTION", "AND", "NUTRIENT"};
+    TBusyCursor busy;
+
+    OutFile.ResetFile();
+    HasWaterLimited = OutFile.SkipUntil(water);
+    if (HasWaterLimited) {
+        HasWaterBalance = OutFile.SkipUntil(whole);
+        HasGroundwater = false;
+        if (HasWaterBalance) {
+            OutFile.NextLine();
+            HasGroundwater = OutFile.Line().MatchNo("within", 2);
+        }
+        OutFile.ResetFile();
+        HasRootZone = OutFile.SkipUntil(root);
+        if (HasRootZone) HasGroundwater = OutFile.SkipUntil(capillary);
+    }
+    OutFile.ResetFile();
+    HasNutrients = OutFile.SkipUntil(nutrients);
+}
+
+void TRunOutput::ReadPotentialOutput(TDxTextFile& OutFile, THeader aHeader)
+{
+    TListEntry<TPotentialOutput>& e = PotentialList.emplace_back();
+    e.Key = aHeader.RunName.str();
+    e.Object.Header = std::move(aHeader);
+    e.Object.ReadDaysSummary(OutFile);
+}
+
+void TRunOutput::ReadWaterLimitedOutput(TDxTextFile& OutFile, THeader aHeader)
+{
+    TListEntry<TWaterLimitedOutput>& e = WaterList.emplace_back();
+    e.Key = aHeader.RunName.str();
+    e.Object.Header = std::move(aHeader);
+    e.Object.ReadInfo(OutFile);
+    e.Object.ReadDaysSummary(OutFile);
+    if (HasWaterBalance || HasRootZone) ReadBalance(OutFile, e.Object.Header);
+}
+
+void TRunOutput::ReadBalance(TDxTextFile& OutFile, const THeader& aHeader)
+{
+    TWaterBalance balance;
+    balance.ReadBalance(OutFile, HasGroundwater, HasWaterBalance, HasRootZone);
+    balance.RunName = aHeader.RunName;
+    balance.RunYear = aHeader.RunYear;
+    balance.RainYear = aHeader.RainYear;
+    BalanceList.push_back({aHeader.RunName.str(), std::move(balance)});
+}
+
+void TRunOutput::ReadNutrients(TDxTextFile& OutFile)
+{
+    if (!HasNutrients) return;
+    // The k-th nutrient block belongs to the k-th distinct potential run name.
+    for (const auto& pot : PotentialList) {
+        bool known = false;
+        for (const auto& n : NutrientsList)
+            if (dx::SameText(n.Key, pot.Key)) {
+                known = true;
+                break;
+            }
+        if (known) continue;
+        TNutrients n;
+        n.RunName = pot.Key;
+        NutrientsList.push_back({pot.Key, std::move(n)});
+    }
+    for (auto& n : NutrientsList) n.Object.ReadNutrientsData(OutFile);
+}
+
+bool TDetailedOutput::ReadOutputFile(const std::string& aFileName)
+{
+    std::unique_ptr<TDxTextFile> file;
+    try {
+        file = std::make_unique<TDxTextFile>(aFileName);
+    } catch (const EDxError&) {
+        throw ESmError("Error reading outputfile: " + aFileName);
+    } catch (const std::system_error&) {
+        throw ESmError("Error reading outputfile: " + aFileName);
+    }
+    TDxTextFile& f = *file;
+    Data.Reset();
+    Data.GetPresentItems(f);
+
+    f.ResetFile();
+    for (;;) {
+        THeader header;
+        const int level = header.ReadHeader(f);
+        if (level == THeader::PotentialRun)
+            Data.ReadPotentialOutput(f, std::move(header));
+        else if (level == THeader::WaterLimitedRun)
+            Data.ReadWaterLimitedOutput(f, std::move(header));
+        else
+            break;
+    }
+
+    f.ResetFile();
+    Data.ReadNutrients(f);
+    FileName = aFileName;
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Reader of the model's detailed output file: every run's header, day table and totals, the
+// water-limited descriptions and water balances, and the nutrient summaries, all kept as text.
+#include <string>
+
+#include "output/Nutrients.h"
+#include "output/OutputHeader.h"
+#include "output/OutputList.h"
+#include "output/RunTables.h"
+#include "output/WaterBalance.h"
+
+class TDxTextFile;
+
+// Everything read from one detailed output file.
+class TRunOutput {
+public:
+    void Reset();
+
+    // The steps of reading a file; each works from the file's current line.
+    void GetPresentItems(TDxTextFile& OutFile);
+    void ReadPotentialOutput(TDxTextFile& OutFile, THeader aHeader);
+    void ReadWaterLimitedOutput(TDxTextFile& OutFile, THeader aHeader);
+    void ReadBalance(TDxTextFile& OutFile, const THeader& aHeader);
+    void ReadNutrients(TDxTextFile& OutFile);
+
+    // These describe the whole file, not single runs.
+    bool HasGroundwater = false;
+    bool HasWaterLimited = false;
+    bool HasWaterBalance = false;
+    bool HasRootZone = false;
+    bool HasNutrients = false;
+
+    TObjectList<TPotentialOutput> PotentialList;  // key: Header.RunName
+    TObjectList<TWaterLimitedOutput> WaterList;   // key: Header.RunName
+    TObjectList<TWaterBalance> BalanceList;       // key: RunName
+    TObjectList<TNutrients> NutrientsList;        // key: run name
+};
+
+class TDetailedOutput {
+public:
+    explicit TDetailedOutput(std::string OutputFile = {}) : FileName(std::move(OutputFile)) {}
+
+    // Replaces Data with the contents of the file and remembers its name; true. Raises
+    // ESmError "Error reading outputfile: <name>" when the file cannot be opened, and Data
+    // then still holds what it held.
+    bool ReadOutputFile(const std::string& aFileName);
+    void Clear() { Data.Reset(); }
+
+    std::string FileName;
+    TRunOutput Data;
+};

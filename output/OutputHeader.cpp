@@ -1,0 +1,87 @@
+#include "output/OutputHeader.h"
+
+#include "output/OutputWords.h"
+#include "textio/DxTextFile.h"
+#include "textio/StrUtils.h"
+
+using smout::Word;
+using smout::WordsFrom;
+
+void THeader::Reset()
+{
+    RunName.clear();
+    RunYear.clear();
+    RainYear.clear();
+    for (std::string* s : {&WeatherName, &WeatherFile, &RainName, &RainFile, &CropName, &CropFile, &SoilName,
+                           &SoilFile, &Start, &SowingDate, &EmergenceDate, &StartDay})
+        s->clear();
+}
+
+int THeader::ReadHeader(TDxTextFile& OutFile)
+{
+    static const std::vector<std::string> runMarker{"RUNNAM"};
+    static const std::vector<std::string> weatherMarker{"WEATHER->"};
+
+    if (!OutFile.SkipUntil(runMarker)) return NoRun;
+    const TDxLine& line = OutFile.Line();
+    RunName = TrimBlanks(WordsFrom(line, 3));
+
+    // A missing weather line is not detected: the lines below are then read at the end of
+    // the file, where the current line no longer changes.
+    OutFile.SkipUntil(weatherMarker);
+    WeatherName = WordsFrom(line, 3);
+
+    // The weather file name may contain blanks: its words run up to "start".
+    OutFile.NextLine();
+    WeatherFile = std::string(Word(line, 2));
+    int i = 3;
+    while (i <= line.NoOfWords() && Word(line, i) != "start") {
+        WeatherFile += ' ';
+        WeatherFile += Word(line, i);
+        ++i;
+    }
+    RunYear = i + 2 <= line.NoOfWords() ? Word(line, i + 2) : std::string_view("9999");
+
+    OutFile.NextLine();
+    if (Word(line, 3) == "name:") {
+        RainName = WordsFrom(line, 4);
+        OutFile.NextLine();
+        RainFile = WordsFrom(line, 2);
+        OutFile.NextLine();
+        RainYear = Word(line, 2);
+    } else {
+        RainName = WordsFrom(line, 3);
+        RainYear = Word(line, 8);
+        RainFile.clear();
+    }
+
+    OutFile.NextLine();
+    CropName = WordsFrom(line, 4);
+    OutFile.NextLine();
+    CropFile = WordsFrom(line, 2);
+    OutFile.NextLine();
+    SoilName = WordsFrom(line, 4);
+    OutFile.NextLine();
+    SoilFile = WordsFrom(line, 2);
+    OutFile.NextLine();
+    Start = WordsFrom(line, 3);
+
+    OutFile.SkipBlankLines();
+    StartDay = Word(line, 4);
+    const std::string potSowing(Word(line, 8)), potEmergence(Word(line, 12));
+    const std::string watSowing(Word(line, 9)), watEmergence(Word(line, 13));
+
+    OutFile.SkipBlankLines();
+    const std::string_view level = Word(line, 1);
+    if (level == "POTENTIAL") {
+        SowingDate = potSowing;
+        EmergenceDate = potEmergence;
+        return PotentialRun;
+    }
+    if (level == "WATER") {
+        SowingDate = watSowing;
+        EmergenceDate = watEmergence;
+        return WaterLimitedRun;
+    }
+    return NoRun;
+}

@@ -1,0 +1,40 @@
+#include "output/OutputWords.h"
+
+#include <cstring>
+
+namespace smout {
+
+std::string_view Word(const TDxLine& line, int no)
+{
+    if (no < 1 || no > line.NoOfWords()) return {};
+    return line.WordView(static_cast<uint8_t>(no));
+}
+
+std::string WordsFrom(const TDxLine& line, int no)
+{
+    if (no < 1 || no > line.NoOfWords()) return {};
+    return std::string(line.WordsFromView(static_cast<uint8_t>(no)));
+}
+
+Str16 PadValue(std::string_view word)
+{
+    constexpr std::size_t Width = 8;
+    if (word.size() >= Width) return Str16(word);
+    char buf[Width];
+    const std::size_t pad = Width - word.size();
+    std::memset(buf, ' ', pad);
+    std::memcpy(buf + pad, word.data(), word.size());
+    return Str16(std::string_view(buf, Width));
+}
+
+void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padded)
+{
+    if (firstWord < 1) firstWord = 1;
+    const int last = line.NoOfWords();
+    for (int k = 1, w = firstWord; k <= TOutputLine::Count && w <= last; ++k, ++w) {
+        const std::string_view word = line.WordView(static_cast<uint8_t>(w));
+        out.Value[static_cast<std::size_t>(k)] = padded ? PadValue(word) : Str16(word);
+    }
+}
+
+}  // namespace smout

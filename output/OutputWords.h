@@ -1,0 +1,22 @@
+#pragma once
+// Word access and value filling shared by the output readers. Word numbers outside the
+// line give empty text (never the whole line, as word 0 of TDxLine would).
+#include <string>
+#include <string_view>
+
+#include "textio/DxLine.h"
+#include "textio/Str16.h"
+
+namespace smout {
+
+std::string_view Word(const TDxLine& line, int no);
+std::string WordsFrom(const TDxLine& line, int no);
+
+// The word right-aligned in 8 characters (a longer word stays whole), cut to 16.
+Str16 PadValue(std::string_view word);
+
+// Value[1], Value[2], ... := words firstWord, firstWord + 1, ... of the line, at most 25 of
+// them, padded or as written. The other values are left as they are.
+void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padded);
+
+}  // namespace smout

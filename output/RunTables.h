@@ -1,0 +1,39 @@
+#pragma once
+// The day table and season totals of one run of the detailed output file.
+#include <array>
+#include <string>
+
+#include "output/OutputHeader.h"
+#include "output/OutputList.h"
+#include "textio/Str16.h"
+
+class TDxTextFile;
+
+class TPotentialOutput {
+public:
+    TPotentialOutput() = default;
+    explicit TPotentialOutput(THeader header) : Header(std::move(header)) {}
+
+    void Clear();
+    // Reads the day rows (from the first line after the current one that begins with an
+    // integer up to the first line without words) and the summary line after them.
+    void ReadDaysSummary(TDxTextFile& OutFile);
+
+    THeader Header;
+    TObjectList<TOutputLine> Days;  // key: word 1 of the row as written; values padded
+    TOutputLine Summary;            // values as written
+};
+
+class TWaterLimitedOutput : public TPotentialOutput {
+public:
+    TWaterLimitedOutput() = default;
+    explicit TWaterLimitedOutput(THeader header) : TPotentialOutput(std::move(header)) {}
+
+    void Clear();
+    // Info[1] is the current line (the production level line), Info[2] and Info[3] the
+    // second and third lines after it.
+    void ReadInfo(TDxTextFile& OutFile);
+
+    Str16 RainYear;  // kept empty by the reader
+    std::array<std::string, 4> Info;  // Info[1..3]; Info[0] unused
+};

@@ -1,0 +1,189 @@
+// Growth processes and the crop calendar.
+#include <gtest/gtest.h>
+
+#include "model/DataFile.h"
+#include "model/ModelError.h"
+#include "model/PotentialCrop.h"
+#include "model/Season.h"
+
+// Canopy assimilation saturates with leaf area and light, and stops without light.
+TEST(Assimilation, SaturatesWithLeafAreaAndLight)
+{
+    const double low = CanopyAssimilation(40, 0.45, 1.0, 0.6, 0.7, 300, 100);
+    const double mid = CanopyAssimilation(40, 0.45, 3.0, 0.6, 0.7, 300, 100);
+    const double high = CanopyAssimilation(40, 0.45, 6.0, 0.6, 0.7, 300, 100);
+    EXPECT_LT(low, mid);
+    EXPECT_LT(mid, high);
+    EXPECT_LT(high - mid, mid - low);  // diminishing returns
+    EXPECT_LT(high, 40 * 6.0);         // never more than AMAX for every leaf layer
+    EXPECT_EQ(CanopyAssimilation(40, 0.45, 3.0, 0.6, 0.0, 300, 100), 0.0);
+    EXPECT_LT(CanopyAssimilation(40, 0.45, 3.0, 0.6, 0.7, 50, 20), CanopyAssimilation(40, 0.45, 3.0, 0.6, 0.7, 500, 200));
+}
+
+// A closed canopy on a bright June day at 52 N assimilates some 600-900 kg CO2/ha/d
+// (Goudriaan & van Laar 1994, ch. 4), a dull day far less.
+TEST(Assimilation, DailyTotalsHaveTheKnownMagnitude)
+{
+    const TAstro a = ComputeAstro(172, 52.0);
+    const double bright = DailyGrossAssimilation(a, 25e6, 40, 0.45, 5.0, 0.6);
+    const double dull = DailyGrossAssimilation(a, 8e6, 40, 0.45, 5.0, 0.6);
+    EXPECT_GT(bright, 550);
+    EXPECT_LT(bright, 950);
+    EXPECT_LT(dull, 0.7 * bright);
+    EXPECT_EQ(DailyGrossAssimilation(a, 25e6, 40, 0.45, 0.0, 0.6), 0.0);
+}
+
+TEST(Tables, InterpolateAndClamp)
+{
+    const TTable t({0.0, 1.0, 1.0, 3.0, 2.0, 3.0});
+    EXPECT_EQ(t(-5), 1.0);
+    EXPECT_EQ(t(0.5), 2.0);
+    EXPECT_EQ(t(1.5), 3.0);
+    EXPECT_EQ(t(9), 3.0);
+}
+
+namespace {
+
+TCropParameters TestCrop(const std::string& extra = "")
+{
+    const std::string text = R"(CRPNAM='Test crop'
+TBASEM = 0
+TEFFMX = 30
+TSUMEM = 100
+IDSL = 0
+DLO = 16
+DLC = 8
+TSUM1 = 800
+TSUM2 = 700
+DTSMTB = 0, 0, 30, 30, 45, 30
+DVSI = 0
+DVSEND = 2
+TDWI = 100
+LAIEM = 0.1
+RGRLAI = 0.01
+SLATB = 0, 0.002, 2, 0.002
+SPAN = 30
+TBASE = 0
+KDIFTB = 0, 0.6, 2, 0.6
+EFFTB = 0, 0.45, 40, 0.45
+AMAXTB = 0, 35, 2, 35
+TMPFTB = 0, 1, 40, 1
+TMNFTB = -10, 1, 40, 1
+CVL = 0.7
+CVO = 0.7
+CVR = 0.7
+CVS = 0.7
+Q10 = 2
+RML = 0.03
+RMO = 0.01
+RMR = 0.015
+RMS = 0.015
+RFSETB = 0, 1, 2, 1
+FRTB = 0, 0.3, 1, 0, 2, 0
+FLTB = 0, 0.6, 1, 0, 2, 0
+FSTB = 0, 0.4, 1, 0, 2, 0
+FOTB = 0, 0, 1, 1, 2, 1
+RDRRTB = 0, 0, 2, 0
+RDRSTB = 0, 0, 2, 0
+RDI = 10
+RRI = 1.2
+RDMCR = 100
+CFET = 1
+)" + extra;
+    return TCropParameters::Read(TDataFile::Parse(text, "test.crp", "crop"));
+}
+
+TDayWeather Day(double tmin, double tmax, double rad)
+{
+    TDayWeather w;
+    w.TMin = tmin;
+    w.TMax = tmax;
+    w.Rad = rad;
+    w.ET0 = 3.0;
+    return w;
+}
+
+}  // namespace
+
+// Emergence waits for its temperature sum; development follows the temperature sum;
+// dry matter is conserved between the organs.
+TEST(PotentialCrop, EmergesDevelopsAndGrows)
+{
+    TPotentialCrop crop(TestCrop(), 120);
+    crop.Sow();
+    const TAstro a = ComputeAstro(160, 52);
+    for (int d = 0; d < 9; ++d) crop.Step(Day(5, 15, 20000), a);  // 10 degree days a day
+    EXPECT_FALSE(crop.Emerged());
+    crop.Step(Day(5, 15, 20000), a);
+    ASSERT_TRUE(crop.Emerged());
+    EXPECT_NEAR(crop.WRT() + crop.WLV() + crop.WST() + crop.WSO(), 100.0, 1e-9);
+    for (int d = 0; d < 40; ++d) crop.Step(Day(15, 25, 20000), a);  // 20 degree days a day
+    EXPECT_NEAR(crop.DVS(), 1.0, 1e-9);
+    EXPECT_NEAR(crop.TSUM(), 800.0, 1e-9);
+    EXPECT_GT(crop.TAGP(), 2000.0);
+    const double before = crop.TWSO();
+    for (int d = 0; d < 10; ++d) crop.Step(Day(15, 25, 20000), a);
+    EXPECT_GT(crop.TWSO(), before);  // after anthesis all above-ground growth goes to storage
+    EXPECT_LE(crop.RootDepth(), 100.0);
+    EXPECT_NEAR(crop.TRANSP(), 60 * 3.0, 180.0);
+}
+
+// Short days slow development before anthesis only when the crop is sensitive to them.
+TEST(PotentialCrop, DayLengthSlowsSensitiveCrops)
+{
+    TPotentialCrop plain(TestCrop(), 120);
+    TPotentialCrop sensitive(TestCrop("IDSL = 1\r\nDLC = 6\r\nDLO = 14\r\n"), 120);
+    plain.Emerge();
+    sensitive.Emerge();
+    const TAstro winter = ComputeAstro(355, 52);  // about 9 h including twilight
+    for (int d = 0; d < 10; ++d) {
+        plain.Step(Day(5, 15, 5000), winter);
+        sensitive.Step(Day(5, 15, 5000), winter);
+    }
+    EXPECT_NEAR(plain.DVS(), 100.0 / 800.0, 1e-9);
+    EXPECT_GT(sensitive.DVS(), 0.0);
+    EXPECT_LT(sensitive.DVS(), 0.5 * plain.DVS());
+}
+
+// Warmer nights cost more maintenance respiration (Q10 = 2: twice per 10 degrees).
+TEST(PotentialCrop, MaintenanceFollowsQ10)
+{
+    TPotentialCrop cool(TestCrop(), 120), warm(TestCrop(), 120);
+    cool.Emerge();
+    warm.Emerge();
+    const TAstro a = ComputeAstro(172, 52);
+    cool.Step(Day(10, 20, 20000), a);
+    warm.Step(Day(20, 30, 20000), a);
+    EXPECT_NEAR(warm.Rates().MRES / cool.Rates().MRES, 2.0, 1e-6);
+}
+
+// Partitioning tables that do not add up are refused, naming file and variable.
+TEST(CropParameters, RefusesInconsistentOrOutOfRangeValues)
+{
+    try {
+        TestCrop("FOTB = 0, 0, 1, 0.5, 2, 1\r\n");
+        FAIL();
+    } catch (const EModelError& e) {
+        EXPECT_NE(std::string(e.what()).find("test.crp"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("FLTB"), std::string::npos);
+    }
+    try {
+        TestCrop("TSUM1 = -5\r\n");
+        FAIL();
+    } catch (const EModelError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 44: variable TSUM1 = -5 is outside its range"), std::string::npos) << e.what();
+    }
+}
+
+// Calendar: dates across the year boundary, winter crops ending next year.
+TEST(Calendar, DatesAndWinterCrops)
+{
+    EXPECT_EQ(AddDays({2000, 366}, 1), (TDate{2001, 1}));
+    EXPECT_EQ(AddDays({2001, 300}, 100), (TDate{2002, 35}));
+    EXPECT_EQ(FormatDate({2000, 60}), "2000-02-29");
+    EXPECT_EQ(FormatDate({}), "-");
+    TCropCalendar c;
+    c.IDAYEN = 220;
+    EXPECT_EQ(FixedEnd(c, {2000, 288}), (TDate{2001, 220}));
+    EXPECT_EQ(FixedEnd(c, {2000, 100}), (TDate{2000, 220}));
+}

@@ -1,0 +1,170 @@
+// The program on the sample workspace: its output as the control centre's readers take it,
+// its error reports, and the plausibility of its potential yields.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "model/Simulation.h"
+#include "textio/DxTextFile.h"
+#include "textio/StrUtils.h"
+#include "tests/model/SourceDir.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A copy of the sample workspace with the working session replaced by saved session `name`.
+void StageWorkspace(const TTempDir& dir, const std::string& session = "")
+{
+    const fs::path data = SourceDir() / "data";
+    fs::copy(data, dir.path(), fs::copy_options::recursive);
+    fs::create_directories(dir.path() / "output");
+    if (session.empty()) return;
+    const fs::path runio = dir.path() / "runio";
+    fs::copy_file(runio / (session + ".smx"), runio / "runopt.dat", fs::copy_options::overwrite_existing);
+    for (const char* ext : {"ti.tim", "si.sit", "rr.rer"}) {
+        std::string up = std::string("SMX") + ext;
+        for (auto& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        fs::copy_file(runio / (session + ext), runio / up, fs::copy_options::overwrite_existing);
+    }
+}
+
+struct TRun {
+    std::string name, year, crop, sowing, emergence;
+    std::vector<std::string> summary;
+    int rows = 0;
+};
+
+// Reads runs the way the detailed output reader does: by marker words and word positions.
+std::vector<TRun> ReadRuns(const std::string& file)
+{
+    std::vector<TRun> runs;
+    TDxTextFile f(file);
+    while (f.SkipUntil({"RUNNAM"})) {
+        TRun r;
+        EXPECT_EQ(f.Line().GetWord(2), "->");
+        r.name = TrimBlanks(f.Line().GetWordsFrom(3));
+        EXPECT_TRUE(f.SkipUntil({"WEATHER->"}));
+        f.NextLine();
+        int i = 3;
+        while (i <= f.Line().NoOfWords() && f.Line().GetWord(i) != "start") ++i;
+        r.year = f.Line().GetWord(i + 2);
+        EXPECT_EQ(r.year, f.Line().LastWord());
+        f.NextLine();
+        EXPECT_EQ(f.Line().GetWord(1), "RAIN");
+        f.NextLine();
+        r.crop = f.Line().GetWordsFrom(4);
+        for (int k = 0; k < 4; ++k) f.NextLine();  // crop file, soil, soil file, start
+        f.SkipBlankLines();
+        const TDxLine dates = f.Line();
+        f.SkipBlankLines();
+        EXPECT_EQ(f.Line().GetWord(1), "POTENTIAL");
+        r.sowing = dates.GetWord(8);
+        r.emergence = dates.GetWord(12);
+        f.NextLine();
+        EXPECT_EQ(f.Line().WordList(), (std::vector<std::string>{"YEAR", "DAY", "IDSEM", "DVS", "TSUM", "WLV", "WST", "WSO", "TAGP",
+                                                                 "LAI", "TRA", "GASS", "MRES", "DMI"}));
+        f.SkipBlankLines();
+        EXPECT_EQ(f.Line().NoOfWords(), 10);  // units of columns 5 to 14
+        EXPECT_TRUE(f.SkipUntilInt());
+        while (f.Line().NoOfWords() > 0) {
+            EXPECT_EQ(f.Line().NoOfWords(), 14) << f.Line().Str();
+            ++r.rows;
+            if (!f.NextLine()) break;
+        }
+        EXPECT_TRUE(f.SkipUntilInt());
+        r.summary = f.Line().WordList();
+        EXPECT_EQ(r.summary.size(), 12u);
+        runs.push_back(r);
+    }
+    return runs;
+}
+
+}  // namespace
+
+// The working session: winter wheat at De Bilt, 20 seasons across the year boundary.
+TEST(ModelProgram, WritesTheDetailedOutputThatTheReadersExpect)
+{
+    TTempDir dir;
+    StageWorkspace(dir);
+    std::ostringstream log;
+    ASSERT_EQ(RunModelProgram((dir.path() / "program").string(), log), 0) << log.str();
+    EXPECT_EQ(log.str().find("ERROR"), std::string::npos);
+    const auto runs = ReadRuns((dir.path() / "output" / "SMX.OUT").string());
+    ASSERT_EQ(runs.size(), 20u);
+    EXPECT_EQ(runs.front().name, "SMX");
+    EXPECT_EQ(runs.front().year, "2000");
+    EXPECT_EQ(runs.back().year, "2019");
+    EXPECT_EQ(runs.front().crop, "Winter wheat, Netherlands");
+    EXPECT_EQ(runs.front().sowing, "2000-10-14");
+    EXPECT_EQ(runs.front().emergence.substr(0, 7), "2000-10");
+    for (const auto& r : runs) {
+        EXPECT_GT(std::stoi(r.summary[1]), 120) << "anthesis in the harvest year";
+        EXPECT_LT(std::stoi(r.summary[0]), 250) << "harvest before September";
+        EXPECT_GT(r.rows, 25);  // PRDEL 10 over some 300 days
+    }
+}
+
+// Mean potential storage organ dry matter at De Bilt over 2001-2020 (harvest years) lies in
+// the published ranges for the Netherlands.
+TEST(ModelProgram, PotentialYieldsAtDeBiltArePlausible)
+{
+    TTempDir dir;
+    StageWorkspace(dir, "DBCROP");
+    std::ostringstream log;
+    ASSERT_EQ(RunModelProgram((dir.path() / "program").string(), log), 0) << log.str();
+    std::map<std::string, std::vector<double>> twso;
+    for (const auto& r : ReadRuns((dir.path() / "output" / "SMX.OUT").string())) twso[r.name].push_back(StrToFloatOrZero(r.summary[5]));
+    const std::map<std::string, std::pair<double, double>> ranges = {
+        {"WHEAT", {8000, 12000}}, {"BARLEY", {6000, 9000}}, {"MAIZE", {9000, 15000}}, {"POTATO", {12000, 20000}}, {"BEET", {15000, 25000}}};
+    for (const auto& [crop, range] : ranges) {
+        ASSERT_EQ(twso[crop].size(), 20u) << crop;
+        double sum = 0;
+        for (double v : twso[crop]) sum += v;
+        const double mean = sum / 20;
+        EXPECT_GE(mean, range.first) << crop;
+        EXPECT_LE(mean, range.second) << crop;
+        RecordProperty(crop, static_cast<int>(mean));
+    }
+}
+
+// Every failure: one line with the word ERROR saying what and where, a non-zero status,
+// no detailed output.
+TEST(ModelProgram, ErrorsAreReportedAndNoOutputIsWritten)
+{
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"cropd/WWHEAT.CRP", "TSUM1  = 1050.0", "TSUM1  = -1050.0", "variable TSUM1 = -1050.0 is outside its range"},
+        {"cropd/WWHEAT.CRP", "SPAN   = 35.0", "XSPAN  = 35.0", "variable SPAN is missing"},
+        {"runio/SMXTI.TIM", "ISYR    = 2000", "ISYR    = 2020", "year 2022 is not in the weather data"},
+        {"runio/SMXTI.TIM", "CRFILE  = 'WWHEAT.CRP'", "CRFILE  = 'NOCROP.CRP'", "crop file not found"},
+        {"meteo/nivawe/DEBILT.2001", "2001  50   3460   2.8", "2001  50   3460   -99", "line 65: missing value of TMIN"},
+        {"runio/runopt.dat", "IPRODL = 1", "IPRODL = 2", "water-limited production"},
+    };
+    for (const Case& c : cases) {
+        TTempDir dir;
+        StageWorkspace(dir);
+        std::string text = dir.Read(c.file);
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.file << ": " << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        dir.Write(c.file, text);
+        std::ostringstream log;
+        EXPECT_NE(RunModelProgram((dir.path() / "program").string(), log), 0) << c.expect;
+        std::istringstream lines(log.str());
+        std::string line, errorLine;
+        while (std::getline(lines, line))
+            if ((" " + line + " ").find(" ERROR ") != std::string::npos) errorLine = line;
+        EXPECT_NE(errorLine.find(c.expect), std::string::npos) << log.str();
+        EXPECT_FALSE(fs::exists(dir.path() / "output" / "SMX.OUT")) << c.expect;
+    }
+}

@@ -1,0 +1,91 @@
+#include "ResultsCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "BatchCommand.h"
+#include "output/DetailedOutput.h"
+#include "output/SummaryOutput.h"
+#include "textio/DxErrors.h"
+#include "textio/IniFile.h"
+#include "textio/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ProgramDirectory()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path().string() : exe.parent_path().string();
+}
+}  // namespace
+
+// Until the session's file manager is at hand here, this repeats how it names the working
+// detailed output; then TSmFileManager::OutFullName takes its place.
+std::string DefaultOutputFile(const std::string& programDir)
+{
+    const fs::path dir = programDir.empty() ? fs::path(ProgramDirectory()) : fs::path(programDir);
+    const fs::path iniName = dx::ResolveCase(dir / "DIRECT.INI");
+    if (!dx::FileExists(iniName)) throw ESmError("File not found " + iniName.string());
+    const TDxIniFile ini = TDxIniFile::Load(iniName.string());
+    const std::string outDir = dx::WithTrailingSeparator(
+        dx::NativePath(ini.ReadString("Directory settings for SEMORA", "OUTDIR", "../output/")));
+    const fs::path outPath = fs::path(outDir).is_absolute() ? fs::path(outDir) : dir / outDir;
+    return dx::ResolveCase((outPath / "SMX.OUT").lexically_normal()).string();
+}
+
+int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& err)
+{
+    std::string file = options.File;
+    try {
+        if (file.empty()) file = DefaultOutputFile(options.ProgramDir);
+    } catch (const std::exception& e) {
+        err << "semora-batch: " << e.what() << '\n';
+        return ExitFailure;
+    }
+
+    TDetailedOutput detailed(file);
+    try {
+        detailed.ReadOutputFile(file);
+    } catch (const std::exception& e) {
+        err << "semora-batch: " << e.what() << '\n';
+        return ExitFailure;
+    }
+
+    if (options.Csv) {
+        WriteDayTablesCsv(detailed, os);
+    } else {
+        TSummaryOutput summary;
+        summary.ReadOutputFiles(file);
+        const nlohmann::json j{{"detailed", DetailedToJson(detailed)}, {"summary", SummaryToJson(summary)}};
+        os << j.dump() << '\n';
+    }
+    os.flush();
+    if (!os) {
+        err << "semora-batch: cannot write the results\n";
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+TBatchCommand AddResultsCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TResultsOptions>();
+    CLI::App* sub = app.add_subcommand(
+        "results",
+        "Print the detailed output file and its three summary files (.pps, .wps, .sum).\n"
+        "Without FILE: the working session's detailed output named by DIRECT.INI.");
+    auto jsonFlag = std::make_shared<bool>(false);
+    CLI::Option* json =
+        sub->add_flag("--json", *jsonFlag, "One JSON object {\"detailed\": ..., \"summary\": ...} (the default)");
+    CLI::Option* csv = sub->add_flag("--csv", options->Csv,
+                                     "The day tables as CSV: the potential table, an empty line, the water-limited table");
+    json->excludes(csv);
+    sub->add_option("FILE", options->File, "The detailed output file (.out)");
+    return {sub, [options, jsonFlag] { return RunResults(*options, std::cout, std::cerr); }};
+}

@@ -1,0 +1,28 @@
+#pragma once
+// semora-batch results: the detailed output file and its three summary files as JSON or CSV.
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+class TDetailedOutput;
+class TSummaryOutput;
+
+struct TResultsOptions {
+    std::string File;        // the detailed output file; empty: the working session's
+    bool Csv = false;
+    std::string ProgramDir;  // where DIRECT.INI is looked for; empty: the program's folder
+};
+
+// The working session's detailed output file named by DIRECT.INI in programDir.
+// Throws ESmError when DIRECT.INI is missing.
+std::string DefaultOutputFile(const std::string& programDir);
+
+// The readers' data with their own field names; strings as stored.
+nlohmann::json DetailedToJson(const TDetailedOutput& out);
+nlohmann::json SummaryToJson(const TSummaryOutput& out);
+// The day tables, one CSV table a production level, separated by an empty line.
+void WriteDayTablesCsv(const TDetailedOutput& out, std::ostream& os);
+
+// Reads and prints; messages go to err. Returns a TBatchExit code.
+int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& err);

@@ -1,0 +1,64 @@
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ResultsCommand.h"
+#include "output/DetailedOutput.h"
+#include "textio/StrUtils.h"
+
+namespace {
+
+// Column names of the model's day tables, in file order.
+const std::vector<std::string> PotentialColumns = {"YEAR", "DAY", "IDSEM", "DVS", "TSUM", "WLV", "WST",
+                                                   "WSO", "TAGP", "LAI", "TRA", "GASS", "MRES", "DMI"};
+const std::vector<std::string> WaterColumnsGroundwater = {"YEAR", "DAY", "WLV", "WST", "WSO",  "LAI", "RD", "RAIN",
+                                                          "TRA",  "EVAP", "SM", "SS",  "ZT", "wet", "dry"};
+const std::vector<std::string> WaterColumnsFree = {"YEAR", "DAY",   "WLV",   "WST",  "WSO", "TAGP", "LAI", "RD",
+                                                   "SM",   "RESRV", "AVAIL", "RAIN", "TRA", "EVA",  "wet", "dry"};
+
+std::string Field(std::string_view s)
+{
+    if (s.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(s);
+    std::string q = "\"";
+    for (const char c : s) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + '"';
+}
+
+template <class TRun>
+void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& names, std::ostream& os)
+{
+    int columns = 0;
+    for (const auto& run : list)
+        for (const auto& day : run.Object.Days)
+            for (int k = TOutputLine::Count; k > columns; --k)
+                if (!day.Object.Value[static_cast<std::size_t>(k)].empty()) {
+                    columns = k;
+                    break;
+                }
+    os << "RunName,RunYear,RainYear";
+    for (int k = 1; k <= columns; ++k)
+        os << ',' << (k <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(k - 1)] : "C" + std::to_string(k));
+    os << "\r\n";
+    for (const auto& run : list) {
+        const THeader& h = run.Object.Header;
+        const std::string prefix = Field(h.RunName.view()) + ',' + Field(h.RunYear.view()) + ',' + Field(h.RainYear.view());
+        for (const auto& day : run.Object.Days) {
+            os << prefix;
+            for (int k = 1; k <= columns; ++k)
+                os << ',' << Field(TrimBlanks(day.Object.Value[static_cast<std::size_t>(k)].view()));
+            os << "\r\n";
+        }
+    }
+}
+
+}  // namespace
+
+void WriteDayTablesCsv(const TDetailedOutput& out, std::ostream& os)
+{
+    WriteTable(out.Data.PotentialList, PotentialColumns, os);
+    os << "\r\n";
+    WriteTable(out.Data.WaterList, out.Data.HasGroundwater ? WaterColumnsGroundwater : WaterColumnsFree, os);
+}

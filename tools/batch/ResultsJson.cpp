@@ -1,0 +1,200 @@
+#include <nlohmann/json.hpp>
+
+#include "ResultsCommand.h"
+#include "output/DetailedOutput.h"
+#include "output/SummaryOutput.h"
+
+using nlohmann::json;
+
+namespace {
+
+bool ValidUtf8(std::string_view s)
+{
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n;) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (len == 0 || i + len > n) return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        const auto c1 = static_cast<unsigned char>(s[i + 1]);
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) ||
+            (c == 0xF4 && c1 >= 0x90))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+// The files are 8-bit text: valid UTF-8 passes unchanged, anything else is taken as Latin-1.
+std::string Utf8(std::string_view s)
+{
+    if (ValidUtf8(s)) return std::string(s);
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+json Text(std::string_view s) { return Utf8(s); }
+
+// The 25 values with the trailing empty ones dropped.
+json Row(const TOutputLine& line)
+{
+    int last = TOutputLine::Count;
+    while (last > 0 && line.Value[static_cast<std::size_t>(last)].empty()) --last;
+    json a = json::array();
+    for (int k = 1; k <= last; ++k) a.push_back(Text(line.Value[static_cast<std::size_t>(k)].view()));
+    return a;
+}
+
+json Rows(const TObjectList<TOutputLine>& list)
+{
+    json a = json::array();
+    for (const auto& e : list) a.push_back({{"key", Text(e.Key)}, {"Value", Row(e.Object)}});
+    return a;
+}
+
+json HeaderJson(const THeader& h)
+{
+    return {{"RunName", Text(h.RunName.view())},   {"RunYear", Text(h.RunYear.view())},
+            {"RainYear", Text(h.RainYear.view())}, {"WeatherName", Text(h.WeatherName)},
+            {"WeatherFile", Text(h.WeatherFile)},  {"RainName", Text(h.RainName)},
+            {"RainFile", Text(h.RainFile)},        {"CropName", Text(h.CropName)},
+            {"CropFile", Text(h.CropFile)},        {"SoilName", Text(h.SoilName)},
+            {"SoilFile", Text(h.SoilFile)},        {"Start", Text(h.Start)},
+            {"SowingDate", Text(h.SowingDate)},    {"EmergenceDate", Text(h.EmergenceDate)},
+            {"StartDay", Text(h.StartDay)}};
+}
+
+json PotentialJson(const std::string& key, const TPotentialOutput& p)
+{
+    return {{"key", Text(key)}, {"Header", HeaderJson(p.Header)}, {"Days", Rows(p.Days)}, {"Summary", Row(p.Summary)}};
+}
+
+json BalanceJson(const std::string& key, const TWaterBalance& b)
+{
+    json j{{"key", Text(key)}, {"Title", Text(b.Title)}};
+    const std::pair<const char*, const Str16*> fields[] = {
+        {"RunName", &b.RunName},
+        {"RunYear", &b.RunYear},
+        {"RainYear", &b.RainYear},
+        {"Change1", &b.Change1},
+        {"Change2", &b.Change2},
+        {"ToAtmos", &b.ToAtmos},
+        {"CheckSum1", &b.CheckSum1},
+        {"Checksum2", &b.Checksum2},
+        {"InitMaxRootZone", &b.InitMaxRootZone},
+        {"InitSurfStorage", &b.InitSurfStorage},
+        {"Irrigation", &b.Irrigation},
+        {"Rainfall", &b.Rainfall},
+        {"TotalInitIn", &b.TotalInitIn},
+        {"FinalMaxRootZone", &b.FinalMaxRootZone},
+        {"FinalSurfStorage", &b.FinalSurfStorage},
+        {"EvapWaterSurface", &b.EvapWaterSurface},
+        {"EvapSoilSurface", &b.EvapSoilSurface},
+        {"Transpiration", &b.Transpiration},
+        {"SurfaceRunoff", &b.SurfaceRunoff},
+        {"LostToDeepSoil", &b.LostToDeepSoil},
+        {"TotalFinalOut", &b.TotalFinalOut},
+        {"InitialWaterStock", &b.InitialWaterStock},
+        {"Infiltration", &b.Infiltration},
+        {"AddedByRootGrowth", &b.AddedByRootGrowth},
+        {"CapillaryRise", &b.CapillaryRise},
+        {"TotalInitInRoot", &b.TotalInitInRoot},
+        {"FinalWaterStock", &b.FinalWaterStock},
+        {"EvapSoilSurfaceRoot", &b.EvapSoilSurfaceRoot},
+        {"TranspirationRoot", &b.TranspirationRoot},
+        {"Perculation", &b.Perculation},
+        {"FinalOut", &b.FinalOut},
+    };
+    for (const auto& [name, value] : fields) j[name] = Text(value->view());
+    return j;
+}
+
+json NutrientsJson(const std::string& key, const TNutrients& n)
+{
+    json j{{"key", Text(key)}, {"RunName", Text(n.RunName.view())}};
+    const std::pair<const char*, const TNutrients::TTriple*> fields[] = {
+        {"bas", &n.bas},
+        {"rec", &n.rec},
+        {"Leaves", &n.Leaves},
+        {"Stems", &n.Stems},
+        {"StorageOrgan", &n.StorageOrgan},
+        {"Ratio", &n.Ratio},
+        {"HarvestIndex", &n.HarvestIndex},
+        {"FertilizerN", &n.FertilizerN},
+        {"FertilizerP", &n.FertilizerP},
+        {"FertilizerK", &n.FertilizerK},
+    };
+    for (const auto& [name, t] : fields) j[name] = json::array({Text((*t)[1].view()), Text((*t)[2].view()), Text((*t)[3].view())});
+    return j;
+}
+
+json SumRunJson(const std::string& key, const TPotentialOutputSum& r)
+{
+    return {{"key", Text(key)},
+            {"RunName", Text(r.RunName)},
+            {"WeatherName", Text(r.WeatherName)},
+            {"WeatherFile", Text(r.WeatherFile)},
+            {"RainName", Text(r.RainName)},
+            {"RainFile", Text(r.RainFile)},
+            {"CropName", Text(r.CropName)},
+            {"CropFile", Text(r.CropFile)},
+            {"SoilName", Text(r.SoilName)},
+            {"SoilFile", Text(r.SoilFile)},
+            {"Groundwater", Text(r.Groundwater)},
+            {"Years", Rows(r.Years)},
+            {"Summary", json::array({Row(r.Summary[1]), Row(r.Summary[2]), Row(r.Summary[3])})}};
+}
+
+}  // namespace
+
+json DetailedToJson(const TDetailedOutput& out)
+{
+    const TRunOutput& d = out.Data;
+    json j{{"FileName", Text(out.FileName)},
+           {"HasGroundwater", d.HasGroundwater},
+           {"HasWaterLimited", d.HasWaterLimited},
+           {"HasWaterBalance", d.HasWaterBalance},
+           {"HasRootZone", d.HasRootZone},
+           {"HasNutrients", d.HasNutrients}};
+    json& pot = j["PotentialList"] = json::array();
+    for (const auto& e : d.PotentialList) pot.push_back(PotentialJson(e.Key, e.Object));
+    json& water = j["WaterList"] = json::array();
+    for (const auto& e : d.WaterList) {
+        json w = PotentialJson(e.Key, e.Object);
+        w["RainYear"] = Text(e.Object.RainYear.view());
+        w["Info"] = json::array({Text(e.Object.Info[1]), Text(e.Object.Info[2]), Text(e.Object.Info[3])});
+        water.push_back(std::move(w));
+    }
+    json& balance = j["BalanceList"] = json::array();
+    for (const auto& e : d.BalanceList) balance.push_back(BalanceJson(e.Key, e.Object));
+    json& nutrients = j["NutrientsList"] = json::array();
+    for (const auto& e : d.NutrientsList) nutrients.push_back(NutrientsJson(e.Key, e.Object));
+    return j;
+}
+
+json SummaryToJson(const TSummaryOutput& out)
+{
+    json j;
+    json& pot = j["PotentialOutputList"] = json::array();
+    for (const auto& e : out.PotentialOutputList) pot.push_back(SumRunJson(e.Key, e.Object));
+    json& water = j["WaterLimitedOutputList"] = json::array();
+    for (const auto& e : out.WaterLimitedOutputList) water.push_back(SumRunJson(e.Key, e.Object));
+    j["Summary"] = {{"Years", Rows(out.Summary.Years)}};
+    return j;
+}

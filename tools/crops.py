@@ -1,0 +1,284 @@
+import os
+out = "/work/wt-model/data/cropd"
+os.makedirs(out, exist_ok=True)
+COMMON_SRC = """* Sources of the parameter values (crop-modelling literature):
+*  [B] Boons-Prins, E.R., de Koning, G.H.J., van Diepen, C.A., Penning de Vries, F.W.T. (1993).
+*      Crop specific simulation parameters for yield forecasting across the European Community.
+*      Simulation Reports CABO-TT 32, CABO-DLO, Wageningen.
+*  [H] van Heemst, H.D.J. (1988). Plant data values required for simple crop growth simulation
+*      models: review and bibliography. Simulation Report CABO-TT 17, Wageningen.
+*  [P] Penning de Vries, F.W.T., Jansen, D.M., ten Berge, H.F.M., Bakema, A. (1989). Simulation of
+*      ecophysiological processes of growth in several annual crops. Simulation Monographs 29,
+*      Pudoc, Wageningen (conversion efficiencies, maintenance coefficients).
+*  [G] Goudriaan, J., van Laar, H.H. (1994). Modelling Potential Crop Growth Processes. Kluwer,
+*      Dordrecht (light use, Q10, canopy assimilation).
+*  Values marked (cal) were adjusted within published ranges so that potential yields at
+*  De Bilt 2001-2020 match Dutch potential yield levels.
+*
+* Layout: NAME = value, blanks around "="; tables x1, y1, x2, y2, ... continue on lines that
+* start with a number. Lines starting with "*" are comments.
+"""
+def table(name, pairs, unit):
+    lines = [f"* {unit}"]
+    first = True
+    for i, (x, y) in enumerate(pairs):
+        sep = "," if i < len(pairs) - 1 else ""
+        val = f"{x:g}, {y:g}{sep}"
+        lines.append((f"{name:<6} = " if first else " " * 9) + val)
+        first = False
+    return lines
+
+def crop(fname, desc, notes, params):
+    L = [f"** SEMORA crop data file: {desc}", f"CRPNAM='{desc}'"]
+    L += COMMON_SRC.rstrip("\n").split("\n")
+    L += ["*"] + [f"* {n}" for n in notes] + ["*"]
+    for item in params:
+        if item[0] == "#":
+            L += ["*", f"* {item[1]}"]
+        elif isinstance(item[1], list):
+            L += table(item[0], item[1], item[2])
+        else:
+            name, val, comment = item
+            L.append(f"{name:<6} = {val:<10} ! {comment}")
+    with open(os.path.join(out, fname), "w", newline="") as f:
+        f.write("\r\n".join(L) + "\r\n")
+
+def common_tail(cvl, cvo, cvr, cvs, rml, rmo, rmr, rms, src):
+    return [
+        ("#", f"Conversion of assimilates into dry matter (kg/kg) and maintenance respiration [{src}]"),
+        ("CVL", f"{cvl:.3f}", "efficiency of conversion into leaves"),
+        ("CVO", f"{cvo:.3f}", "efficiency of conversion into storage organs"),
+        ("CVR", f"{cvr:.3f}", "efficiency of conversion into roots"),
+        ("CVS", f"{cvs:.3f}", "efficiency of conversion into stems"),
+        ("Q10", "2.0", "relative increase of respiration per 10 degC"),
+        ("RML", f"{rml:.4f}", "maintenance respiration of leaves (kg CH2O/kg/d)"),
+        ("RMO", f"{rmo:.4f}", "maintenance respiration of storage organs (kg CH2O/kg/d)"),
+        ("RMR", f"{rmr:.4f}", "maintenance respiration of roots (kg CH2O/kg/d)"),
+        ("RMS", f"{rms:.4f}", "maintenance respiration of stems (kg CH2O/kg/d)"),
+        ("RFSETB", [(0, 1), (2, 1)], "reduction of maintenance with senescence, by development stage"),
+    ]
+
+# Winter wheat
+crop("WWHEAT.CRP", "Winter wheat, Netherlands",
+     ["Winter wheat, sown in autumn; day length slows development before anthesis [B], [H]."],
+     [("#", "Emergence and phenology [B]"),
+      ("TBASEM", "0.0", "lower threshold temperature for emergence (degC)"),
+      ("TEFFMX", "30.0", "maximum effective temperature for emergence (degC)"),
+      ("TSUMEM", "120.0", "temperature sum from sowing to emergence (degC d)"),
+      ("IDSL", "1", "development depends on temperature and day length"),
+      ("DLO", "16.0", "optimum day length for development (h)"),
+      ("DLC", "8.0", "critical day length, lower threshold (h)"),
+      ("TSUM1", "1050.0", "temperature sum from emergence to anthesis (degC d) (cal)"),
+      ("TSUM2", "1050.0", "temperature sum from anthesis to maturity (degC d) (cal)"),
+      ("DTSMTB", [(0, 0), (30, 30), (45, 30)], "daily increase of the temperature sum by mean temperature (degC; degC d/d)"),
+      ("DVSI", "0.0", "development stage at emergence"),
+      ("DVSEND", "2.0", "development stage at maturity"),
+      ("#", "Initial values and leaf area [B]"),
+      ("TDWI", "210.0", "initial total crop dry weight (kg/ha)"),
+      ("LAIEM", "0.1365", "leaf area index at emergence (ha/ha)"),
+      ("RGRLAI", "0.00817", "maximum relative increase of leaf area index (ha/ha/d per degC)"),
+      ("SLATB", [(0, 0.00212), (0.5, 0.00212), (2, 0.00212)], "specific leaf area by development stage (ha/kg)"),
+      ("SPAN", "35.0", "life span of leaves growing at 35 degC (d) (cal)"),
+      ("TBASE", "0.0", "lower threshold temperature for ageing of leaves (degC)"),
+      ("#", "Assimilation [B], [G]"),
+      ("KDIFTB", [(0, 0.6), (2, 0.6)], "extinction coefficient for diffuse visible light by development stage"),
+      ("EFFTB", [(0, 0.45), (40, 0.45)], "light use efficiency of single leaves by mean temperature (kg CO2/ha/h per J/m2/s)"),
+      ("AMAXTB", [(0, 35.83), (1, 35.83), (1.3, 35.83), (2, 4.48)], "maximum leaf CO2 assimilation by development stage (kg/ha/h)"),
+      ("TMPFTB", [(0, 0.03), (10, 0.6), (15, 1), (25, 1), (35, 0)], "reduction factor of maximum assimilation by daytime temperature"),
+      ("TMNFTB", [(0, 0), (3, 1)], "reduction of gross assimilation by low minimum temperature (7-day mean)"),
+      *common_tail(0.685, 0.709, 0.694, 0.662, 0.03, 0.01, 0.015, 0.015, "B, P"),
+      ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
+      ("FRTB", [(0, 0.5), (0.1, 0.5), (0.2, 0.4), (0.35, 0.22), (0.4, 0.17), (0.5, 0.13), (0.7, 0.07), (0.9, 0.03), (1.2, 0), (2, 0)], "fraction of total dry matter to roots"),
+      ("FLTB", [(0, 0.65), (0.1, 0.65), (0.25, 0.7), (0.5, 0.5), (0.646, 0.3), (0.95, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
+      ("FSTB", [(0, 0.35), (0.1, 0.35), (0.25, 0.3), (0.5, 0.5), (0.646, 0.7), (0.95, 1), (1, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
+      ("FOTB", [(0, 0), (0.95, 0), (1, 1), (2, 1)], "fraction of above-ground dry matter to storage organs"),
+      ("#", "Death rates by development stage (1/d) [B]"),
+      ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
+      ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
+      ("#", "Rooting and transpiration [B], [H]"),
+      ("RDI", "10.0", "initial rooting depth (cm)"),
+      ("RRI", "1.2", "maximum daily increase of rooting depth (cm/d)"),
+      ("RDMCR", "125.0", "maximum rooting depth of the crop (cm)"),
+      ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
+      ("DEPNR", "4.5", "crop group number for soil water depletion"),
+     ])
+
+# Spring barley
+crop("SBARLEY.CRP", "Spring barley, Netherlands",
+     ["Spring barley, sown in March or April [B], [H]."],
+     [("#", "Emergence and phenology [B]"),
+      ("TBASEM", "0.0", "lower threshold temperature for emergence (degC)"),
+      ("TEFFMX", "30.0", "maximum effective temperature for emergence (degC)"),
+      ("TSUMEM", "110.0", "temperature sum from sowing to emergence (degC d)"),
+      ("IDSL", "0", "development depends on temperature only"),
+      ("DLO", "16.0", "optimum day length for development (h)"),
+      ("DLC", "8.0", "critical day length, lower threshold (h)"),
+      ("TSUM1", "800.0", "temperature sum from emergence to anthesis (degC d)"),
+      ("TSUM2", "800.0", "temperature sum from anthesis to maturity (degC d) (cal)"),
+      ("DTSMTB", [(0, 0), (30, 30), (45, 30)], "daily increase of the temperature sum by mean temperature (degC; degC d/d)"),
+      ("DVSI", "0.0", "development stage at emergence"),
+      ("DVSEND", "2.0", "development stage at maturity"),
+      ("#", "Initial values and leaf area [B]"),
+      ("TDWI", "60.0", "initial total crop dry weight (kg/ha)"),
+      ("LAIEM", "0.274", "leaf area index at emergence (ha/ha)"),
+      ("RGRLAI", "0.00817", "maximum relative increase of leaf area index (ha/ha/d per degC)"),
+      ("SLATB", [(0, 0.003), (0.3, 0.003), (0.9, 0.002), (1.45, 0.002), (2, 0.002)], "specific leaf area by development stage (ha/kg)"),
+      ("SPAN", "28.0", "life span of leaves growing at 35 degC (d) (cal)"),
+      ("TBASE", "0.0", "lower threshold temperature for ageing of leaves (degC)"),
+      ("#", "Assimilation [B], [G]"),
+      ("KDIFTB", [(0, 0.69), (2, 0.69)], "extinction coefficient for diffuse visible light by development stage"),
+      ("EFFTB", [(0, 0.45), (40, 0.45)], "light use efficiency of single leaves by mean temperature (kg CO2/ha/h per J/m2/s)"),
+      ("AMAXTB", [(0, 35), (1, 35), (1.3, 35), (2, 4)], "maximum leaf CO2 assimilation by development stage (kg/ha/h)"),
+      ("TMPFTB", [(0, 0.01), (10, 0.6), (15, 1), (25, 1), (35, 0.01)], "reduction factor of maximum assimilation by daytime temperature"),
+      ("TMNFTB", [(0, 0), (3, 1)], "reduction of gross assimilation by low minimum temperature (7-day mean)"),
+      *common_tail(0.720, 0.740, 0.720, 0.690, 0.03, 0.01, 0.015, 0.015, "B, P"),
+      ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
+      ("FRTB", [(0, 0.6), (0.4, 0.55), (1, 0.3), (1.1, 0), (2, 0)], "fraction of total dry matter to roots"),
+      ("FLTB", [(0, 0.75), (0.33, 0.75), (0.8, 0.25), (1, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
+      ("FSTB", [(0, 0.25), (0.33, 0.25), (0.8, 0.75), (1, 0.7), (1.1, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
+      ("FOTB", [(0, 0), (0.8, 0), (1, 0.3), (1.1, 1), (2, 1)], "fraction of above-ground dry matter to storage organs"),
+      ("#", "Death rates by development stage (1/d) [B]"),
+      ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
+      ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
+      ("#", "Rooting and transpiration [B], [H]"),
+      ("RDI", "10.0", "initial rooting depth (cm)"),
+      ("RRI", "1.2", "maximum daily increase of rooting depth (cm/d)"),
+      ("RDMCR", "120.0", "maximum rooting depth of the crop (cm)"),
+      ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
+      ("DEPNR", "4.5", "crop group number for soil water depletion"),
+     ])
+
+# Grain maize
+crop("MAIZE.CRP", "Grain maize, Netherlands",
+     ["Grain maize of an early variety for north-western Europe [B], [H]."],
+     [("#", "Emergence and phenology [B]"),
+      ("TBASEM", "8.0", "lower threshold temperature for emergence (degC)"),
+      ("TEFFMX", "30.0", "maximum effective temperature for emergence (degC)"),
+      ("TSUMEM", "110.0", "temperature sum from sowing to emergence (degC d)"),
+      ("IDSL", "0", "development depends on temperature only"),
+      ("DLO", "12.0", "optimum day length for development (h)"),
+      ("DLC", "8.0", "critical day length, lower threshold (h)"),
+      ("TSUM1", "680.0", "temperature sum from emergence to anthesis (degC d) (cal)"),
+      ("TSUM2", "800.0", "temperature sum from anthesis to maturity (degC d) (cal)"),
+      ("DTSMTB", [(0, 0), (6, 0), (30, 24), (35, 24)], "daily increase of the temperature sum by mean temperature (degC; degC d/d)"),
+      ("DVSI", "0.0", "development stage at emergence"),
+      ("DVSEND", "2.0", "development stage at maturity"),
+      ("#", "Initial values and leaf area [B]"),
+      ("TDWI", "50.0", "initial total crop dry weight (kg/ha)"),
+      ("LAIEM", "0.0483", "leaf area index at emergence (ha/ha)"),
+      ("RGRLAI", "0.0294", "maximum relative increase of leaf area index (ha/ha/d per degC)"),
+      ("SLATB", [(0, 0.0035), (0.78, 0.0016), (2, 0.0016)], "specific leaf area by development stage (ha/kg)"),
+      ("SPAN", "33.0", "life span of leaves growing at 35 degC (d)"),
+      ("TBASE", "10.0", "lower threshold temperature for ageing of leaves (degC)"),
+      ("#", "Assimilation (C4 photosynthesis) [B], [G]"),
+      ("KDIFTB", [(0, 0.6), (2, 0.6)], "extinction coefficient for diffuse visible light by development stage"),
+      ("EFFTB", [(0, 0.45), (40, 0.45)], "light use efficiency of single leaves by mean temperature (kg CO2/ha/h per J/m2/s)"),
+      ("AMAXTB", [(0, 70), (1.25, 70), (1.5, 63), (1.75, 49), (2, 21)], "maximum leaf CO2 assimilation by development stage (kg/ha/h)"),
+      ("TMPFTB", [(0, 0.01), (9, 0.05), (16.5, 0.8), (18, 0.94), (20, 1), (30, 1), (36, 0.95), (42, 0.56)], "reduction factor of maximum assimilation by daytime temperature"),
+      ("TMNFTB", [(5, 0), (8, 1)], "reduction of gross assimilation by low minimum temperature (7-day mean)"),
+      *common_tail(0.680, 0.671, 0.690, 0.658, 0.03, 0.01, 0.015, 0.015, "B, P"),
+      ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
+      ("FRTB", [(0, 0.4), (0.1, 0.37), (0.2, 0.34), (0.3, 0.31), (0.4, 0.27), (0.5, 0.23), (0.6, 0.19), (0.7, 0.15), (0.8, 0.1), (0.9, 0.06), (1, 0), (2, 0)], "fraction of total dry matter to roots"),
+      ("FLTB", [(0, 0.62), (0.33, 0.62), (0.88, 0.15), (0.95, 0.15), (1.1, 0.1), (1.2, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
+      ("FSTB", [(0, 0.38), (0.33, 0.38), (0.88, 0.85), (0.95, 0.85), (1.1, 0.4), (1.2, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
+      ("FOTB", [(0, 0), (0.95, 0), (1.1, 0.5), (1.2, 1), (2, 1)], "fraction of above-ground dry matter to storage organs"),
+      ("#", "Death rates by development stage (1/d) [B]"),
+      ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
+      ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
+      ("#", "Rooting and transpiration [B], [H]"),
+      ("RDI", "10.0", "initial rooting depth (cm)"),
+      ("RRI", "2.2", "maximum daily increase of rooting depth (cm/d)"),
+      ("RDMCR", "100.0", "maximum rooting depth of the crop (cm)"),
+      ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
+      ("DEPNR", "4.5", "crop group number for soil water depletion"),
+     ])
+
+# Potato
+crop("POTATO.CRP", "Potato, ware potatoes, Netherlands",
+     ["Ware potato, medium-late variety; the storage organs are the tubers [B], [H]."],
+     [("#", "Emergence and phenology [B]"),
+      ("TBASEM", "3.0", "lower threshold temperature for emergence (degC)"),
+      ("TEFFMX", "18.0", "maximum effective temperature for emergence (degC)"),
+      ("TSUMEM", "170.0", "temperature sum from planting to emergence (degC d)"),
+      ("IDSL", "0", "development depends on temperature only"),
+      ("DLO", "16.0", "optimum day length for development (h)"),
+      ("DLC", "8.0", "critical day length, lower threshold (h)"),
+      ("TSUM1", "150.0", "temperature sum from emergence to tuber initiation (degC d)"),
+      ("TSUM2", "1550.0", "temperature sum from tuber initiation to maturity (degC d)"),
+      ("DTSMTB", [(0, 0), (2, 0), (13, 11), (30, 28)], "daily increase of the temperature sum by mean temperature (degC; degC d/d)"),
+      ("DVSI", "0.0", "development stage at emergence"),
+      ("DVSEND", "2.0", "development stage at maturity"),
+      ("#", "Initial values and leaf area [B]"),
+      ("TDWI", "75.0", "initial total crop dry weight (kg/ha)"),
+      ("LAIEM", "0.0589", "leaf area index at emergence (ha/ha)"),
+      ("RGRLAI", "0.012", "maximum relative increase of leaf area index (ha/ha/d per degC)"),
+      ("SLATB", [(0, 0.003), (1.1, 0.003), (2, 0.0015)], "specific leaf area by development stage (ha/kg)"),
+      ("SPAN", "37.0", "life span of leaves growing at 35 degC (d)"),
+      ("TBASE", "2.0", "lower threshold temperature for ageing of leaves (degC)"),
+      ("#", "Assimilation [B], [G]"),
+      ("KDIFTB", [(0, 1.0), (2, 1.0)], "extinction coefficient for diffuse visible light by development stage"),
+      ("EFFTB", [(0, 0.45), (40, 0.45)], "light use efficiency of single leaves by mean temperature (kg CO2/ha/h per J/m2/s)"),
+      ("AMAXTB", [(0, 30), (1.57, 30), (2, 0)], "maximum leaf CO2 assimilation by development stage (kg/ha/h)"),
+      ("TMPFTB", [(0, 0.01), (3, 0.01), (10, 0.75), (15, 1), (20, 1), (26, 0.75), (33, 0)], "reduction factor of maximum assimilation by daytime temperature"),
+      ("TMNFTB", [(0, 0), (3, 1)], "reduction of gross assimilation by low minimum temperature (7-day mean)"),
+      *common_tail(0.720, 0.850, 0.720, 0.690, 0.03, 0.0045, 0.01, 0.015, "B, P"),
+      ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
+      ("FRTB", [(0, 0.2), (1, 0.2), (1.36, 0), (2, 0)], "fraction of total dry matter to roots"),
+      ("FLTB", [(0, 0.75), (1, 0.75), (1.27, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
+      ("FSTB", [(0, 0.25), (1, 0.25), (1.27, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
+      ("FOTB", [(0, 0), (1, 0), (1.27, 1), (2, 1)], "fraction of above-ground dry matter to the tubers"),
+      ("#", "Death rates by development stage (1/d) [B]"),
+      ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
+      ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
+      ("#", "Rooting and transpiration [B], [H]"),
+      ("RDI", "10.0", "initial rooting depth (cm)"),
+      ("RRI", "1.2", "maximum daily increase of rooting depth (cm/d)"),
+      ("RDMCR", "50.0", "maximum rooting depth of the crop (cm)"),
+      ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
+      ("DEPNR", "3.0", "crop group number for soil water depletion"),
+     ])
+
+# Sugar beet
+crop("SUGBEET.CRP", "Sugar beet, Netherlands",
+     ["Sugar beet; the storage organs are the beet roots, harvested on a fixed day [B], [H]."],
+     [("#", "Emergence and phenology [B]"),
+      ("TBASEM", "3.0", "lower threshold temperature for emergence (degC)"),
+      ("TEFFMX", "20.0", "maximum effective temperature for emergence (degC)"),
+      ("TSUMEM", "90.0", "temperature sum from sowing to emergence (degC d)"),
+      ("IDSL", "0", "development depends on temperature only"),
+      ("DLO", "16.0", "optimum day length for development (h)"),
+      ("DLC", "8.0", "critical day length, lower threshold (h)"),
+      ("TSUM1", "650.0", "temperature sum from emergence to the end of the juvenile phase (degC d)"),
+      ("TSUM2", "1400.0", "temperature sum from there to the end of growth (degC d)"),
+      ("DTSMTB", [(0, 0), (3, 0), (21, 18), (35, 18)], "daily increase of the temperature sum by mean temperature (degC; degC d/d)"),
+      ("DVSI", "0.0", "development stage at emergence"),
+      ("DVSEND", "2.0", "development stage at the end of growth"),
+      ("#", "Initial values and leaf area [B]"),
+      ("TDWI", "0.51", "initial total crop dry weight (kg/ha)"),
+      ("LAIEM", "0.0007", "leaf area index at emergence (ha/ha)"),
+      ("RGRLAI", "0.016", "maximum relative increase of leaf area index (ha/ha/d per degC)"),
+      ("SLATB", [(0, 0.0020), (2, 0.0020)], "specific leaf area by development stage (ha/kg)"),
+      ("SPAN", "35.0", "life span of leaves growing at 35 degC (d)"),
+      ("TBASE", "3.0", "lower threshold temperature for ageing of leaves (degC)"),
+      ("#", "Assimilation [B], [G]"),
+      ("KDIFTB", [(0, 0.69), (2, 0.69)], "extinction coefficient for diffuse visible light by development stage"),
+      ("EFFTB", [(0, 0.45), (40, 0.45)], "light use efficiency of single leaves by mean temperature (kg CO2/ha/h per J/m2/s)"),
+      ("AMAXTB", [(0, 22.5), (1, 45), (1.13, 45), (1.8, 36), (2, 36)], "maximum leaf CO2 assimilation by development stage (kg/ha/h)"),
+      ("TMPFTB", [(0, 0.01), (3, 0.01), (10, 0.75), (15, 1), (20, 1), (30, 0.95), (35, 0.83), (40, 0.6)], "reduction factor of maximum assimilation by daytime temperature"),
+      ("TMNFTB", [(0, 0), (3, 1)], "reduction of gross assimilation by low minimum temperature (7-day mean)"),
+      *common_tail(0.720, 0.820, 0.720, 0.690, 0.03, 0.003, 0.01, 0.015, "B, P"),
+      ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
+      ("FRTB", [(0, 0.2), (0.906, 0.2), (1.004, 0), (2, 0)], "fraction of total dry matter to fibrous roots"),
+      ("FLTB", [(0, 0.9), (0.906, 0.6), (1.004, 0.25), (1.2, 0.1), (2, 0.1)], "fraction of above-ground dry matter to leaves"),
+      ("FSTB", [(0, 0.1), (0.906, 0.1), (1.004, 0.1), (1.2, 0.1), (2, 0.1)], "fraction of above-ground dry matter to crowns and petioles"),
+      ("FOTB", [(0, 0), (0.906, 0.3), (1.004, 0.65), (1.2, 0.8), (2, 0.8)], "fraction of above-ground dry matter to the beet"),
+      ("#", "Death rates by development stage (1/d) [B]"),
+      ("RDRRTB", [(0, 0), (2, 0)], "relative death rate of roots"),
+      ("RDRSTB", [(0, 0), (2, 0)], "relative death rate of stems"),
+      ("#", "Rooting and transpiration [B], [H]"),
+      ("RDI", "10.0", "initial rooting depth (cm)"),
+      ("RRI", "1.2", "maximum daily increase of rooting depth (cm/d)"),
+      ("RDMCR", "120.0", "maximum rooting depth of the crop (cm)"),
+      ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
+      ("DEPNR", "2.0", "crop group number for soil water depletion"),
+     ])
