@@ -46,8 +46,8 @@ public:
     std::string GetFileNameType(std::string_view FileType) const;
 
 protected:
-    // The steps of WriteInputFiles and Read, one writer and one reader per input file, in
-    // SmSessionFileSteps.cpp until the writers and readers of the model's input files exist.
+    // The steps of WriteInputFiles and Read, one writer and one reader per input file
+    // (modelio/); virtual so that a test can make one of them fail.
     virtual void WriteTimerFile();
     virtual void WriteSiteFile();
     virtual void WriteRunOptionsFile();
