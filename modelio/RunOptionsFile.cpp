@@ -54,7 +54,11 @@ void ReadRunOptionsFile(TSmSession& session, const std::string& fileName)
     if (!InputFileFound(fileName)) return;
     TDxTextFile file(fileName);
     if (!file.SkipUntil({"IOPT2"})) return;
-    session.Rerun.SetStartStopOptions(StrToIntOrZero(file.Line().Words(3)));
+    const int startStop = StrToIntOrZero(file.Line().Words(3));
+    // A session saved with its reruns in use opens with them in use; otherwise the next save
+    // or run would quietly drop them.
+    if (startStop == 4) session.Rerun.SetUseReRuns(true);
+    session.Rerun.SetStartStopOptions(startStop);
     file.NextLine();
     session.General.SetProductionLevels(StrToIntOrZero(file.Line().Words(3)));
     file.NextLine();

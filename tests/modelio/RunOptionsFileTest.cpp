@@ -96,7 +96,7 @@ TEST(RunOptionsFile, ReadingTakesTheFirstThreeValues)
     s.General.SetTypeOfWaterLimitedCropGrowth(1);
     ReadRunOptionsFile(s);
     EXPECT_EQ(s.Rerun.StartStopOptions(), 4);
-    EXPECT_FALSE(s.Rerun.UseReRuns());
+    EXPECT_TRUE(s.Rerun.UseReRuns()) << "a session saved with reruns opens with them in use";
     EXPECT_EQ(s.General.ProductionLevels(), 3);
     EXPECT_EQ(s.General.TypeOfWaterLimitedCropGrowth(), 0);
     EXPECT_EQ(s.FileManager.TimerName(), "SMXTI.TIM") << "file names are derived, not read";

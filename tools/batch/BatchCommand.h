@@ -19,6 +19,11 @@ struct TBatchCommand {
 
 TBatchCommand AddResultsCommand(CLI::App& app);
 TBatchCommand AddCatalogueCommand(CLI::App& app);
+struct TSessionOptions;
+// The options live in main, as long as the command line's parse.
+TBatchCommand AddWriteCommand(CLI::App& app, TSessionOptions& options);
+TBatchCommand AddRunCommand(CLI::App& app, TSessionOptions& options);
+TBatchCommand AddSaveCommand(CLI::App& app, TSessionOptions& options);
 
 // The catalogues of the workspace whose program folder is programDir (empty: this program's).
 int RunCatalogue(const std::string& programDir, std::ostream& os);

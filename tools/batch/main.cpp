@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BatchCommand.h"
+#include "SessionCommands.h"
 #include "textio/Dialogs.h"
 
 int main(int argc, char** argv)
@@ -15,8 +16,10 @@ int main(int argc, char** argv)
     app.set_version_flag("--version", std::string("semora-batch ") + SEMORA_VERSION);
     app.require_subcommand(1);
 
-    // Further subcommands (write, run, save, catalogue) register here in the same way.
-    std::vector<TBatchCommand> commands{AddResultsCommand(app), AddCatalogueCommand(app)};
+    TSessionOptions sessionOptions;
+    std::vector<TBatchCommand> commands{AddWriteCommand(app, sessionOptions), AddRunCommand(app, sessionOptions),
+                                        AddSaveCommand(app, sessionOptions), AddCatalogueCommand(app),
+                                        AddResultsCommand(app)};
 
     try {
         app.parse(argc, argv);
