@@ -26,12 +26,12 @@ void TRunOutput::GetPresentItems(TDxTextFile& OutFile)
     static const std::vector<std::string> capillary{"capillary", "rise"};
     static const std::vector<std::string> nutrients{"SUMMARY", "CROP", "PRODUCTION", "AND", "NUTRIENT"};
     TBusyCursor busy;
+    HasGroundwater = HasWaterBalance = HasRootZone = false;
 
     OutFile.ResetFile();
     HasWaterLimited = OutFile.SkipUntil(water);
     if (HasWaterLimited) {
         HasWaterBalance = OutFile.SkipUntil(whole);
-        HasGroundwater = false;
         if (HasWaterBalance) {
             OutFile.NextLine();
             HasGroundwater = OutFile.Line().MatchNo("within", 2);
