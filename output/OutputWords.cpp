@@ -53,4 +53,21 @@ void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padde
     }
 }
 
+int FillPaddedRow(TOutputLine& out, std::string_view raw, std::string_view& first)
+{
+    const char* p = raw.data();
+    const char* const end = p + raw.size();
+    int k = 0;
+    while (k < TOutputLine::Count) {
+        while (p < end && *p == ' ') ++p;
+        if (p == end) break;
+        const char* const start = p;
+        while (p < end && *p != ' ') ++p;
+        const std::string_view word(start, static_cast<std::size_t>(p - start));
+        if (k == 0) first = word;
+        AssignPadded(out.Value[static_cast<std::size_t>(++k)], word);
+    }
+    return k;
+}
+
 }  // namespace smout

@@ -14,12 +14,35 @@ void TPotentialOutput::ReadDaysSummary(TDxTextFile& OutFile)
 {
     // Column-name and unit lines are passed over: their first words are not integers.
     if (!OutFile.SkipUntilInt()) return;
-    const TDxLine& line = OutFile.Line();
-    while (line.NoOfWords() > 0) {
-        TListEntry<TOutputLine>& row = Days.emplace_back();
-        row.Key = smout::Word(line, 1);
-        smout::FillValues(row.Object, line, 1, true);
-        if (!OutFile.NextLine()) return;  // a table that runs to the end of the file has no summary
+    TDxLine& line = OutFile.Line();
+    // A row is put together where it stays in cache and then copied once into the list: the
+    // list's memory is fresh, and writing it twice (cleared, then filled) costs more than the copy.
+    TOutputLine values;
+    smout::FillValues(values, line, 1, true);
+    Days.push_back({std::string(smout::Word(line, 1)), values});
+    if (line.WordSep().empty() && line.CommentChar().empty()) {
+        // Blank-separated rows are split here in one go, without the general word table.
+        std::string_view raw, first;
+        for (;;) {
+            if (!OutFile.NextRawLine(raw)) {
+                // The last row stays the current line, as NextLine leaves it; the view is
+                // still valid, as the read that found the end wrote nothing.
+                if (raw.data()) line.SetStr(raw);
+                return;  // a table that runs to the end of the file has no summary
+            }
+            values.Clear();
+            if (smout::FillPaddedRow(values, raw, first) == 0) break;
+            Days.push_back({std::string(first), values});
+        }
+        line.SetStr(raw);
+    } else {
+        for (;;) {
+            if (!OutFile.NextLine()) return;
+            if (line.NoOfWords() == 0) break;
+            values.Clear();
+            smout::FillValues(values, line, 1, true);
+            Days.push_back({std::string(smout::Word(line, 1)), values});
+        }
     }
     if (!OutFile.SkipUntilInt()) return;
     smout::FillValues(Summary, line, 1, false);

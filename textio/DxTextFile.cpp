@@ -113,11 +113,18 @@ std::string_view FirstBlankWord(std::string_view raw)
 template <class TMayMatch, class TMatch>
 bool TDxTextFile::SkipQuickly(TMayMatch mayMatch, TMatch match)
 {
-    std::string_view raw;
+    std::string_view raw, skipped;
     bool pending = false;
     while (ReadRawLine(raw)) {
         if (!mayMatch(raw)) {
-            m_skipped.assign(raw);
+            // Only a line that the next read may overwrite (the buffer is used up, or the line
+            // spans two fills) is copied; any other stays valid until a later line replaces it.
+            if (m_pos >= m_end || raw.data() == m_carry.data()) {
+                m_skipped.assign(raw);
+                skipped = m_skipped;
+            } else {
+                skipped = raw;
+            }
             pending = true;
             continue;
         }
@@ -125,7 +132,7 @@ bool TDxTextFile::SkipQuickly(TMayMatch mayMatch, TMatch match)
         FLine.SetStr(raw);
         if (match()) return true;
     }
-    if (pending) FLine.SetStr(m_skipped);
+    if (pending) FLine.SetStr(skipped);
     return false;
 }
 

@@ -27,6 +27,9 @@ public:
 
     void ResetFile();
     bool NextLine();
+    // The next line without its break and unsplit, for readers that split long tables
+    // themselves; the current line stays as it was. The view is valid until the next read.
+    bool NextRawLine(std::string_view& raw) { return ReadRawLine(raw); }
     bool SkipUntil(const std::vector<std::string>& list);
     bool SkipUntilFloat();
     bool SkipUntilInt();
