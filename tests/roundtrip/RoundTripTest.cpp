@@ -120,9 +120,19 @@ std::vector<std::pair<std::string, std::string>> Pairs(std::string line)
     return p;
 }
 
+// The text after the label, without the blanks that follow it.
+std::string After(const std::string& line, const std::string& label)
+{
+    const auto at = line.find(label);
+    if (at == std::string::npos) return "<no " + label + ">";
+    const auto b = line.find_first_not_of(' ', at + label.size());
+    return b == std::string::npos ? std::string() : line.substr(b);
+}
+
 struct TExpectedRun {
     bool Water = false;
     std::string RunName, RunYear, RainYear;
+    std::map<std::string, std::string> Header;  // the other header fields by name
     std::vector<std::string> Info;  // water-limited: the level line and the second and third after it
     std::vector<std::pair<std::string, std::vector<std::string>>> Days;
     std::vector<std::string> Summary;
@@ -172,15 +182,30 @@ std::vector<TExpectedRun> ExpectedRuns(const std::vector<std::string>& lines)
             TExpectedRun r;
             r.RunName = Cut16(Trim(lines[i].substr(lines[i].find("->") + 2)));
             while (++i < lines.size() && First(lines[i]) != "WEATHER->") {}
+            r.Header["WeatherName"] = After(lines.at(i), "station:");
             const std::string& file = lines.at(++i);
             r.RunYear = Tokens(file.substr(file.find("start year:") + 11)).at(0);
+            r.Header["WeatherFile"] = Trim(After(file, "file:").substr(0, After(file, "file:").find(" start year:")));
             const auto rain = Tokens(lines.at(++i));
             if (rain.size() > 2 && rain[2] == "name:") {
+                r.Header["RainName"] = After(lines[i], "name:");
+                r.Header["RainFile"] = After(lines.at(i + 1), "file:");
                 i += 2;
                 r.RainYear = Tokens(lines.at(i)).back();
             } else {
+                r.Header["RainName"] = After(lines[i], "->");
+                r.Header["RainFile"] = "";
                 r.RainYear = rain.back();
             }
+            r.Header["CropName"] = After(lines.at(++i), "name:");
+            r.Header["CropFile"] = After(lines.at(++i), "file:");
+            r.Header["SoilName"] = After(lines.at(++i), "name:");
+            r.Header["SoilFile"] = After(lines.at(++i), "file:");
+            r.Header["Start"] = After(lines.at(++i), "->");
+            while (++i < lines.size() && First(lines[i]) != "DATES:") {}
+            r.Header["StartDay"] = First(After(lines.at(i), "start day:"));
+            r.Header["SowingDate"] = First(After(lines[i], "sowing date:"));
+            r.Header["EmergenceDate"] = First(After(lines[i], "emergence date:"));
             while (++i < lines.size() && First(lines[i]) != "POTENTIAL" && First(lines[i]) != "WATER") {}
             r.Water = First(lines.at(i)) == "WATER";
             if (r.Water) r.Info = {lines[i], lines.at(i + 2), lines.at(i + 3)};
@@ -229,6 +254,13 @@ void CheckRun(const TListEntry<TRun>& got, const TExpectedRun& want)
     EXPECT_EQ(got.Object.Header.RunName, want.RunName);
     EXPECT_EQ(got.Object.Header.RunYear, Cut16(want.RunYear));
     EXPECT_EQ(got.Object.Header.RainYear, Cut16(want.RainYear));
+    const THeader& h = got.Object.Header;
+    const std::map<std::string, std::string> header = {
+        {"WeatherName", h.WeatherName}, {"WeatherFile", h.WeatherFile}, {"RainName", h.RainName},
+        {"RainFile", h.RainFile},       {"CropName", h.CropName},       {"CropFile", h.CropFile},
+        {"SoilName", h.SoilName},       {"SoilFile", h.SoilFile},       {"Start", h.Start},
+        {"StartDay", h.StartDay},       {"SowingDate", h.SowingDate},   {"EmergenceDate", h.EmergenceDate}};
+    EXPECT_EQ(header, want.Header);
     ASSERT_EQ(got.Object.Days.size(), want.Days.size());
     for (std::size_t d = 0; d < want.Days.size(); ++d) {
         EXPECT_EQ(got.Object.Days[d].Key, want.Days[d].first) << "row " << d;
