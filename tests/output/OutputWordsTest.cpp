@@ -1,0 +1,58 @@
+// The day tables' own row splitter against the general word table it stands in for.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/OutputWords.h"
+
+namespace {
+
+struct TRowCase {
+    const char* name;
+    std::string line;
+};
+
+class PaddedRowTest : public ::testing::TestWithParam<TRowCase> {};
+
+// FillPaddedRow(raw) fills exactly what FillValues(line, 1, padded) fills, and names word 1.
+TEST_P(PaddedRowTest, SameValuesAsTheGeneralSplit)
+{
+    const std::string& raw = GetParam().line;
+    TDxLine line;
+    line.SetStr(raw);
+    TOutputLine general, own;
+    smout::FillValues(general, line, 1, true);
+    std::string_view first;
+    const int n = smout::FillPaddedRow(own, raw, first);
+
+    EXPECT_EQ(n, line.NoOfWords() < TOutputLine::Count ? line.NoOfWords() : TOutputLine::Count);
+    if (n > 0) {
+        EXPECT_EQ(first, smout::Word(line, 1));
+    }
+    for (int k = 1; k <= TOutputLine::Count; ++k)
+        EXPECT_EQ(own.Value[static_cast<std::size_t>(k)].view(), general.Value[static_cast<std::size_t>(k)].view()) << k;
+}
+
+std::string Words(int n, const std::string& word)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) s += " " + word + std::to_string(i);
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PaddedRowTest,
+    ::testing::Values(
+        TRowCase{"TableRow", " 2000  123    45  0.25   1234.5      0   -99  12.75"},
+        TRowCase{"WordsOfEveryLength", "1 22 333 4444 55555 666666 7777777 88888888 999999999 0123456789abcdefg"},
+        TRowCase{"WordLongerThan16IsCut", "x 0123456789abcdefghij y"},
+        TRowCase{"TabBelongsToAWord", "\t12 3\t4  5"},
+        TRowCase{"OnlyBlanks", "      "},
+        TRowCase{"Empty", ""},
+        TRowCase{"NoLeadingBlankAndTrailingBlanks", "7 8 9    "},
+        TRowCase{"MoreThan25Words", Words(40, "w")},
+        TRowCase{"LineLongerThanTheRowBuffer", Words(30, std::string(20, 'v'))},
+        TRowCase{"EightAtTheEndOfTheLine", "a 12345678"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
