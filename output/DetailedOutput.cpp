@@ -16,6 +16,7 @@ void TRunOutput::Reset()
     NutrientsList.clear();
     HasGroundwater = HasWaterLimited = HasWaterBalance = HasRootZone = HasNutrients = false;
     m_daysHint = 0;
+    m_nutrientsAt = 0;
 }
 
 void TRunOutput::GetPresentItems(TDxTextFile& OutFile)
@@ -42,6 +43,13 @@ void TRunOutput::GetPresentItems(TDxTextFile& OutFile)
     }
     OutFile.ResetFile();
     HasNutrients = OutFile.SkipUntil(nutrients);
+    m_nutrientsAt = HasNutrients ? OutFile.LineStart() : 0;
+}
+
+void TRunOutput::RewindToNutrients(TDxTextFile& OutFile) const
+{
+    OutFile.ResetFile();
+    if (HasNutrients) OutFile.SeekLine(m_nutrientsAt);
 }
 
 void TRunOutput::ReadPotentialOutput(TDxTextFile& OutFile, THeader aHeader)
@@ -121,7 +129,7 @@ bool TDetailedOutput::ReadOutputFile(const std::string& aFileName)
             break;
     }
 
-    f.ResetFile();
+    Data.RewindToNutrients(f);
     Data.ReadNutrients(f);
     FileName = aFileName;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Reader of the model's detailed output file: every run's header, day table and totals, the
 // water-limited descriptions and water balances, and the nutrient summaries, all kept as text.
+#include <cstdint>
 #include <string>
 
 #include "output/Nutrients.h"
@@ -22,6 +23,9 @@ public:
     void ReadWaterLimitedOutput(TDxTextFile& OutFile, THeader aHeader);
     void ReadBalance(TDxTextFile& OutFile, const THeader& aHeader);
     void ReadNutrients(TDxTextFile& OutFile);
+    // Rewinds the file; when the presence scan found nutrient blocks, to just before the
+    // first of them, so that ReadNutrients need not pass over the runs once more.
+    void RewindToNutrients(TDxTextFile& OutFile) const;
 
     // These describe the whole file, not single runs.
     bool HasGroundwater = false;
@@ -38,6 +42,7 @@ public:
 private:
     // Tables of one file are about equally long: the last one's length saves regrowing the next.
     std::size_t m_daysHint = 0;
+    std::uint64_t m_nutrientsAt = 0;  // where the first nutrient block begins, when HasNutrients
 };
 
 class TDetailedOutput {

@@ -31,6 +31,7 @@ TDxTextFile::~TDxTextFile()
 bool TDxTextFile::Fill()
 {
     if (m_atEnd) return false;
+    m_bufStart += m_end;
     m_pos = 0;
     m_end = std::fread(m_buf.data(), 1, m_buf.size(), FFile);
     if (m_end == 0) {
@@ -54,6 +55,7 @@ bool TDxTextFile::Eof()
 bool TDxTextFile::ReadRawLine(std::string_view& raw)
 {
     if (Eof()) return false;
+    m_lineStart = m_bufStart + m_pos;
     m_carry.clear();
     bool carried = false;
     for (;;) {
@@ -87,6 +89,16 @@ void TDxTextFile::ResetFile()
 {
     std::rewind(FFile);
     m_pos = m_end = 0;
+    m_bufStart = m_lineStart = 0;
+    m_atEnd = false;
+}
+
+void TDxTextFile::SeekLine(std::uint64_t offset)
+{
+    if (::fseeko(FFile, static_cast<off_t>(offset), SEEK_SET) != 0)
+        throw std::system_error(errno, std::generic_category(), FFileName);
+    m_pos = m_end = 0;
+    m_bufStart = offset;
     m_atEnd = false;
 }
 

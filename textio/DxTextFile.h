@@ -1,5 +1,6 @@
 #pragma once
 // Forward line reader over an 8-bit text file; the current line is kept split into words.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@ public:
     void SetCommentChar(std::string c) { FLine.SetCommentChar(std::move(c)); }
 
     void ResetFile();
+    // Where the line read last begins in the file; SeekLine(it) makes that line the next one
+    // read, so a reader can come back to a line it found without passing over the file again.
+    std::uint64_t LineStart() const { return m_lineStart; }
+    void SeekLine(std::uint64_t offset);
     bool NextLine();
     // The next line without its break and unsplit, for readers that split long tables
     // themselves; the current line stays as it was. The view is valid until the next read.
@@ -51,6 +56,8 @@ private:
     std::vector<char> m_buf;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
+    std::uint64_t m_bufStart = 0;   // file offset of m_buf[0]
+    std::uint64_t m_lineStart = 0;  // file offset of the line read last
     bool m_atEnd = false;
     std::string m_carry;    // a line that spans two buffer fills
     std::string m_skipped;  // the last line passed over unsplit

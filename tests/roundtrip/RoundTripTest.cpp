@@ -368,6 +368,7 @@ void CheckDetailed(const fs::path& outFile)
 // A ".pps" or ".wps" file: runs begin with a "**SEMORA" line; year rows have an integer first
 // word and more words; the means lines follow the rows.
 struct TExpectedSumRun {
+    std::map<std::string, std::string> Header;  // the first run's description, by field name
     std::vector<std::pair<std::string, std::vector<std::string>>> Years;
     std::vector<std::vector<std::string>> Means;  // empty, or the three lines
 };
@@ -380,6 +381,30 @@ std::vector<TExpectedSumRun> ExpectedSumRuns(const std::vector<std::string>& lin
         if (t.empty()) continue;
         if (t[0] == "**SEMORA") {
             runs.emplace_back();
+            auto& h = runs.back().Header;
+            for (const char* f : {"WeatherName", "WeatherFile", "RainName", "RainFile", "CropName", "CropFile", "SoilName",
+                                  "SoilFile", "Groundwater"})
+                h[f] = "";
+            if (runs.size() > 1) continue;
+            std::size_t j = i + 1;
+            while (j < lines.size() && First(lines[j]) != "WEATHER->") ++j;
+            if (j + 7 >= lines.size()) continue;
+            h["WeatherName"] = After(lines[j], "station:");
+            const std::string file = After(lines[++j], "file:");
+            h["WeatherFile"] = Trim(file.substr(0, file.find(" start year:")));
+            if (Tokens(lines[++j]).size() > 2 && Tokens(lines[j])[2] == "name:") {
+                h["RainFile"] = After(lines[j + 1], "file:");
+                h["RainName"] = After(lines[j], "name:") + ", " + After(lines[j + 2], "year:");
+                j += 2;
+            } else {
+                h["RainName"] = After(lines[j], "->");
+            }
+            h["CropName"] = After(lines.at(++j), "name:");
+            h["CropFile"] = After(lines.at(++j), "file:");
+            h["SoilName"] = After(lines.at(++j), "name:");
+            h["SoilFile"] = After(lines.at(++j), "file:");
+            const std::string& gw = lines.at(++j);
+            h["Groundwater"] = gw.substr(std::min(gw.size(), gw.find_first_not_of(' ')));
         } else if (!runs.empty() && IsInt(t[0]) && t.size() > 1) {
             runs.back().Years.emplace_back(t[0], Row(t, 0, true));
         } else if (!runs.empty() && i + 2 < lines.size() &&
@@ -404,6 +429,11 @@ void CheckSumRuns(const TObjectList<TSum>& got, const std::vector<TExpectedSumRu
             EXPECT_EQ(run.RunName, Trim(want[k].Years[0].second[1]));
         }
         EXPECT_EQ(got[k].Key, run.RunName);
+        const std::map<std::string, std::string> header = {
+            {"WeatherName", run.WeatherName}, {"WeatherFile", run.WeatherFile}, {"RainName", run.RainName},
+            {"RainFile", run.RainFile},       {"CropName", run.CropName},       {"CropFile", run.CropFile},
+            {"SoilName", run.SoilName},       {"SoilFile", run.SoilFile},       {"Groundwater", run.Groundwater}};
+        EXPECT_EQ(header, want[k].Header);
         for (std::size_t y = 0; y < want[k].Years.size(); ++y) {
             EXPECT_EQ(run.Years[y].Key, want[k].Years[y].first);
             EXPECT_EQ(Values(run.Years[y].Object), want[k].Years[y].second) << "year row " << y;

@@ -228,3 +228,27 @@ TEST(DxTextFileTest, LongLinesAcrossBufferFills)
     }
     EXPECT_EQ(lines, 3001);
 }
+
+// A line found once is found again by its start, also past buffer fills and after the end.
+TEST(DxTextFileTest, SeekLineComesBackToALineFound)
+{
+    TTempDir dir;
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += (i % 7000 == 6999 ? "MARK " : "row ") + std::to_string(i) + "\r\n";
+    TDxTextFile f(dir.Write("seek.txt", text));
+    std::vector<std::uint64_t> starts;
+    while (f.SkipUntil({"MARK"})) starts.push_back(f.LineStart());
+    ASSERT_EQ(starts.size(), 2u);
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t k = starts.size(); k-- > 0;) {
+            f.SeekLine(starts[k]);
+            ASSERT_TRUE(f.NextLine());
+            EXPECT_EQ(f.Line().Str(), "MARK " + std::to_string(7000 * k + 6999));
+            ASSERT_TRUE(f.NextLine());
+            EXPECT_EQ(f.Line().Str(), "row " + std::to_string(7000 * k + 7000));
+        }
+    f.ResetFile();
+    ASSERT_TRUE(f.NextLine());
+    EXPECT_EQ(f.LineStart(), 0u);
+    EXPECT_EQ(f.Line().Str(), "row 0");
+}
