@@ -32,7 +32,7 @@ void TPotentialOutput::ReadDaysSummary(TDxTextFile& OutFile)
             }
             values.Clear();
             if (smout::FillPaddedRow(values, raw, first) == 0) break;
-            Days.emplace_back(std::string(first), values);
+            Days.push_back({std::string(first), values});
         }
         line.SetStr(raw);
     } else {
