@@ -34,8 +34,16 @@ public:
     void Sow();
     void Emerge();
 
-    // One day; returns false once the crop has matured before this day.
-    void Step(const TDayWeather& w, const TAstro& astro);
+    // One day. transpirationRatio: actual over potential transpiration of the day (1 without
+    // water shortage); it scales gross assimilation down and lets leaves die of drought.
+    void Step(const TDayWeather& w, const TAstro& astro, double transpirationRatio = 1.0);
+
+    // Potential transpiration (mm/d) from the light the canopy intercepts; 0 before emergence
+    // and after maturity.
+    double PotentialTranspiration(const TDayWeather& w) const;
+    // Fraction of the radiation that the canopy intercepts (shades the soil from evaporation).
+    double SoilCover() const;
+    double DEPNR() const { return m_p.DEPNR; }
 
     bool Sown() const { return m_sown; }
     bool Emerged() const { return m_emerged; }
