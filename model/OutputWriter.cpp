@@ -124,7 +124,7 @@ void RootZoneBalance(std::string& out, const TRunHeader& h, const TSeasonResult&
     Line(out, Format("   added by root growth: %8s   transpiration: %8s", F(t.AddedByRoots, 2).c_str(),
                      F(t.Transpiration, 2).c_str()));
     if (h.IZT == 1)
-        Line(out, Format("   capillary rise: %8s   percolation: %8s", F(t.CapillaryRise, 2).c_str(), F(t.Percolation, 2).c_str()));
+        Line(out, Format("   capillary rise %8s   percolation: %8s", F(t.CapillaryRise, 2).c_str(), F(t.Percolation, 2).c_str()));
     else
         Line(out, Format("   percolation: %8s", F(t.Percolation, 2).c_str()));
     Line(out, Format("   TOTAL INIT + IN: %8s   FINAL + OUT: %8s   checksum: %8s", F(in, 2).c_str(), F(outTotal, 2).c_str(),

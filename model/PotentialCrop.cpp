@@ -119,7 +119,7 @@ double TPotentialCrop::PotentialTranspiration(const TDayWeather& w) const
     return m_p.CFET * w.ET0 * SoilCover();
 }
 
-void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double transpirationRatio)
+void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double transpirationRatio, double maxDmi)
 {
     const double ratio = std::clamp(transpirationRatio, 0.0, 1.0);
     m_rates = {};
@@ -166,7 +166,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     // Conversion of the remaining assimilates into structural dry matter and partitioning.
     const double fr = m_p.FRTB(m_dvs), fl = m_p.FLTB(m_dvs), fs = m_p.FSTB(m_dvs), fo = m_p.FOTB(m_dvs);
     const double cvf = 1.0 / ((fl / m_p.CVL + fs / m_p.CVS + fo / m_p.CVO) * (1.0 - fr) + fr / m_p.CVR);
-    const double dmi = cvf * (gass - mres);
+    const double dmi = std::min(cvf * (gass - mres), std::max(0.0, maxDmi));
     const double admi = (1.0 - fr) * dmi;
     const double grrt = fr * dmi, grlv = fl * admi, grst = fs * admi, grso = fo * admi;
     const double drrt = m_wrt * m_p.RDRRTB(m_dvs);

@@ -4,6 +4,7 @@
 // van Kraalingen 1989; Goudriaan & van Laar 1994) with leaf age classes as in WOFOST
 // (van Diepen et al. 1989, Soil Use and Management 5: 16-24).
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "model/Astro.h"
@@ -36,7 +37,10 @@ public:
 
     // One day. transpirationRatio: actual over potential transpiration of the day (1 without
     // water shortage); it scales gross assimilation down and lets leaves die of drought.
-    void Step(const TDayWeather& w, const TAstro& astro, double transpirationRatio = 1.0);
+    // maxDmi: the dry matter increase of the potential crop on the same day, which a crop
+    // short of water does not exceed.
+    void Step(const TDayWeather& w, const TAstro& astro, double transpirationRatio = 1.0,
+              double maxDmi = std::numeric_limits<double>::infinity());
 
     // Potential transpiration (mm/d) from the light the canopy intercepts; 0 before emergence
     // and after maturity.

@@ -101,8 +101,14 @@ std::array<double, 3> QueftsFertiliser(const TQueftsCrop& c, const TNutrientSupp
         for (int i = 0; i < 3; ++i) sup[i] = s.Base[i] + s.Rec[i] * f[i];
         return QueftsYield(c, sup, ymax);
     };
-    if (yield(1.0) < target - 1e-6) return fert(1.0);  // a nutrient without recovery limits the yield
+    // Near the maximum the uptake of one nutrient is held back by the others: beyond maximum
+    // accumulation (t > 1) the supply keeps rising.
     double lo = 0, hi = 1;
+    while (yield(hi) < target - 1e-6 && hi < 64) {
+        lo = hi;
+        hi *= 2;
+    }
+    if (yield(hi) < target - 1e-6) return fert(hi);  // a nutrient without recovery limits the yield
     for (int it = 0; it < 40; ++it) {
         const double mid = 0.5 * (lo + hi);
         if (yield(mid) >= target - 1e-6) hi = mid;

@@ -84,6 +84,8 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
     interval = std::max(1, interval);
 
     TPotentialCrop crop(p, rdmsol);
+    // Water-limited production: the potential crop grows alongside and bounds the daily growth.
+    TPotentialCrop reference(p, rdmsol);
     weather.Day(r.Start.Year, r.Start.Doy);
     const double lat = weather.Latitude();
 
@@ -106,9 +108,11 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
 
     if (c.ISTCHO == 0) {
         crop.Emerge();
+        reference.Emerge();
         r.Emergence = r.Start;
     } else {
         crop.Sow();
+        reference.Sow();
         r.Sowing = r.Start;
     }
     TDate d = r.Start;
@@ -134,7 +138,13 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
         } else {
             r.EVSOL += w.ET0 * (1.0 - crop.SoilCover());
         }
-        crop.Step(w, ComputeAstro(d.Doy, lat), ratio);
+        const TAstro astro = ComputeAstro(d.Doy, lat);
+        if (soil) {
+            reference.Step(w, astro);
+            crop.Step(w, astro, ratio, reference.Rates().DMI);
+        } else {
+            crop.Step(w, astro);
+        }
         if (!wasEmerged && crop.Emerged()) r.Emergence = d;
         if (!hadFlowered && crop.Flowered()) r.Anthesis = d;
         r.MaxLAI = std::max(r.MaxLAI, crop.LAI());

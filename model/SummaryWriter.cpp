@@ -26,6 +26,13 @@ std::string Word(std::string s)
     return s.empty() ? "-" : s;
 }
 
+// The readers take a blank line after the last run for one more, empty run.
+std::string WithoutTrailingBlankLines(std::string s)
+{
+    while (s.size() >= 4 && s.compare(s.size() - 4, 4, "\r\n\r\n") == 0) s.resize(s.size() - 2);
+    return s;
+}
+
 int Doy(const TDate& d) { return d.Year ? d.Doy : Missing; }
 
 int Days(const TDate& from, const TDate& to) { return from.Year && to.Year ? DaysBetween(from, to) : Missing; }
@@ -133,7 +140,7 @@ std::string PotentialSummaryText(const std::vector<TRunSeasons>& runs, const TSu
         }
         Line(out, "");
     }
-    return out;
+    return WithoutTrailingBlankLines(out);
 }
 
 std::string WaterLimitedSummaryText(const std::vector<TRunSeasons>& runs, const TSummaryOptions& o)
@@ -188,7 +195,7 @@ std::string WaterLimitedSummaryText(const std::vector<TRunSeasons>& runs, const 
             Line(out, "");
         }
     }
-    return out;
+    return WithoutTrailingBlankLines(out);
 }
 
 std::string StatisticsText(const std::vector<TRunSeasons>& runs, const TSummaryOptions& o)
