@@ -340,21 +340,22 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
 
     TWeatherCache weatherCache;
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
+    // Seasons after a failed one are not simulated; those before it are, so the failure
+    // reported is the first in run and year order, whatever the threads did.
+    std::atomic<std::size_t> firstFailure{tasks.size()};
     auto worker = [&] {
         for (;;) {
             const std::size_t k = next.fetch_add(1);
             if (k >= tasks.size()) return;
+            if (k > firstFailure.load()) continue;
             TSeasonTask& task = tasks[k];
-            if (failed.load()) {
-                task.Error = std::make_exception_ptr(EModelError("not simulated"));
-                continue;
-            }
             try {
                 RunSeasonTask(task, prepared[task.Run], dirs, opt, options, weatherCache);
             } catch (...) {
                 task.Error = std::current_exception();
-                failed.store(true);
+                std::size_t f = firstFailure.load();
+                while (k < f && !firstFailure.compare_exchange_weak(f, k)) {
+                }
             }
         }
     };
@@ -365,10 +366,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         for (unsigned n = 1; n < threads; ++n) pool.emplace_back(worker);
         worker();
     }
-    // The first failure in run and year order is the one reported; seasons after it may not
-    // have been simulated.
-    for (const TSeasonTask& task : tasks)
-        if (task.Error) std::rethrow_exception(task.Error);
+    if (firstFailure.load() < tasks.size()) std::rethrow_exception(tasks[firstFailure.load()].Error);
 
     TModelRunSummary summary;
     summary.Runs = static_cast<int>(prepared.size());

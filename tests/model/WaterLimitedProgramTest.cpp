@@ -285,3 +285,23 @@ TEST(WaterLimitedProgram, FilesAreTheSameWhateverTheNumberOfThreads)
     EXPECT_TRUE(files[1] == files[3]);
     EXPECT_TRUE(files[1] == files[0]);
 }
+
+// The failure reported is the first in run and year order, whatever the threads did: with
+// 25 winter wheat seasons from 2000 the weather of 2022 is the first that is missing.
+TEST(WaterLimitedProgram, FirstFailureInOrderWhateverTheNumberOfThreads)
+{
+    TTempDir dir;
+    StageWorkspace(dir);
+    std::string t = dir.Read("runio/SMXTI.TIM");
+    t.replace(t.find("INYEAR  = 20"), 12, "INYEAR  = 25");
+    dir.Write("runio/SMXTI.TIM", t);
+    for (unsigned threads : {1u, 2u, 4u}) {
+        try {
+            RunStaged(dir, threads);
+            ADD_FAILURE() << "no error with " << threads << " threads";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("year 2022 is not in the weather data"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(fs::exists(OutputFile(dir)));
+    }
+}
