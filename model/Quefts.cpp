@@ -13,7 +13,8 @@ TQueftsCrop TQueftsCrop::Read(const TDataFile& crop)
         c.A[i] = crop.Real(names[i][0], 1, 5000);
         c.D[i] = crop.Real(names[i][1], 1, 10000);
         c.R[i] = crop.Real(names[i][2], 0, 100);
-        if (c.D[i] <= c.A[i]) crop.Fail(crop.Find(names[i][1]), names[i][1], "must be larger than " + std::string(names[i][0]));
+        if (c.D[i] <= c.A[i])
+            crop.Fail(crop.Find(names[i][1]), names[i][1], "must be larger than " + std::string(names[i][0]));
     }
     return c;
 }
@@ -98,7 +99,8 @@ std::array<double, 3> QueftsFertiliser(const TQueftsCrop& c, const TNutrientSupp
     auto yield = [&](double t) {
         const auto f = fert(t);
         std::array<double, 3> sup{};
-        for (int i = 0; i < 3; ++i) sup[i] = s.Base[i] + s.Rec[i] * f[i];
+        for (int i = 0; i < 3; ++i)
+            sup[i] = s.Base[i] + s.Rec[i] * f[i];
         return QueftsYield(c, sup, ymax);
     };
     // Near the maximum the uptake of one nutrient is held back by the others: beyond maximum
@@ -111,8 +113,10 @@ std::array<double, 3> QueftsFertiliser(const TQueftsCrop& c, const TNutrientSupp
     if (yield(hi) < target - 1e-6) return fert(hi);  // a nutrient without recovery limits the yield
     for (int it = 0; it < 40; ++it) {
         const double mid = 0.5 * (lo + hi);
-        if (yield(mid) >= target - 1e-6) hi = mid;
-        else lo = mid;
+        if (yield(mid) >= target - 1e-6)
+            hi = mid;
+        else
+            lo = mid;
     }
     return fert(hi);
 }

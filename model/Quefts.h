@@ -23,7 +23,7 @@ struct TQueftsCrop {
 };
 
 struct TNutrientSupply {
-    std::array<double, 3> Base{60, 10, 60};  // NBASE, PBASE, KBASE (kg/ha)
+    std::array<double, 3> Base{60, 10, 60};    // NBASE, PBASE, KBASE (kg/ha)
     std::array<double, 3> Rec{0.5, 0.1, 0.5};  // NREC, PREC, KREC
 };
 

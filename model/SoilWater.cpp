@@ -94,8 +94,10 @@ double TSoilWater::DepthFromStorage(double s, double rd) const
     double lo = rd, hi = ColumnDepth;  // storage falls as the table sinks
     for (int i = 0; i < 40; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if (SubsoilStorage(mid, rd) > s) lo = mid;
-        else hi = mid;
+        if (SubsoilStorage(mid, rd) > s)
+            lo = mid;
+        else
+            hi = mid;
     }
     return 0.5 * (lo + hi);
 }
@@ -107,8 +109,10 @@ double TSoilWater::Suction(double sm) const
     if (sm <= m_soil.SMTAB(hi)) return std::pow(10.0, hi);
     for (int i = 0; i < 30; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if (m_soil.SMTAB(mid) > sm) lo = mid;
-        else hi = mid;
+        if (m_soil.SMTAB(mid) > sm)
+            lo = mid;
+        else
+            hi = mid;
     }
     return std::pow(10.0, 0.5 * (lo + hi));
 }
@@ -133,15 +137,18 @@ double TSoilWater::CapillaryFlux(double distance, double suction) const
     }
     auto height = [&](double q) {
         double s = 0;
-        for (int i = 0; i <= n; ++i) s += dh[i] / (1.0 + q / kh[i]);
+        for (int i = 0; i <= n; ++i)
+            s += dh[i] / (1.0 + q / kh[i]);
         return s;
     };
     double lo = 0.0, hi = 2.0;
     if (height(hi) >= distance) return hi;
     for (int i = 0; i < 30; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if (height(mid) > distance) lo = mid;
-        else hi = mid;
+        if (height(mid) > distance)
+            lo = mid;
+        else
+            hi = mid;
     }
     return 0.5 * (lo + hi);
 }

@@ -41,13 +41,13 @@ struct TWaterTotals {
 };
 
 struct TWaterDay {
-    double Rain = 0;      // cm/d
-    double ET0 = 0;       // cm/d
-    double PotTra = 0;    // potential transpiration of the crop, cm/d
-    double SoilCover = 0; // fraction of the radiation that the canopy intercepts
-    double DEPNR = 4.5;   // crop group number for soil water depletion
-    bool Crop = false;    // a transpiring crop stands on the field
-    double RootDepth = 0; // cm, today
+    double Rain = 0;       // cm/d
+    double ET0 = 0;        // cm/d
+    double PotTra = 0;     // potential transpiration of the crop, cm/d
+    double SoilCover = 0;  // fraction of the radiation that the canopy intercepts
+    double DEPNR = 4.5;    // crop group number for soil water depletion
+    bool Crop = false;     // a transpiring crop stands on the field
+    double RootDepth = 0;  // cm, today
 };
 
 class TSoilWater {
@@ -63,11 +63,11 @@ public:
     double SM() const { return m_rd > 0 ? m_w / m_rd : 0.0; }
     double RootDepth() const { return m_rd; }
     double SurfaceStorage() const { return m_ss; }
-    double GroundwaterDepth() const;  // cm below the surface
-    double Available() const { return m_w - m_soil.SMW * m_rd; }          // in the rooted zone
-    double Reserve() const;                                              // in and below the rooted zone
+    double GroundwaterDepth() const;                              // cm below the surface
+    double Available() const { return m_w - m_soil.SMW * m_rd; }  // in the rooted zone
+    double Reserve() const;                                       // in and below the rooted zone
     double LastTranspiration() const { return m_ta; }
-    double LastEvaporation() const { return m_evs + m_evw; }             // soil and water surface, cm/d
+    double LastEvaporation() const { return m_evs + m_evw; }  // soil and water surface, cm/d
     bool WaterStress() const { return m_dry; }
     bool WetStress() const { return m_wet; }
 
@@ -82,25 +82,25 @@ public:
     static double DepletionFraction(double et0cm, double depnr);
 
 private:
-    double Equilibrium(double height) const;       // cumulative water of the profile above the table
+    double Equilibrium(double height) const;  // cumulative water of the profile above the table
     double SubsoilStorage(double zt, double rd) const;
     double DepthFromStorage(double s, double rd) const;
     double CapillaryFlux(double distance, double suction) const;
-    double Suction(double sm) const;               // cm, from the retention curve
+    double Suction(double sm) const;  // cm, from the retention curve
     void GrowRoots(double rd);
 
     TSoilParameters m_soil;
     TSiteWater m_site;
     double m_rdm;
     double m_rd;
-    double m_w = 0;      // rooted zone
-    double m_wlow = 0;   // between the rooting depth and the maximum rooting depth (no groundwater)
-    double m_sub = 0;    // below the rooted zone down to 10 m (groundwater)
-    double m_zt = 999;   // groundwater depth
+    double m_w = 0;     // rooted zone
+    double m_wlow = 0;  // between the rooting depth and the maximum rooting depth (no groundwater)
+    double m_sub = 0;   // below the rooted zone down to 10 m (groundwater)
+    double m_zt = 999;  // groundwater depth
     double m_ss = 0;
-    int m_dslr = 1;      // days since the topsoil was last wetted
+    int m_dslr = 1;        // days since the topsoil was last wetted
     double m_rinPrev = 0;  // infiltration of the day before
-    int m_dsos = 0;      // consecutive days of oxygen shortage
+    int m_dsos = 0;        // consecutive days of oxygen shortage
     double m_ta = 0, m_evs = 0, m_evw = 0;
     bool m_dry = false, m_wet = false;
     std::vector<double> m_cum;  // cumulative moisture by cm above the table (groundwater)

@@ -29,7 +29,8 @@ std::string Word(std::string s)
 // The readers take a blank line after the last run for one more, empty run.
 std::string WithoutTrailingBlankLines(std::string s)
 {
-    while (s.size() >= 4 && s.compare(s.size() - 4, 4, "\r\n\r\n") == 0) s.resize(s.size() - 2);
+    while (s.size() >= 4 && s.compare(s.size() - 4, 4, "\r\n\r\n") == 0)
+        s.resize(s.size() - 2);
     return s;
 }
 
@@ -54,7 +55,8 @@ void StatsBlock(std::string& out, const std::vector<TColumn>& cols, std::size_t 
     std::string m = meansLead, sd = sdLead, cv = cvLead;
     for (const auto& c : cols) {
         std::vector<double> v;
-        for (std::size_t i = 0; i < n; ++i) v.push_back(c.Value(i));
+        for (std::size_t i = 0; i < n; ++i)
+            v.push_back(c.Value(i));
         const TStats s = Statistics(v);
         m += " " + F(s.Mean, c.Decimals);
         sd += " " + F(s.SD, c.Decimals);
@@ -69,7 +71,9 @@ void Heading(std::string& out, const std::string& title, const TSummaryOptions& 
 {
     Line(out, "** SEMORA crop growth model, " + title);
     Line(out, "** Session: " + o.Session);
-    Line(out, "** One line per year and run; weights in kg/ha dry matter, water in mm, days of the year (-99: did not occur).");
+    Line(out,
+         "** One line per year and run; weights in kg/ha dry matter, water in mm, days of the year (-99: did not "
+         "occur).");
     Line(out, "OUTPUT");
 }
 
@@ -88,11 +92,13 @@ TStats Statistics(const std::vector<double>& v)
     TStats s;
     if (v.empty()) return s;
     double sum = 0;
-    for (double x : v) sum += x;
+    for (double x : v)
+        sum += x;
     s.Mean = sum / v.size();
     if (v.size() > 1) {
         double q = 0;
-        for (double x : v) q += (x - s.Mean) * (x - s.Mean);
+        for (double x : v)
+            q += (x - s.Mean) * (x - s.Mean);
         s.SD = std::sqrt(q / (v.size() - 1));
     }
     s.CV = s.Mean != 0 ? 100.0 * s.SD / std::fabs(s.Mean) : 0.0;
@@ -106,17 +112,19 @@ std::string PotentialSummaryText(const std::vector<TRunSeasons>& runs, const TSu
     for (std::size_t k = 0; k < runs.size(); ++k) {
         const TRunSeasons& run = runs[k];
         RunHead(out, run, k, "potential production");
-        Line(out, Format("%4s %-8s %3s %4s %3s %4s %4s %4s %4s %4s %6s %6s %6s %6s %6s %5s %6s %6s %7s %7s %6s %6s", "YR",
-                         "RUNNAM", "SET", "SOW", "-->", "EM", "ANT", "FLWR", "DUR", "HALT", "TWRT", "TWLV", "TWST", "TWSO", "TAGP",
-                         "LAIM", "HINDEX", "TRC", "GASST", "MREST", "TRANSP", "EVSOL"));
+        Line(out, Format("%4s %-8s %3s %4s %3s %4s %4s %4s %4s %4s %6s %6s %6s %6s %6s %5s %6s %6s %7s %7s %6s %6s",
+                         "YR", "RUNNAM", "SET", "SOW", "-->", "EM", "ANT", "FLWR", "DUR", "HALT", "TWRT", "TWLV",
+                         "TWST", "TWSO", "TAGP", "LAIM", "HINDEX", "TRC", "GASST", "MREST", "TRANSP", "EVSOL"));
         const auto& p = run.Potential;
         for (std::size_t i = 0; i < p.size(); ++i) {
             const TSeasonResult& r = p[i];
-            Line(out, Format("%4d %-8s %3d %4d %3s %4d %4d %4d %4d %4d %6.0f %6.0f %6.0f %6.0f %6.0f %5.2f %6.3f %6.1f %7.0f %7.0f "
+            Line(out, Format("%4d %-8s %3d %4d %3s %4d %4d %4d %4d %4d %6.0f %6.0f %6.0f %6.0f %6.0f %5.2f %6.3f %6.1f "
+                             "%7.0f %7.0f "
                              "%6.1f %6.1f",
-                             run.Years[i], Word(run.Header.RunName).c_str(), static_cast<int>(i + 1), Doy(r.Sowing), "-->",
-                             Doy(r.Emergence), Doy(r.Anthesis), Days(r.Emergence, r.Anthesis), Duration(r), Doy(r.Halt), r.TWRT,
-                             r.TWLV, r.TWST, r.TWSO, r.TAGP, r.MaxLAI, r.HINDEX, r.TRC, r.GASST, r.MREST, r.TRANSP, r.EVSOL));
+                             run.Years[i], Word(run.Header.RunName).c_str(), static_cast<int>(i + 1), Doy(r.Sowing),
+                             "-->", Doy(r.Emergence), Doy(r.Anthesis), Days(r.Emergence, r.Anthesis), Duration(r),
+                             Doy(r.Halt), r.TWRT, r.TWLV, r.TWST, r.TWSO, r.TAGP, r.MaxLAI, r.HINDEX, r.TRC, r.GASST,
+                             r.MREST, r.TRANSP, r.EVSOL));
         }
         if (o.Series && !p.empty()) {
             Line(out, "**");
@@ -133,10 +141,11 @@ std::string PotentialSummaryText(const std::vector<TRunSeasons>& runs, const TSu
                 {"EVSOL", 1, [&](std::size_t i) { return p[i].EVSOL; }},
             };
             std::string names = "**  columns:";
-            for (const auto& c : cols) names += std::string(" ") + c.Name;
+            for (const auto& c : cols)
+                names += std::string(" ") + c.Name;
             Line(out, names);
-            StatsBlock(out, cols, p.size(), "** MEANS over " + std::to_string(p.size()) + " years :", "** STANDARD DEVIATION :",
-                       "** VAR.COEF. (%) :");
+            StatsBlock(out, cols, p.size(), "** MEANS over " + std::to_string(p.size()) + " years :",
+                       "** STANDARD DEVIATION :", "** VAR.COEF. (%) :");
         }
         Line(out, "");
     }
@@ -150,9 +159,9 @@ std::string WaterLimitedSummaryText(const std::vector<TRunSeasons>& runs, const 
     for (std::size_t k = 0; k < runs.size(); ++k) {
         const TRunSeasons& run = runs[k];
         RunHead(out, run, k, "water-limited production");
-        Line(out, Format("%4s %-8s %3s %4s %4s %4s %6s %6s %6s %6s %5s %6s %6s %6s %6s %6s %6s %6s %6s %5s %5s", "YEAR", "RUNNAM",
-                         "SET", "SOW", "EM", "DUR", "TWLV", "TWST", "TWSO", "TAGP", "LAIM", "HINDEX", "TRC", "RAINT", "DELWAT", "TRAT",
-                         "EVSOL", "LOSST", "TSR", "RYLD", "RAGP"));
+        Line(out, Format("%4s %-8s %3s %4s %4s %4s %6s %6s %6s %6s %5s %6s %6s %6s %6s %6s %6s %6s %6s %5s %5s", "YEAR",
+                         "RUNNAM", "SET", "SOW", "EM", "DUR", "TWLV", "TWST", "TWSO", "TAGP", "LAIM", "HINDEX", "TRC",
+                         "RAINT", "DELWAT", "TRAT", "EVSOL", "LOSST", "TSR", "RYLD", "RAGP"));
         const auto& w = run.Water;
         const auto& p = run.Potential;
         auto delwat = [&](std::size_t i) {
@@ -164,12 +173,13 @@ std::string WaterLimitedSummaryText(const std::vector<TRunSeasons>& runs, const 
         for (std::size_t i = 0; i < w.size(); ++i) {
             const TSeasonResult& r = w[i];
             const TWaterTotals& t = r.Water.Totals;
-            Line(out, Format("%4d %-8s %3d %4d %4d %4d %6.0f %6.0f %6.0f %6.0f %5.2f %6.3f %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f "
+            Line(out, Format("%4d %-8s %3d %4d %4d %4d %6.0f %6.0f %6.0f %6.0f %5.2f %6.3f %6.1f %6.1f %6.1f %6.1f "
+                             "%6.1f %6.1f %6.1f "
                              "%5.2f %5.2f",
                              run.Years[i], Word(run.Header.RunName).c_str(), static_cast<int>(i + 1), Doy(r.Sowing),
                              Doy(r.Emergence), Duration(r), r.TWLV, r.TWST, r.TWSO, r.TAGP, r.MaxLAI, r.HINDEX, r.TRC,
-                             10.0 * t.Rain, delwat(i), 10.0 * t.Transpiration, 10.0 * (t.EvapSoil + t.EvapWater), 10.0 * t.Lost,
-                             10.0 * t.Runoff, ryld(i), ragp(i)));
+                             10.0 * t.Rain, delwat(i), 10.0 * t.Transpiration, 10.0 * (t.EvapSoil + t.EvapWater),
+                             10.0 * t.Lost, 10.0 * t.Runoff, ryld(i), ragp(i)));
         }
         Line(out, "");
         if (o.Series && !w.empty()) {
@@ -185,13 +195,14 @@ std::string WaterLimitedSummaryText(const std::vector<TRunSeasons>& runs, const 
                 {"RAINT", 1, [&](std::size_t i) { return 10.0 * w[i].Water.Totals.Rain; }},
                 {"DELWAT", 1, delwat},
                 {"TRAT", 1, [&](std::size_t i) { return 10.0 * w[i].Water.Totals.Transpiration; }},
-                {"EVSOL", 1, [&](std::size_t i) { return 10.0 * (w[i].Water.Totals.EvapSoil + w[i].Water.Totals.EvapWater); }},
+                {"EVSOL", 1,
+                 [&](std::size_t i) { return 10.0 * (w[i].Water.Totals.EvapSoil + w[i].Water.Totals.EvapWater); }},
                 {"LOSST", 1, [&](std::size_t i) { return 10.0 * w[i].Water.Totals.Lost; }},
                 {"RYLD", 2, ryld},
                 {"RAGP", 2, ragp},
             };
-            StatsBlock(out, cols, w.size(), "MEANS over " + std::to_string(w.size()) + " years :", "STANDARD DEVIATION :",
-                       "VAR.COEF. (%) :");
+            StatsBlock(out, cols, w.size(), "MEANS over " + std::to_string(w.size()) + " years :",
+                       "STANDARD DEVIATION :", "VAR.COEF. (%) :");
             Line(out, "");
         }
     }
@@ -203,10 +214,12 @@ std::string StatisticsText(const std::vector<TRunSeasons>& runs, const TSummaryO
     std::string out;
     Line(out, "** SEMORA crop growth model, summary of long term simulated yield statistics");
     Line(out, "** Session: " + o.Session);
-    Line(out, "** PS production situation (1 potential, 2 water-limited); means over the years of a run; var% variation "
-              "coefficient (%) of the column before it");
-    Line(out, Format("%-4s %-8s %3s %4s %4s %5s %6s %6s %6s %5s %6s %5s %5s %6s %5s %5s %6s %6s", "**PS", "RUNNAM", "IZT", "SOW",
-                     "EM", "DUR", "TWLV", "TWST", "TWSO", "var%", "TAGP", "var%", "LAIM", "HINDEX", "RYLD", "RAGP", "TRC", "RDMSOL"));
+    Line(out,
+         "** PS production situation (1 potential, 2 water-limited); means over the years of a run; var% variation "
+         "coefficient (%) of the column before it");
+    Line(out, Format("%-4s %-8s %3s %4s %4s %5s %6s %6s %6s %5s %6s %5s %5s %6s %5s %5s %6s %6s", "**PS", "RUNNAM",
+                     "IZT", "SOW", "EM", "DUR", "TWLV", "TWST", "TWSO", "var%", "TAGP", "var%", "LAIM", "HINDEX",
+                     "RYLD", "RAGP", "TRC", "RDMSOL"));
     for (const TRunSeasons& run : runs) {
         for (int level = 1; level <= 2; ++level) {
             const auto& s = level == 1 ? run.Potential : run.Water;
@@ -231,7 +244,8 @@ std::string StatisticsText(const std::vector<TRunSeasons>& runs, const TSummaryO
             const int year = run.Years.empty() ? 2001 : run.Years.front();
             const int emDoy = static_cast<int>(std::lround(Statistics(em).Mean));
             const int emWrapped = emDoy > DaysInYear(year) ? emDoy - DaysInYear(year) : emDoy;
-            Line(out, Format("%-4d %-8s %3d %4d %4d %5.1f %6.0f %6.0f %6.0f %5.1f %6.0f %5.1f %5.2f %6.3f %5.2f %5.2f %6.1f %6.1f",
+            Line(out, Format("%-4d %-8s %3d %4d %4d %5.1f %6.0f %6.0f %6.0f %5.1f %6.0f %5.1f %5.2f %6.3f %5.2f %5.2f "
+                             "%6.1f %6.1f",
                              level, Word(run.Header.RunName).c_str(), run.Header.IZT,
                              sow.empty() ? Missing : static_cast<int>(std::lround(Statistics(sow).Mean)), emWrapped,
                              Statistics(dur).Mean, Statistics(twlv).Mean, Statistics(twst).Mean, Statistics(twso).Mean,

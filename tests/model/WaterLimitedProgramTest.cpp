@@ -9,9 +9,9 @@
 
 #include "output/DetailedOutput.h"
 #include "output/SummaryOutput.h"
+#include "tests/model/Workspace.h"
 #include "textio/DxTextFile.h"
 #include "textio/StrUtils.h"
-#include "tests/model/Workspace.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +22,8 @@ double Num(const Str16& s) { return StrToFloatOrZero(s.str()); }
 int CountValues(const TOutputLine& l)
 {
     int n = 0;
-    while (n < 25 && !l.Value[n + 1].empty()) ++n;
+    while (n < 25 && !l.Value[n + 1].empty())
+        ++n;
     return n;
 }
 
@@ -32,7 +33,8 @@ std::vector<std::vector<std::string>> WaterTableHeads(const std::string& file)
     std::vector<std::vector<std::string>> heads;
     TDxTextFile f(file);
     while (f.SkipUntil({"WATER", "LIMITED"})) {
-        for (int k = 0; k < 5; ++k) f.NextLine();  // rule, two info lines, blank, header
+        for (int k = 0; k < 5; ++k)
+            f.NextLine();  // rule, two info lines, blank, header
         heads.push_back(f.Line().WordList());
     }
     return heads;
@@ -45,7 +47,7 @@ struct TSessionCase {
 };
 
 const TSessionCase Sessions[] = {
-    {"", 1, 20, false, true, false, false},        // working session: De Bilt winter wheat, IBAL 1
+    {"", 1, 20, false, true, false, false},         // working session: De Bilt winter wheat, IBAL 1
     {"DBCROP", 5, 100, false, true, false, false},  // five crops as reruns
     {"SEVMZ", 1, 20, false, true, true, true},      // Sevilla grain maize, IBAL 3, nutrients
     {"DBGW", 1, 10, true, true, true, false},       // groundwater and drains, oxygen shortage
@@ -60,10 +62,10 @@ const TSessionCase Sessions[] = {
 // and water-limited production never exceeds potential production.
 TEST(WaterLimitedProgram, EverySampleSessionRunsAndEveryBalanceCloses)
 {
-    const std::vector<std::string> withGw = {"YEAR", "DAY", "WLV", "WST", "WSO", "LAI", "RD", "RAIN",
-                                             "TRA", "EVAP", "SM", "SS", "ZT", "wet", "dry"};
-    const std::vector<std::string> withoutGw = {"YEAR", "DAY", "WLV", "WST", "WSO", "TAGP", "LAI", "RD",
-                                                "SM", "RESRV", "AVAIL", "RAIN", "TRA", "EVA", "wet", "dry"};
+    const std::vector<std::string> withGw = {"YEAR", "DAY",  "WLV", "WST", "WSO", "LAI", "RD", "RAIN",
+                                             "TRA",  "EVAP", "SM",  "SS",  "ZT",  "wet", "dry"};
+    const std::vector<std::string> withoutGw = {"YEAR", "DAY",   "WLV",   "WST",  "WSO", "TAGP", "LAI", "RD",
+                                                "SM",   "RESRV", "AVAIL", "RAIN", "TRA", "EVA",  "wet", "dry"};
     for (const TSessionCase& c : Sessions) {
         SCOPED_TRACE(c.session);
         TTempDir dir;
@@ -86,7 +88,8 @@ TEST(WaterLimitedProgram, EverySampleSessionRunsAndEveryBalanceCloses)
         ASSERT_EQ(d.WaterList.size(), static_cast<std::size_t>(c.seasons));
         ASSERT_EQ(d.BalanceList.size(), static_cast<std::size_t>(c.seasons));
 
-        for (const auto& head : WaterTableHeads(OutputFile(dir))) EXPECT_EQ(head, c.groundwater ? withGw : withoutGw);
+        for (const auto& head : WaterTableHeads(OutputFile(dir)))
+            EXPECT_EQ(head, c.groundwater ? withGw : withoutGw);
         for (std::size_t i = 0; i < d.WaterList.size(); ++i) {
             const auto& p = d.PotentialList[i].Object;
             const auto& w = d.WaterList[i].Object;
@@ -96,7 +99,8 @@ TEST(WaterLimitedProgram, EverySampleSessionRunsAndEveryBalanceCloses)
             EXPECT_EQ(w.Header.EmergenceDate, p.Header.EmergenceDate);
             EXPECT_EQ(w.Header.StartDay, p.Header.StartDay);
             ASSERT_FALSE(w.Days.empty());
-            for (const auto& row : w.Days) EXPECT_EQ(CountValues(row.Object), c.groundwater ? 15 : 16);
+            for (const auto& row : w.Days)
+                EXPECT_EQ(CountValues(row.Object), c.groundwater ? 15 : 16);
             EXPECT_EQ(CountValues(w.Summary), 13);  // HALT ANTH TWRT TWLV TWST TWSO TAGP HINDEX TRC GASST MREST wet dry
             EXPECT_EQ(w.Summary.Value[1], p.Summary.Value[1]);  // same end of the season
             EXPECT_LE(Num(w.Summary.Value[6]), Num(p.Summary.Value[6]) + 0.5) << "TWSO above potential";
@@ -111,7 +115,8 @@ TEST(WaterLimitedProgram, EverySampleSessionRunsAndEveryBalanceCloses)
                 ASSERT_FALSE(b.CheckSum1.empty());
                 EXPECT_LT(std::fabs(Num(b.CheckSum1)), 0.1);
                 EXPECT_NEAR(Num(b.TotalInitIn), Num(b.TotalFinalOut), 0.1);
-                EXPECT_NEAR(Num(b.ToAtmos), Num(b.EvapWaterSurface) + Num(b.EvapSoilSurface) + Num(b.Transpiration), 0.02);
+                EXPECT_NEAR(Num(b.ToAtmos), Num(b.EvapWaterSurface) + Num(b.EvapSoilSurface) + Num(b.Transpiration),
+                            0.02);
                 EXPECT_GT(Num(b.Rainfall), 0.0);
             }
             if (c.rootZone) {
@@ -155,8 +160,10 @@ TEST(WaterLimitedProgram, YearsAndRerunsAreCounted)
         TDetailedOutput out;
         out.ReadOutputFile(OutputFile(dir));
         std::vector<std::string> years;
-        for (const auto& e : out.Data.WaterList) years.push_back(e.Object.Header.RunYear.str());
-        const std::vector<std::string> expect = {"2001", "2002", "2003", "2004", "2005", "2001", "2002", "2003", "2004", "2005"};
+        for (const auto& e : out.Data.WaterList)
+            years.push_back(e.Object.Header.RunYear.str());
+        const std::vector<std::string> expect = {"2001", "2002", "2003", "2004", "2005",
+                                                 "2001", "2002", "2003", "2004", "2005"};
         EXPECT_EQ(years, expect);
     }
     TTempDir dir;
@@ -190,8 +197,9 @@ TEST(WaterLimitedProgram, SummaryFilesAsTheSummaryReaderTakesThem)
     ASSERT_EQ(sum.PotentialOutputList.size(), 5u);
     ASSERT_EQ(sum.WaterLimitedOutputList.size(), 5u);
     for (int k = 0; k < 5; ++k) {
-        for (const TPotentialOutputSum* r : {static_cast<const TPotentialOutputSum*>(&sum.PotentialOutputList[k].Object),
-                                             static_cast<const TPotentialOutputSum*>(&sum.WaterLimitedOutputList[k].Object)}) {
+        for (const TPotentialOutputSum* r :
+             {static_cast<const TPotentialOutputSum*>(&sum.PotentialOutputList[k].Object),
+              static_cast<const TPotentialOutputSum*>(&sum.WaterLimitedOutputList[k].Object)}) {
             EXPECT_EQ(r->RunName, names[k]);
             ASSERT_EQ(r->Years.size(), 20u);
             EXPECT_EQ(r->Years.front().Key, k == 4 ? "2000" : "2001");
@@ -211,8 +219,10 @@ TEST(WaterLimitedProgram, SummaryFilesAsTheSummaryReaderTakesThem)
         // The means are those of the year rows: TWSO is value 14 of a potential row and
         // value 4 of the means; RYLD value 20 of a water-limited row and 14 of the means.
         double twso = 0, ryld = 0;
-        for (const auto& y : p.Years) twso += Num(y.Object.Value[14]) / 20;
-        for (const auto& y : w.Years) ryld += Num(y.Object.Value[20]) / 20;
+        for (const auto& y : p.Years)
+            twso += Num(y.Object.Value[14]) / 20;
+        for (const auto& y : w.Years)
+            ryld += Num(y.Object.Value[20]) / 20;
         EXPECT_NEAR(Num(p.Summary[1].Value[4]), twso, 1.0);
         EXPECT_NEAR(Num(w.Summary[1].Value[14]), ryld, 0.01);
     }
@@ -246,22 +256,26 @@ TEST(WaterLimitedProgram, RainFedYieldsArePlausible)
         sum.ReadOutputFiles(OutputFile(dir));
         std::vector<double> ryld;
         if (sum.WaterLimitedOutputList.empty()) return ryld;
-        for (const auto& y : sum.WaterLimitedOutputList[0].Object.Years) ryld.push_back(Num(y.Object.Value[20]));
+        for (const auto& y : sum.WaterLimitedOutputList[0].Object.Years)
+            ryld.push_back(Num(y.Object.Value[20]));
         return ryld;
     };
     const auto sevilla = relativeYields("SEVMZ");
     ASSERT_EQ(sevilla.size(), 20u);
     double mean = 0;
-    for (double r : sevilla) mean += r / sevilla.size();
+    for (double r : sevilla)
+        mean += r / sevilla.size();
     EXPECT_LT(mean, 0.4);
     RecordProperty("SevillaMaizeRelativeYield", static_cast<int>(std::lround(100 * mean)));
 
     const auto debilt = relativeYields("");
     ASSERT_EQ(debilt.size(), 20u);
     int close = 0;
-    for (double r : debilt) close += r >= 0.85 ? 1 : 0;
+    for (double r : debilt)
+        close += r >= 0.85 ? 1 : 0;
     EXPECT_GE(close, 15);
-    for (double r : debilt) EXPECT_LE(r, 1.0);
+    for (double r : debilt)
+        EXPECT_LE(r, 1.0);
 }
 
 // The files do not depend on the number of threads: the seasons are independent and are
@@ -300,7 +314,8 @@ TEST(WaterLimitedProgram, FirstFailureInOrderWhateverTheNumberOfThreads)
             RunStaged(dir, threads);
             ADD_FAILURE() << "no error with " << threads << " threads";
         } catch (const std::exception& e) {
-            EXPECT_NE(std::string(e.what()).find("year 2022 is not in the weather data"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("year 2022 is not in the weather data"), std::string::npos)
+                << e.what();
         }
         EXPECT_FALSE(fs::exists(OutputFile(dir)));
     }

@@ -129,7 +129,8 @@ TEST(SoilWater, SurfaceStorageAndRunoff)
     EXPECT_GT(stored, 0.0);
     TWaterDay dry;
     dry.RootDepth = 30;
-    for (int i = 0; i < 10; ++i) b.Step(dry);
+    for (int i = 0; i < 10; ++i)
+        b.Step(dry);
     EXPECT_LT(b.SurfaceStorage(), stored);
     EXPECT_GT(b.Totals().Infiltration, a.Totals().Infiltration);
 }
@@ -174,7 +175,8 @@ TEST(SoilWater, OxygenShortageOnlyWhenAskedFor)
         d.PotTra = 0.24;
         d.RootDepth = 30;
         double ta = 0;
-        for (int i = 0; i < 6; ++i) ta = w.Step(d);
+        for (int i = 0; i < 6; ++i)
+            ta = w.Step(d);
         if (ioxwl == 1) {
             EXPECT_LT(ta, 0.5 * d.PotTra);
             EXPECT_TRUE(w.WetStress());
@@ -197,7 +199,8 @@ TEST(Quefts, UptakeAndYieldRespondToSupply)
             for (double k : {1.0, 20.0, 80.0, 300.0}) {
                 const std::array<double, 3> s{n, p, k};
                 const auto u = QueftsUptake(maize, s);
-                for (int i = 0; i < 3; ++i) EXPECT_LE(u[i], s[i] + 1e-9);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_LE(u[i], s[i] + 1e-9);
                 const double y = QueftsYield(maize, s, ymax);
                 EXPECT_GE(y, 0.0);
                 EXPECT_LE(y, ymax);

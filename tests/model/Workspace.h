@@ -21,7 +21,8 @@ inline void StageWorkspace(const TTempDir& dir, const std::string& session = "")
     fs::copy_file(runio / (session + ".smx"), runio / "runopt.dat", fs::copy_options::overwrite_existing);
     for (const char* ext : {"ti.tim", "si.sit", "rr.rer"}) {
         std::string up = std::string("SMX") + ext;
-        for (auto& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (auto& c : up)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         fs::copy_file(runio / (session + ext), runio / up, fs::copy_options::overwrite_existing);
     }
 }
