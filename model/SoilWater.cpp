@@ -259,40 +259,49 @@ double TSoilWater::Step(const TWaterDay& d)
         evs *= f;
     }
 
-    // Percolation out of the rooted zone above field capacity; with groundwater capillary rise
-    // towards a rooted zone below field capacity and drainage of a high table.
-    double perc = std::clamp(m_w - s.SMFCF * rd - ta - evs, 0.0, s.SOPE);
-    double loss = 0, cr = 0, drain = 0;
+    // With groundwater: capillary rise towards a rooted zone below field capacity and drainage
+    // of a high table.
+    double cr = 0, drain = 0;
     if (m_site.IZT == 1) {
         const double need = s.SMFCF * rd - (m_w - ta - evs);
         if (need > 0) cr = std::min(need, CapillaryFlux(m_zt - rd, Suction(sm)));
         const double zt = GroundwaterDepth();
         if (m_site.IDRAIN == 1 && zt < m_site.DD) drain = (m_site.DD - zt) / DrainResistance;
-        const double room = s.SM0 * (ColumnDepth - rd) - m_sub;
-        perc = std::clamp(room + cr + drain, 0.0, perc);
-        drain = std::min(drain, std::max(0.0, m_sub + perc - cr - SubsoilStorage(m_site.DD, rd)));
-    } else if (m_rdm - rd < 1e-9) {
-        perc = std::min(perc, s.KSUB);
-        loss = perc;
-    } else {
-        const double wlowfc = s.SMFCF * (m_rdm - rd);
-        loss = std::clamp(m_wlow - wlowfc + perc, 0.0, s.KSUB);
-        const double room = s.SM0 * (m_rdm - rd) - m_wlow + loss;
-        perc = std::clamp(room, 0.0, perc);
-        loss = std::min(loss, m_wlow + perc);
     }
+    // Percolation out of the rooted zone: at most SOPE, and no more than the soil below takes
+    // (the zone down to the maximum rooting depth passes at most KSUB on to deep soil; with
+    // groundwater the column of 10 m holds what it holds).
+    double percMax = s.SOPE;
+    if (m_site.IZT == 1)
+        percMax = std::min(percMax, std::max(0.0, s.SM0 * (ColumnDepth - rd) - m_sub + cr + drain));
+    else if (m_rdm - rd < 1e-9)
+        percMax = std::min(percMax, s.KSUB);
+    else
+        percMax = std::min(percMax, std::max(0.0, s.SM0 * (m_rdm - rd) - m_wlow + s.KSUB));
 
     // Infiltration: rain less its non-infiltrating part, and water stored on the surface, as
-    // far as the rooted zone takes it and the topsoil lets it through.
+    // far as the rooted zone takes it, passing on what percolates the same day, and as far as
+    // the topsoil lets it through.
     const double fni = m_site.IFUNRN == 0 ? m_site.NOTINF : m_site.NOTINF * StormFraction(rain);
     m_ss -= evw;
     const double rinpre = m_ss + (1.0 - fni) * rain;
-    const double rinmx = std::max(0.0, s.SM0 * rd - m_w + ta + evs + perc - cr);
+    const double rinmx = std::max(0.0, s.SM0 * rd - m_w + ta + evs + percMax - cr);
     const double rin = std::max(0.0, std::min({rinpre, rinmx, s.K0}));
     m_ss += rain - rin;
     const double runoff = std::max(0.0, m_ss - m_site.SSMAX);
     m_ss -= runoff;
     if (m_ss < 1e-12) m_ss = 0;
+
+    // Water above field capacity percolates.
+    const double perc = std::clamp(m_w + rin + cr - ta - evs - s.SMFCF * rd, 0.0, percMax);
+    double loss = 0;
+    if (m_site.IZT == 1) {
+        drain = std::min(drain, std::max(0.0, m_sub + perc - cr - SubsoilStorage(m_site.DD, rd)));
+    } else if (m_rdm - rd < 1e-9) {
+        loss = perc;
+    } else {
+        loss = std::clamp(m_wlow + perc - s.SMFCF * (m_rdm - rd), 0.0, s.KSUB);
+    }
 
     m_w += rin - ta - evs - perc + cr;
     if (m_site.IZT == 1) {
