@@ -2,20 +2,21 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <thread>
 #include <cmath>
+#include <exception>
 #include <map>
+#include <set>
+#include <thread>
 
 #include "model/CropParameters.h"
 #include "model/DataFile.h"
 #include "model/ModelError.h"
 #include "model/OutputWriter.h"
 #include "model/Quefts.h"
-#include "model/SoilWater.h"
-#include "model/SummaryWriter.h"
 #include "model/RunInput.h"
 #include "model/Season.h"
+#include "model/SoilWater.h"
+#include "model/SummaryWriter.h"
 #include "model/Weather.h"
 #include "textio/FileUtils.h"
 #include "textio/Paths.h"
@@ -372,6 +373,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     summary.Runs = static_cast<int>(prepared.size());
     std::string out = OutputFileHeader(opt.FixName);
     std::vector<TRunSeasons> seasons(prepared.size());
+    std::set<std::string> nutrientNames;
     for (TSeasonTask& task : tasks) {
         log << "Run " << prepared[task.Run].Input->RunName << ", year " << task.Year
             << (opt.IPRODL >= 2 ? ", potential and water-limited production\r\n" : ", potential production\r\n");
@@ -384,7 +386,10 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         out += task.Out;
         task.Out.clear();
         const bool lastOfRun = task.Index + 1 == prepared[task.Run].Seasons;
-        if (lastOfRun && opt.IPRODL == 3 && options.WriteOutput)
+        // The reader gives the k-th nutrient block to the k-th run name that differs from
+        // those before it regardless of case; a run whose name repeats gets none.
+        if (lastOfRun && opt.IPRODL == 3 && options.WriteOutput &&
+            nutrientNames.insert(dx::UpperCase(prepared[task.Run].Input->RunName)).second)
             AppendNutrientSummary(out, prepared[task.Run].Input->RunName, NutrientSummary(prepared[task.Run], rs));
     }
     if (options.WriteOutput) {

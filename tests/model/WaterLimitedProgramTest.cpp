@@ -320,3 +320,28 @@ TEST(WaterLimitedProgram, FirstFailureInOrderWhateverTheNumberOfThreads)
         EXPECT_FALSE(fs::exists(OutputFile(dir)));
     }
 }
+
+// The nutrient blocks belong to the run names as the reader pairs them: the k-th block to the
+// k-th name that differs from the earlier ones regardless of case. A rerun named "sand" after
+// "SAND" gets no block, so CLAY still gets its own.
+TEST(WaterLimitedProgram, NutrientBlocksFollowTheDistinctRunNames)
+{
+    TTempDir dir;
+    StageWorkspace(dir, "SJBEET");
+    std::string rr = dir.Read("runio/SMXRR.RER");
+    rr.replace(rr.find("RUNNAM='LOAM'"), 13, "RUNNAM='sand'");
+    dir.Write("runio/SMXRR.RER", rr);
+    RunStaged(dir);
+    TDetailedOutput out;
+    out.ReadOutputFile(OutputFile(dir));
+    ASSERT_EQ(out.Data.NutrientsList.size(), 2u);
+    EXPECT_EQ(out.Data.NutrientsList[1].Key, "CLAY");
+    TSummaryOutput sum;
+    sum.ReadOutputFiles(OutputFile(dir));
+    ASSERT_EQ(sum.WaterLimitedOutputList.size(), 3u);
+    // Water-limited storage organ: the CLAY block against the CLAY means of the ".wps" file.
+    EXPECT_EQ(TrimBlanks(out.Data.NutrientsList[1].Object.StorageOrgan[3].str()),
+              TrimBlanks(sum.WaterLimitedOutputList[2].Object.Summary[1].Value[4].str()));
+    EXPECT_EQ(TrimBlanks(out.Data.NutrientsList[0].Object.StorageOrgan[3].str()),
+              TrimBlanks(sum.WaterLimitedOutputList[0].Object.Summary[1].Value[4].str()));
+}
