@@ -232,7 +232,10 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     ws.StationFile = t.CLFILE;
     ws.RainOption = t.IRNDAT;
     ws.RainFile = t.RAFILE;
-    ws.RainYearOffset = t.ISYRR + i - weatherYear;
+    // Rainfall years cycle through the INYRG years of the rain file as weather years cycle
+    // through the INYEAR years of the weather.
+    const int rainYear = t.ISYRR + i % std::max(1, t.INYRG);
+    ws.RainYearOffset = rainYear - weatherYear;
     ws.Seed = Fnv1a(run.Input->RunName, Fnv1a(t.CLFILE)) ^ static_cast<std::uint64_t>(i);
     TSeasonWeather weather(ws, weatherCache);
     const int interval = std::max(1, static_cast<int>(std::lround(t.PRDEL)));
@@ -246,7 +249,7 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     h.WeatherFile = weather.WeatherFileName(weatherYear);
     h.RunYear = weatherYear;
     h.RainOption = t.IRNDAT;
-    h.RainYear = t.IRNDAT == 2 ? t.ISYRR + i : weatherYear;
+    h.RainYear = t.IRNDAT == 2 ? rainYear : weatherYear;
     if (t.IRNDAT == 2) {
         h.RainFile = TWeatherCache::Locate({dirs.Climate, dirs.Weather}, t.RAFILE);
         h.RainName = weatherCache.Get(h.RainFile, "rainfall")->Description;

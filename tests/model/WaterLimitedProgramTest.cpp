@@ -166,6 +166,27 @@ TEST(WaterLimitedProgram, YearsAndRerunsAreCounted)
                                                  "2001", "2002", "2003", "2004", "2005"};
         EXPECT_EQ(years, expect);
     }
+    {
+        // Daily weather of 4 years with 2 years of a rain file: 4 seasons, the rain years cycle.
+        TTempDir dir;
+        StageWorkspace(dir);
+        std::string t = dir.Read("runio/SMXTI.TIM");
+        for (auto [from, to] : {std::pair{"INYEAR  = 20", "INYEAR  = 4"},
+                                {"IRNDAT  = 3", "IRNDAT  = 2"},
+                                {"RAFILE  = '<none>'", "RAFILE  = 'DEBILT.RAI'"},
+                                {"ISYRR   = -999", "ISYRR   = 2005"},
+                                {"INYRG   = 1", "INYRG   = 2"}})
+            t.replace(t.find(from), std::string(from).size(), to);
+        dir.Write("runio/SMXTI.TIM", t);
+        RunStaged(dir);
+        TDetailedOutput out;
+        out.ReadOutputFile(OutputFile(dir));
+        std::vector<std::string> years;
+        for (const auto& e : out.Data.WaterList)
+            years.push_back(e.Object.Header.RunYear.str() + "/" + e.Object.Header.RainYear.str());
+        const std::vector<std::string> expect = {"2000/2005", "2001/2006", "2002/2005", "2003/2006"};
+        EXPECT_EQ(years, expect);
+    }
     TTempDir dir;
     StageWorkspace(dir, "SJBEET");
     RunStaged(dir);
