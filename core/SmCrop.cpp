@@ -49,7 +49,8 @@ std::string TSmCrop::GetSelectedCropFileName() const
 void TSmCrop::FetchCropData(IDxListControl& ListBox) const
 {
     ListBox.Clear();
-    for (const TSmCatalogueEntry& e : CropCatalogue) ListBox.Add(e.Item.Description);
+    for (const TSmCatalogueEntry& e : CropCatalogue)
+        ListBox.Add(e.Item.Description);
     if (CropCatalogue.empty()) return;
     ListBox.SetItemIndex(0);
     for (std::size_t i = 0; i < CropCatalogue.size(); ++i)

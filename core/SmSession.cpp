@@ -1,5 +1,9 @@
 #include "core/SmSession.h"
 
+#include "modelio/RerunFile.h"
+#include "modelio/RunOptionsFile.h"
+#include "modelio/SiteFile.h"
+#include "modelio/TimerFile.h"
 #include "textio/Dialogs.h"
 #include "textio/Paths.h"
 #include "textio/StrUtils.h"
@@ -44,6 +48,15 @@ void TSmSession::WriteInputFiles()
     WriteRunOptionsFile();
     WriteRerunFile();
 }
+
+void TSmSession::WriteTimerFile() { ::WriteTimerFile(*this); }
+void TSmSession::WriteSiteFile() { ::WriteSiteFile(*this); }
+void TSmSession::WriteRunOptionsFile() { ::WriteRunOptionsFile(*this); }
+void TSmSession::WriteRerunFile() { ::WriteRerunFile(*this); }
+void TSmSession::ReadRunOptionsFile() { ::ReadRunOptionsFile(*this); }
+void TSmSession::ReadTimerFile() { ::ReadTimerFile(*this); }
+void TSmSession::ReadSiteFile() { ::ReadSiteFile(*this); }
+void TSmSession::ReadRerunFile() { ::ReadRerunFile(*this); }
 
 bool TSmSession::CheckSessionFiles(const std::string& SesFile)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // One simulation set-up: production levels, crop, weather, nutrients, soil, soil water and
 // reruns, with the file manager that names every file of the session.
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +15,8 @@
 #include "core/SmSoil.h"
 #include "core/SmWeather.h"
 #include "reruns/SmRerun.h"
+
+class IRunLauncher;
 
 class TSmSession {
 public:
@@ -42,19 +46,23 @@ public:
     void WriteInputFiles();
     // Loads a saved session (or the working one) without resetting values first.
     void Read(const std::string& SesFile);
+    // Writes the run script and starts it (run/). Throws ESmError when the run options file or
+    // the model is missing or the script cannot be started; returns the script's process.
+    pid_t Run(IRunLauncher& launcher, const std::string& programPath) const;
     // The full name of the file that holds the defaults of a file group; empty for others.
     std::string GetFileNameType(std::string_view FileType) const;
 
 protected:
-    // The steps of WriteInputFiles and Read, one writer and one reader per input file.
-    virtual void WriteTimerFile() {}
-    virtual void WriteSiteFile() {}
-    virtual void WriteRunOptionsFile() {}
-    virtual void WriteRerunFile() {}
-    virtual void ReadRunOptionsFile() {}
-    virtual void ReadTimerFile() {}
-    virtual void ReadSiteFile() {}
-    virtual void ReadRerunFile() {}
+    // The steps of WriteInputFiles and Read, one writer and one reader per input file
+    // (modelio/); virtual so that a test can make one of them fail.
+    virtual void WriteTimerFile();
+    virtual void WriteSiteFile();
+    virtual void WriteRunOptionsFile();
+    virtual void WriteRerunFile();
+    virtual void ReadRunOptionsFile();
+    virtual void ReadTimerFile();
+    virtual void ReadSiteFile();
+    virtual void ReadRerunFile();
 
 private:
     bool CheckSessionFiles(const std::string& SesFile);

@@ -22,7 +22,8 @@ std::string TSmSoil::GetSelectedSoilFileName() const
 void TSmSoil::FetchSoilData(IDxListControl& ListBox) const
 {
     ListBox.Clear();
-    for (const TSmCatalogueEntry& e : SoilCatalogue) ListBox.Add(e.Item.Description);
+    for (const TSmCatalogueEntry& e : SoilCatalogue)
+        ListBox.Add(e.Item.Description);
     if (SoilCatalogue.empty()) return;
     ListBox.SetItemIndex(0);
     for (std::size_t i = 0; i < SoilCatalogue.size(); ++i)

@@ -56,10 +56,13 @@ int TSmWeather::GetNrOfSimulationYears() const
 {
     const int years = FWeatherFormat == 1 ? 1 : FConsecutiveYears;
     switch (FRainfallDataOptions) {
-    case 0:
-    case 1: return std::max(years, FNoOfRunsWithRandomizedRain);
-    case 2: return std::max(years, FRainfallConsecutiveYears);
-    default: return years;
+        case 0:
+        case 1:
+            return std::max(years, FNoOfRunsWithRandomizedRain);
+        case 2:
+            return std::max(years, FRainfallConsecutiveYears);
+        default:
+            return years;
     }
 }
 
@@ -67,7 +70,8 @@ void TSmWeather::FetchWeatherFormatData(IDxListControl& ListBox)
 {
     ListBox.Clear();
     BuildFormats();
-    for (const TWeatherFormat& f : SlFormat) ListBox.Add(f.Description);
+    for (const TWeatherFormat& f : SlFormat)
+        ListBox.Add(f.Description);
     ListBox.SetItemIndex(0);
     for (std::size_t i = 0; i < SlFormat.size(); ++i)
         if (SlFormat[i].FormatNo == FWeatherFormat) {
@@ -111,7 +115,8 @@ void TSmWeather::UpdateStations(const IDxListControl& ListBox, IDxTextControl& F
     const int index = ListBox.ItemIndex();
     const int found = index < 0 ? -1 : FindStation(ListBox.Item(index), FWeatherFormat, StationCatalogue);
     if (found < 0) {
-        for (IDxTextControl* t : {&First, &Last, &First2, &Last2}) t->SetText("0");
+        for (IDxTextControl* t : {&First, &Last, &First2, &Last2})
+            t->SetText("0");
         return;
     }
     const TSmrMenuItem& item = StationCatalogue[static_cast<std::size_t>(found)].Item;

@@ -8,7 +8,9 @@ class IDxListControl;
 class IDxTextControl;
 
 struct TWeatherFormat {
-    TWeatherFormat(int aFormatNr, std::string aDescription) : FormatNo(aFormatNr), Description(std::move(aDescription)) {}
+    TWeatherFormat(int aFormatNr, std::string aDescription) : FormatNo(aFormatNr), Description(std::move(aDescription))
+    {
+    }
     int FormatNo;
     std::string Description;
 };

@@ -15,6 +15,7 @@ void TRunOutput::Reset()
     BalanceList.clear();
     NutrientsList.clear();
     HasGroundwater = HasWaterLimited = HasWaterBalance = HasRootZone = HasNutrients = false;
+    m_daysHint = 0;
 }
 
 void TRunOutput::GetPresentItems(TDxTextFile& OutFile)
@@ -25,12 +26,12 @@ void TRunOutput::GetPresentItems(TDxTextFile& OutFile)
     static const std::vector<std::string> capillary{"capillary", "rise"};
     static const std::vector<std::string> nutrients{"SUMMARY", "CROP", "PRODUCTION", "AND", "NUTRIENT"};
     TBusyCursor busy;
+    HasGroundwater = HasWaterBalance = HasRootZone = false;
 
     OutFile.ResetFile();
     HasWaterLimited = OutFile.SkipUntil(water);
     if (HasWaterLimited) {
         HasWaterBalance = OutFile.SkipUntil(whole);
-        HasGroundwater = false;
         if (HasWaterBalance) {
             OutFile.NextLine();
             HasGroundwater = OutFile.Line().MatchNo("within", 2);
@@ -48,7 +49,9 @@ void TRunOutput::ReadPotentialOutput(TDxTextFile& OutFile, THeader aHeader)
     TListEntry<TPotentialOutput>& e = PotentialList.emplace_back();
     e.Key = aHeader.RunName.str();
     e.Object.Header = std::move(aHeader);
+    e.Object.Days.reserve(m_daysHint);
     e.Object.ReadDaysSummary(OutFile);
+    m_daysHint = e.Object.Days.size();
 }
 
 void TRunOutput::ReadWaterLimitedOutput(TDxTextFile& OutFile, THeader aHeader)
@@ -57,7 +60,9 @@ void TRunOutput::ReadWaterLimitedOutput(TDxTextFile& OutFile, THeader aHeader)
     e.Key = aHeader.RunName.str();
     e.Object.Header = std::move(aHeader);
     e.Object.ReadInfo(OutFile);
+    e.Object.Days.reserve(m_daysHint);
     e.Object.ReadDaysSummary(OutFile);
+    m_daysHint = e.Object.Days.size();
     if (HasWaterBalance || HasRootZone) ReadBalance(OutFile, e.Object.Header);
 }
 

@@ -34,6 +34,10 @@ public:
     TObjectList<TWaterLimitedOutput> WaterList;   // key: Header.RunName
     TObjectList<TWaterBalance> BalanceList;       // key: RunName
     TObjectList<TNutrients> NutrientsList;        // key: run name
+
+private:
+    // Tables of one file are about equally long: the last one's length saves regrowing the next.
+    std::size_t m_daysHint = 0;
 };
 
 class TDetailedOutput {

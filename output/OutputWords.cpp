@@ -16,15 +16,27 @@ std::string WordsFrom(const TDxLine& line, int no)
     return std::string(line.WordsFromView(static_cast<uint8_t>(no)));
 }
 
-Str16 PadValue(std::string_view word)
+namespace {
+void AssignPadded(Str16& to, std::string_view word)
 {
     constexpr std::size_t Width = 8;
-    if (word.size() >= Width) return Str16(word);
+    if (word.size() >= Width) {
+        to.assign(word);
+        return;
+    }
     char buf[Width];
     const std::size_t pad = Width - word.size();
     std::memset(buf, ' ', pad);
     std::memcpy(buf + pad, word.data(), word.size());
-    return Str16(std::string_view(buf, Width));
+    to.assign(std::string_view(buf, Width));
+}
+}  // namespace
+
+Str16 PadValue(std::string_view word)
+{
+    Str16 s;
+    AssignPadded(s, word);
+    return s;
 }
 
 void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padded)
@@ -33,7 +45,11 @@ void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padde
     const int last = line.NoOfWords();
     for (int k = 1, w = firstWord; k <= TOutputLine::Count && w <= last; ++k, ++w) {
         const std::string_view word = line.WordView(static_cast<uint8_t>(w));
-        out.Value[static_cast<std::size_t>(k)] = padded ? PadValue(word) : Str16(word);
+        Str16& to = out.Value[static_cast<std::size_t>(k)];
+        if (padded)
+            AssignPadded(to, word);
+        else
+            to.assign(word);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 #include "core/SmSession.h"
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
+#include "textio/Fd.h"
 #include "textio/Paths.h"
 #include "textio/StrUtils.h"
 
@@ -33,22 +35,6 @@ const char* const KeyYears = "** SMXYEARS";
 constexpr int FormatYearly = 2;  // one file per year: its year is "** SMXYEARNR"
 
 int FormatOf(const std::string& value) { return value.empty() ? -1 : StrToIntOrZero(value); }
-
-// Closes a file descriptor when it goes out of scope.
-class TFd {
-public:
-    explicit TFd(int fd) : m_fd(fd) {}
-    ~TFd()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 }  // namespace
 
 void TDataFileHeader::Start(int kind)
@@ -56,12 +42,18 @@ void TDataFileHeader::Start(int kind)
     m_kind = kind;
     m_keys.clear();
     switch (kind) {
-    case dkCrop: m_keys.push_back({KeyCrop, {}}); break;
-    case dkSoil: m_keys.push_back({KeySoil, {}}); break;
-    case dkWeather:
-        for (const char* k : {KeyDescription, KeyFormat, KeyYearNr, KeyYears}) m_keys.push_back({k, {}});
-        break;
-    default: break;
+        case dkCrop:
+            m_keys.push_back({KeyCrop, {}});
+            break;
+        case dkSoil:
+            m_keys.push_back({KeySoil, {}});
+            break;
+        case dkWeather:
+            for (const char* k : {KeyDescription, KeyFormat, KeyYearNr, KeyYears})
+                m_keys.push_back({k, {}});
+            break;
+        default:
+            break;
     }
 }
 
@@ -108,7 +100,8 @@ bool TDataFileHeader::Read(const std::string& fullName, int kind)
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
 
     std::size_t longestKey = 0;
-    for (const TKey& k : m_keys) longestKey = std::max(longestKey, std::strlen(k.key));
+    for (const TKey& k : m_keys)
+        longestKey = std::max(longestKey, std::strlen(k.key));
 
     // Lines are taken as they complete; a line that cannot start with a wanted key is skipped
     // without being kept, so a file without line breaks costs no memory.
@@ -117,6 +110,7 @@ bool TDataFileHeader::Read(const std::string& fullName, int kind)
     bool skipping = false;
     for (;;) {
         const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
         std::string_view chunk(buf, static_cast<std::size_t>(n));
@@ -166,27 +160,33 @@ bool ReadDataFileInfo(const std::string& FullName, TSmrMenuItem& Item, int Kind)
     TDataFileHeader header;
     if (!header.Read(FullName, Kind)) return false;
     switch (Kind) {
-    case dkCrop: Item.Description = StripQuotes(header.ReadHeaderValue(KeyCrop)); break;
-    case dkSoil: Item.Description = StripQuotes(header.ReadHeaderValue(KeySoil)); break;
-    case dkWeather: {
-        Item.Description = header.ReadHeaderValue(KeyDescription);
-        const std::string format = header.ReadHeaderValue(KeyFormat);
-        if (!format.empty()) Item.Format = StrToIntOrZero(format);
-        if (Item.Format == FormatYearly) {
-            Item.YearBegin = StrToIntOrZero(header.ReadHeaderValue(KeyYearNr));
-            Item.YearEnd = Item.YearBegin;
-        } else {
-            const std::string years = header.ReadHeaderValue(KeyYears);
-            if (years.rfind("1000", 0) == 0) {
-                Item.YearBegin = Item.YearEnd = 1000;
+        case dkCrop:
+            Item.Description = StripQuotes(header.ReadHeaderValue(KeyCrop));
+            break;
+        case dkSoil:
+            Item.Description = StripQuotes(header.ReadHeaderValue(KeySoil));
+            break;
+        case dkWeather: {
+            Item.Description = header.ReadHeaderValue(KeyDescription);
+            const std::string format = header.ReadHeaderValue(KeyFormat);
+            if (!format.empty()) Item.Format = StrToIntOrZero(format);
+            if (Item.Format == FormatYearly) {
+                Item.YearBegin = StrToIntOrZero(header.ReadHeaderValue(KeyYearNr));
+                Item.YearEnd = Item.YearBegin;
             } else {
-                Item.YearBegin = StrToIntOrZero(std::string_view(years).substr(0, 4));
-                Item.YearEnd = StrToIntOrZero(std::string_view(years).substr(years.size() < 4 ? 0 : years.size() - 4));
+                const std::string years = header.ReadHeaderValue(KeyYears);
+                if (years.rfind("1000", 0) == 0) {
+                    Item.YearBegin = Item.YearEnd = 1000;
+                } else {
+                    Item.YearBegin = StrToIntOrZero(std::string_view(years).substr(0, 4));
+                    Item.YearEnd =
+                        StrToIntOrZero(std::string_view(years).substr(years.size() < 4 ? 0 : years.size() - 4));
+                }
             }
+            break;
         }
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
     Item.FileName = dx::ExtractFileName(FullName);
     return !Item.Description.empty();

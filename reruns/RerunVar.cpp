@@ -14,10 +14,22 @@ char TypeChar(const std::string& type, std::size_t i) { return i < type.size() ?
 void XRange(char code, double& lo, double& hi)
 {
     switch (code) {
-    case 'D': lo = 0; hi = 3.0; break;
-    case 'P': lo = 0; hi = 4.2; break;
-    case 'T': lo = -10; hi = 50; break;
-    default: lo = 0; hi = 0; break;
+        case 'D':
+            lo = 0;
+            hi = 3.0;
+            break;
+        case 'P':
+            lo = 0;
+            hi = 4.2;
+            break;
+        case 'T':
+            lo = -10;
+            hi = 50;
+            break;
+        default:
+            lo = 0;
+            hi = 0;
+            break;
     }
 }
 
@@ -32,17 +44,20 @@ bool TRerunVar::Valid() const
 {
     if (IsEmpty()) return false;
     switch (TypeChar(FVarType, 0)) {
-    case 'C': return FValue.size() <= (FDescription == "RUNNAM" ? 6u : 12u);
-    case 'I': {
-        int v = 0;
-        return TryStrToInt(FValue, v) && FMin <= v && v <= FMax;
-    }
-    case 'R': {
-        double v = 0;
-        return TryStrToFloat(FValue, v) && FMin <= v && v <= FMax;
-    }
-    case 'S': return ValidSet();
-    default: return true;
+        case 'C':
+            return FValue.size() <= (FDescription == "RUNNAM" ? 6u : 12u);
+        case 'I': {
+            int v = 0;
+            return TryStrToInt(FValue, v) && FMin <= v && v <= FMax;
+        }
+        case 'R': {
+            double v = 0;
+            return TryStrToFloat(FValue, v) && FMin <= v && v <= FMax;
+        }
+        case 'S':
+            return ValidSet();
+        default:
+            return true;
     }
 }
 
@@ -66,27 +81,31 @@ bool TRerunVar::ValidSet() const
 void TRerunVar::FormatValue()
 {
     switch (TypeChar(FVarType, 0)) {
-    case 'I': {
-        int v = 0;
-        if (!TryStrToInt(FValue, v)) throw std::invalid_argument("'" + FValue + "' is not a valid integer value");
-        FValue = std::to_string(v);
-        break;
-    }
-    case 'R': {
-        int v = 0;
-        if (TryStrToInt(FValue, v)) FValue = FormatFixed(v, 1);
-        break;
-    }
-    default: break;
+        case 'I': {
+            int v = 0;
+            if (!TryStrToInt(FValue, v)) throw std::invalid_argument("'" + FValue + "' is not a valid integer value");
+            FValue = std::to_string(v);
+            break;
+        }
+        case 'R': {
+            int v = 0;
+            if (TryStrToInt(FValue, v)) FValue = FormatFixed(v, 1);
+            break;
+        }
+        default:
+            break;
     }
 }
 
 std::string TRerunVar::GetFormatValue() const
 {
     switch (TypeChar(FVarType, 0)) {
-    case 'C': return "'" + FValue + "'";
-    case 'I':
-    case 'R': return FValue;
-    default: return {};
+        case 'C':
+            return "'" + FValue + "'";
+        case 'I':
+        case 'R':
+            return FValue;
+        default:
+            return {};
     }
 }

@@ -44,7 +44,10 @@ void TSmRerun::SetUseReRuns(bool use)
     FStartStopOptions = use ? 4 : 2;
 }
 
-void TSmRerun::SetSelectedType(std::string_view value) { FSelectedType = std::string(value.substr(0, TRerunVar::CodeLength)); }
+void TSmRerun::SetSelectedType(std::string_view value)
+{
+    FSelectedType = std::string(value.substr(0, TRerunVar::CodeLength));
+}
 
 std::string TSmRerun::SessionName() const { return m_session ? m_session->FileManager.SMXName() : "SMX"; }
 
@@ -88,8 +91,7 @@ void TSmRerun::RemoveRerun(int ARerun)
     if (ARerun >= static_cast<int>(RerunList.size())) return;
     const TRerunEntry& rerun = RerunList[static_cast<std::size_t>(ARerun)];
     const std::string name = rerun.Vars.empty() ? std::string() : rerun.Vars.front().Var.Value();
-    if (ConfirmOkCancel("Are you sure you want to delete rerun: " + name))
-        RerunList.erase(RerunList.begin() + ARerun);
+    if (ConfirmOkCancel("Are you sure you want to delete rerun: " + name)) RerunList.erase(RerunList.begin() + ARerun);
 }
 
 void TSmRerun::RemoveRerunVar(int AVar)
@@ -101,7 +103,8 @@ void TSmRerun::RemoveRerunVar(int AVar)
     if (RerunList.empty()) return;
     const TRerunVarList& first = RerunList.front().Vars;
     if (AVar < 0 || AVar >= static_cast<int>(first.size())) return;
-    if (!ConfirmOkCancel("Are you sure you want to delete variable: " + first[static_cast<std::size_t>(AVar)].Var.Description()))
+    if (!ConfirmOkCancel("Are you sure you want to delete variable: " +
+                         first[static_cast<std::size_t>(AVar)].Var.Description()))
         return;
     for (TRerunEntry& rerun : RerunList)
         if (AVar < static_cast<int>(rerun.Vars.size())) rerun.Vars.erase(rerun.Vars.begin() + AVar);
@@ -159,13 +162,15 @@ void TSmRerun::AddRerunVarList(const TRerunVarList& VarList)
     // Every default is read before any rerun changes, so a failure leaves the reruns alone.
     TRerunVarList added;
     StringToStringList(VarList, added);
-    for (TRerunEntry& rerun : RerunList) rerun.Vars.insert(rerun.Vars.end(), added.begin(), added.end());
+    for (TRerunEntry& rerun : RerunList)
+        rerun.Vars.insert(rerun.Vars.end(), added.begin(), added.end());
 }
 
 void TSmRerun::CopyStringList(const TRerunVarList& slSrc, TRerunVarList& slDest)
 {
     slDest.clear();
-    for (const TRerunVarEntry& e : slSrc) slDest.push_back({e.Key, e.Var.GetCopy()});
+    for (const TRerunVarEntry& e : slSrc)
+        slDest.push_back({e.Key, e.Var.GetCopy()});
 }
 
 std::string TSmRerun::GetFileNameType(std::string_view FileType) const
@@ -173,7 +178,8 @@ std::string TSmRerun::GetFileNameType(std::string_view FileType) const
     return m_session ? m_session->GetFileNameType(FileType) : std::string();
 }
 
-std::string TSmRerun::GetDefaultVarValue(std::string_view VarName, std::string_view VarType, std::string_view FileType) const
+std::string TSmRerun::GetDefaultVarValue(std::string_view VarName, std::string_view VarType,
+                                         std::string_view FileType) const
 {
     return ReadDefaultValue(GetFileNameType(FileType), VarName, VarType);
 }
@@ -220,8 +226,9 @@ std::string TSmRerun::ReadSetVarValue(TDxTextFile& aFile, std::string_view VarNa
     aFile.SetWordSep(",");
 
     const TDxLine& current = aFile.Line();
-    const std::string_view rest =
-        Start + 2 >= 1 && Start + 2 <= current.NoOfWords() ? current.WordsFromView(WordNo(Start + 2)) : std::string_view();
+    const std::string_view rest = Start + 2 >= 1 && Start + 2 <= current.NoOfWords()
+                                      ? current.WordsFromView(WordNo(Start + 2))
+                                      : std::string_view();
     TDxLine pieces;
     pieces.SetWordSep(",");
     pieces.SetStr(rest);
@@ -258,7 +265,8 @@ TRerunVar* TSmRerun::GetSelectedVar(int aRun, int aVar)
 int TSmRerun::GetNrOfSimulationYears() const
 {
     auto find = [](const TRerunVarList& vars, std::string_view name) {
-        return std::find_if(vars.begin(), vars.end(), [&](const TRerunVarEntry& e) { return dx::SameText(e.Key, name); });
+        return std::find_if(vars.begin(), vars.end(),
+                            [&](const TRerunVarEntry& e) { return dx::SameText(e.Key, name); });
     };
     auto maxOf = [&](std::string_view name) {
         if (!FUseReRuns || RerunList.empty()) return 1;

@@ -45,7 +45,8 @@ public:
     // Throws ESmError "'<file>' not found!" when the group's file does not exist.
     std::string GetDefaultVarValue(std::string_view VarName, std::string_view VarType, std::string_view FileType) const;
     // The same for a named file (the session's file groups aside).
-    static std::string ReadDefaultValue(const std::string& fileName, std::string_view VarName, std::string_view VarType);
+    static std::string ReadDefaultValue(const std::string& fileName, std::string_view VarName,
+                                        std::string_view VarType);
     static bool FindVar(TDxTextFile& aFile, std::string_view VarName, int& No);
     static std::string ReadVarValue(TDxTextFile& aFile, std::string_view VarType, std::string_view VarName);
     static std::string ReadSetVarValue(TDxTextFile& aFile, std::string_view VarName, int Start);

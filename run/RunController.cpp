@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/SmFileManager.h"
+#include "core/SmSession.h"
 #include "core/SmWindow.h"
 #include "run/RunScript.h"
 #include "textio/Clock.h"
@@ -100,16 +101,22 @@ pid_t StartModelRun(const TSmFileManager& fm, IRunLauncher& launcher, const std:
     return pid;
 }
 
-bool Run1Click(TSmFileManager& fm, ISmMainWindow& window, TRunSeams& seams)
+pid_t TSmSession::Run(IRunLauncher& launcher, const std::string& programPath) const
 {
+    return StartModelRun(FileManager, launcher, programPath);
+}
+
+bool Run1Click(TSmSession& session, ISmMainWindow& window, TRunSeams& seams)
+{
+    TSmFileManager& fm = session.FileManager;
     fs::current_path(fm.ExecPath());
     window.CommitActiveEdit();
     window.StoreControls();
     fm.RemoveInputFiles();
-    seams.writeInputFiles();
+    session.WriteInputFiles();
     fm.RemoveOutputFiles();
     fm.MakeTempRunFile();
-    const pid_t pid = StartModelRun(fm, seams.launcher, seams.programPath);
+    const pid_t pid = session.Run(seams.launcher, seams.programPath);
 
     // The marker is the contract; the script's end also ends the wait, so a closed window or
     // a killed script cannot leave the control centre waiting for ever.

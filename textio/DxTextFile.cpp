@@ -51,8 +51,7 @@ bool TDxTextFile::Eof()
     return !Fill();
 }
 
-// Reads the next line into the tokenizer; false at the end of the file.
-bool TDxTextFile::ReadRawLine()
+bool TDxTextFile::ReadRawLine(std::string_view& raw)
 {
     if (Eof()) return false;
     m_carry.clear();
@@ -63,27 +62,25 @@ bool TDxTextFile::ReadRawLine()
         if (nl) {
             const std::size_t len = static_cast<const char*>(nl) - start;
             m_pos += len + 1;
-            std::string_view piece(start, len);
             if (carried) {
-                m_carry.append(piece);
-                if (!m_carry.empty() && m_carry.back() == '\r') m_carry.pop_back();
-                FLine.SetStr(m_carry);
+                m_carry.append(start, len);
+                raw = m_carry;
             } else {
-                if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
-                FLine.SetStr(piece);
+                raw = std::string_view(start, len);
             }
-            return true;
+            break;
         }
         m_carry.append(start, m_end - m_pos);
         carried = true;
         m_pos = m_end;
         if (!Fill()) {
             // A last line without a line break is still a line.
-            if (!m_carry.empty() && m_carry.back() == '\r') m_carry.pop_back();
-            FLine.SetStr(m_carry);
-            return true;
+            raw = m_carry;
+            break;
         }
     }
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    return true;
 }
 
 void TDxTextFile::ResetFile()
@@ -95,13 +92,50 @@ void TDxTextFile::ResetFile()
 
 bool TDxTextFile::NextLine()
 {
-    if (!ReadRawLine()) return false;
+    std::string_view raw;
+    if (!ReadRawLine(raw)) return false;
+    FLine.SetStr(raw);
     FLine.CutComment();
     return true;
 }
 
+namespace {
+// The first word of a line split on blanks: the text from the first non-blank up to the next blank.
+std::string_view FirstBlankWord(std::string_view raw)
+{
+    const std::size_t start = raw.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = raw.find(' ', start);
+    return raw.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+}  // namespace
+
+template <class TMayMatch, class TMatch>
+bool TDxTextFile::SkipQuickly(TMayMatch mayMatch, TMatch match)
+{
+    std::string_view raw;
+    bool pending = false;
+    while (ReadRawLine(raw)) {
+        if (!mayMatch(raw)) {
+            m_skipped.assign(raw);
+            pending = true;
+            continue;
+        }
+        pending = false;
+        FLine.SetStr(raw);
+        if (match()) return true;
+    }
+    if (pending) FLine.SetStr(m_skipped);
+    return false;
+}
+
+// Output files are long and their readers skip far: lines whose first word already rules
+// them out are not split. This holds for blank separation without a comment marker only.
 bool TDxTextFile::SkipUntil(const std::vector<std::string>& list)
 {
+    if (FLine.WordSep().empty() && FLine.CommentChar().empty() && !list.empty())
+        return SkipQuickly([&](std::string_view raw) { return FirstBlankWord(raw) == list[0]; },
+                           [&] { return FLine.Match(list); });
     while (NextLine())
         if (FLine.Match(list)) return true;
     return false;
@@ -116,6 +150,15 @@ bool TDxTextFile::SkipUntilFloat()
 
 bool TDxTextFile::SkipUntilInt()
 {
+    // An integer word begins with a digit, a sign or a tab (blanks around it are allowed).
+    auto mayBeInteger = [](std::string_view raw) {
+        const std::string_view w = FirstBlankWord(raw);
+        if (w.empty()) return false;
+        const char c = w.front();
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '\t';
+    };
+    if (FLine.WordSep().empty() && FLine.CommentChar().empty())
+        return SkipQuickly(mayBeInteger, [&] { return IsInteger(FLine.WordView(1)); });
     while (NextLine())
         if (FLine.NoOfWords() > 0 && IsInteger(FLine.WordView(1))) return true;
     return false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textio/DxLine.h"
@@ -33,7 +34,12 @@ public:
 
 private:
     bool Fill();
-    bool ReadRawLine();
+    // The next line without its break and unsplit; valid until the next read.
+    bool ReadRawLine(std::string_view& raw);
+    // Skips lines whose first word cannot pass the test without splitting them; the last line
+    // read is split at the end of the file, so the loops leave the same current line.
+    template <class TMayMatch, class TMatch>
+    bool SkipQuickly(TMayMatch mayMatch, TMatch match);
 
     std::string FFileName;
     std::FILE* FFile = nullptr;
@@ -43,5 +49,6 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_atEnd = false;
-    std::string m_carry;  // a line that spans two buffer fills
+    std::string m_carry;    // a line that spans two buffer fills
+    std::string m_skipped;  // the last line passed over unsplit
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "textio/Dialogs.h"
+#include "textio/Fd.h"
 #include "textio/Paths.h"
 
 namespace fs = std::filesystem;
@@ -48,20 +49,6 @@ std::string FullName(const std::string& name)
     return ec ? name : abs.lexically_normal().string();
 }
 
-class TFd {
-public:
-    explicit TFd(int fd) : m_fd(fd) {}
-    ~TFd()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 }  // namespace
 

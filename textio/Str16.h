@@ -22,7 +22,7 @@ public:
     void assign(std::string_view s)
     {
         m_len = static_cast<unsigned char>(s.size() < Capacity ? s.size() : Capacity);
-        std::memcpy(m_data.data(), s.data(), m_len);
+        if (m_len > 0) std::memcpy(m_data.data(), s.data(), m_len);  // an empty view may have no data
     }
     void clear() { m_len = 0; }
 

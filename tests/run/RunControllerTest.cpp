@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include "core/SmFileManager.h"
+#include "core/SmSession.h"
 #include "core/SmWindow.h"
 #include "run/RunController.h"
 #include "run/RunScript.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/modelio/InputsWorkspace.h"
 #include "tests/support/TempDir.h"
 #include "textio/DxErrors.h"
 
@@ -47,18 +49,22 @@ struct RunWorkspace {
         fs::create_directories(root / "runio");
         fs::create_directories(root / "output");
         dir.Write(rootName + "/program/DIRECT.INI", "[Directory settings for SEMORA]\r\nOUTDIR=..\\output\\\r\n");
+        VariableTable.LoadFromText(TestVariableTable);
+        session = std::make_unique<TSmSession>(program);
     }
+    ~RunWorkspace() { FreeVariableTable(); }
     void Model(const std::string& body)
     {
         const std::string name = dir.Write(fs::relative(root / "program/semora", dir.path()).string(), "#!/bin/sh\n" + body);
         ::chmod(name.c_str(), 0755);
     }
-    bool Run(TSmFileManager& fm)
+    bool Run()
     {
-        TRunSeams seams{launcher, pump, [&] { dir.Write(fs::relative(root / "runio/RUNOPT.DAT", dir.path()).string(), "x\r\n"); },
-                        [&](const std::string& log) { logsShown.push_back(log); }, "/usr/bin/semora-control"};
-        return Run1Click(fm, window, seams);
+        TRunSeams seams{launcher, pump, [&](const std::string& log) { logsShown.push_back(log); },
+                        "/usr/bin/semora-control"};
+        return Run1Click(*session, window, seams);
     }
+    std::unique_ptr<TSmSession> session;
 };
 }  // namespace
 
@@ -66,13 +72,15 @@ TEST(RunController, SuccessKeepsTheOutput)
 {
     RunWorkspace ws;
     ws.Model("echo 'Simulating run 1'\necho out > ../output/SMX.OUT\n");
-    TSmFileManager fm(ws.program);
-    EXPECT_TRUE(ws.Run(fm));
+    const TSmFileManager& fm = ws.session->FileManager;
+    EXPECT_TRUE(ws.Run());
     EXPECT_EQ(ws.dialogs.Texts("Info"), std::vector<std::string>{"Simulation successful"});
     EXPECT_TRUE(fm.DetailedOutputAvailable());
     EXPECT_FALSE(fs::exists(ws.root / "runio/SMX$$$.TMP"));
     EXPECT_EQ(ReadWholeFile(ws.root / "runio/SMX.LOG"), "Simulating run 1\n");
     EXPECT_EQ(ws.window.calls, (std::vector<std::string>{"CommitActiveEdit", "StoreControls"}));
+    for (const char* f : {"RUNOPT.DAT", "SMXTI.TIM", "SMXSI.SIT", "SMXRR.RER"})
+        EXPECT_TRUE(dx::FileExists(ws.root / "runio" / f)) << f;
 }
 
 TEST(RunController, ErrorInTheLogShowsItAndRemovesTheOutput)
@@ -81,8 +89,8 @@ TEST(RunController, ErrorInTheLogShowsItAndRemovesTheOutput)
     ws.Model("echo 'Reading crop data'\necho '   ERROR in CROP file: parameter X missing'\n"
              "echo '   check the crop file'\necho 'Press Enter to continue'\necho 'after'\n"
              "echo out > ../output/SMX.OUT\necho pps > ../output/SMX.PPS\n");
-    TSmFileManager fm(ws.program);
-    EXPECT_FALSE(ws.Run(fm));
+    const TSmFileManager& fm = ws.session->FileManager;
+    EXPECT_FALSE(ws.Run());
     EXPECT_EQ(ws.dialogs.Texts("Error"), std::vector<std::string>{"Simulation failed."});
     EXPECT_EQ(ws.dialogs.Texts("Info"),
               std::vector<std::string>{"ERROR in CROP file: parameter X missing\r\n   check the crop file\r\n(See also " +
@@ -95,9 +103,9 @@ TEST(RunController, NoOutputOffersTheLog)
 {
     RunWorkspace ws;
     ws.Model("echo 'nothing written'\n");
-    TSmFileManager fm(ws.program);
+    const TSmFileManager& fm = ws.session->FileManager;
     ws.dialogs.QueueAnswer(true);
-    EXPECT_FALSE(ws.Run(fm));
+    EXPECT_FALSE(ws.Run());
     EXPECT_EQ(ws.dialogs.Texts("YesNo"), std::vector<std::string>{"Simulation failed.\r\nShow log-file?"});
     EXPECT_EQ(ws.logsShown, std::vector<std::string>{fm.LogFullName()});
 }
@@ -105,9 +113,9 @@ TEST(RunController, NoOutputOffersTheLog)
 TEST(RunController, MissingModelStartsNothing)
 {
     RunWorkspace ws;
-    TSmFileManager fm(ws.program);
+    const TSmFileManager& fm = ws.session->FileManager;
     try {
-        ws.Run(fm);
+        ws.Run();
         FAIL() << "no error";
     } catch (const ESmError& e) {
         EXPECT_EQ(std::string(e.what()), "'" + fm.ModelFullName() + "' not found!");
@@ -121,9 +129,9 @@ TEST(RunController, ScriptEndingWithoutItsMarkerStep)
 {
     RunWorkspace ws;
     ws.Model("echo out > ../output/SMX.OUT\nkill -9 $PPID\n");
-    TSmFileManager fm(ws.program);
+    const TSmFileManager& fm = ws.session->FileManager;
     ws.dialogs.QueueAnswer(false);
-    EXPECT_FALSE(ws.Run(fm));
+    EXPECT_FALSE(ws.Run());
     EXPECT_EQ(ws.dialogs.Texts("YesNo"), std::vector<std::string>{"Runtime error while running the simulaton.\r\nShow Log-file?"});
     EXPECT_FALSE(fm.DetailedOutputAvailable());
     EXPECT_FALSE(fs::exists(ws.root / "runio/SMX$$$.TMP"));
@@ -135,8 +143,7 @@ TEST(RunController, HostileFolderNames)
 {
     RunWorkspace ws("a b'c\"d$(touch PWNED)`touch PWNED2`;touch PWNED3 $HOME");
     ws.Model("echo out > ../output/SMX.OUT\n");
-    TSmFileManager fm(ws.program);
-    EXPECT_TRUE(ws.Run(fm));
+    EXPECT_TRUE(ws.Run());
     for (const char* f : {"PWNED", "PWNED2", "PWNED3"}) {
         EXPECT_FALSE(fs::exists(ws.root / "program" / f)) << f;
         EXPECT_FALSE(fs::exists(ws.root / "runio" / f)) << f;

@@ -2,6 +2,8 @@
 // One subcommand of semora-batch. Each Add<Name>Command registers its subcommand and options
 // on the application and returns what main needs to run it once the command line is parsed.
 #include <functional>
+#include <iosfwd>
+#include <string>
 
 namespace CLI {
 class App;
@@ -16,3 +18,12 @@ struct TBatchCommand {
 };
 
 TBatchCommand AddResultsCommand(CLI::App& app);
+TBatchCommand AddCatalogueCommand(CLI::App& app);
+struct TSessionOptions;
+// The options live in main, as long as the command line's parse.
+TBatchCommand AddWriteCommand(CLI::App& app, TSessionOptions& options);
+TBatchCommand AddRunCommand(CLI::App& app, TSessionOptions& options);
+TBatchCommand AddSaveCommand(CLI::App& app, TSessionOptions& options);
+
+// The catalogues of the workspace whose program folder is programDir (empty: this program's).
+int RunCatalogue(const std::string& programDir, std::ostream& os);

@@ -8,35 +8,25 @@
 #include <system_error>
 
 #include "BatchCommand.h"
+#include "core/SmFileManager.h"
 #include "output/DetailedOutput.h"
 #include "output/SummaryOutput.h"
 #include "textio/DxErrors.h"
-#include "textio/IniFile.h"
 #include "textio/Paths.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string ProgramDirectory()
-{
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path().string() : exe.parent_path().string();
-}
-}  // namespace
-
-// Until the session's file manager is at hand here, this repeats how it names the working
-// detailed output; then TSmFileManager::OutFullName takes its place.
 std::string DefaultOutputFile(const std::string& programDir)
 {
-    const fs::path dir = programDir.empty() ? fs::path(ProgramDirectory()) : fs::path(programDir);
-    const fs::path iniName = dx::ResolveCase(dir / "DIRECT.INI");
-    if (!dx::FileExists(iniName)) throw ESmError("File not found " + iniName.string());
-    const TDxIniFile ini = TDxIniFile::Load(iniName.string());
-    const std::string outDir = dx::WithTrailingSeparator(
-        dx::NativePath(ini.ReadString("Directory settings for SEMORA", "OUTDIR", "../output/")));
-    const fs::path outPath = fs::path(outDir).is_absolute() ? fs::path(outDir) : dir / outDir;
-    return dx::ResolveCase((outPath / "SMX.OUT").lexically_normal()).string();
+    const std::string dir = dx::WithTrailingSeparator(programDir.empty() ? TSmFileManager::ProgramDirectory() : programDir);
+    // Without its settings the command line has nothing sound to fall back on.
+    if (!dx::FileExists(dir + "DIRECT.INI")) throw ESmError("File not found " + dir + "DIRECT.INI");
+    const fs::path cwd = fs::current_path();
+    TSmFileManager fm(dir);  // resolves the folders against the program's folder
+    std::error_code ec;
+    const std::string out = fs::absolute(dx::ResolveCase(fm.OutFullName()), ec).lexically_normal().string();
+    fs::current_path(cwd, ec);
+    return out;
 }
 
 int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& err)

@@ -6,17 +6,20 @@
 #include <vector>
 
 #include "BatchCommand.h"
+#include "SessionCommands.h"
 #include "textio/Dialogs.h"
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"SEMORA on the command line: reads the crop model's results (more subcommands to come)."};
+    CLI::App app{"SEMORA on the command line: sessions, runs, data catalogues and results of the crop model."};
     app.name("semora-batch");
     app.set_version_flag("--version", std::string("semora-batch ") + SEMORA_VERSION);
     app.require_subcommand(1);
 
-    // Further subcommands (write, run, save, catalogue) register here in the same way.
-    std::vector<TBatchCommand> commands{AddResultsCommand(app)};
+    TSessionOptions sessionOptions;
+    std::vector<TBatchCommand> commands{AddWriteCommand(app, sessionOptions), AddRunCommand(app, sessionOptions),
+                                        AddSaveCommand(app, sessionOptions), AddCatalogueCommand(app),
+                                        AddResultsCommand(app)};
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,58 @@
+#pragma once
+// Start-up and the commands that act on a whole session: open, save, save as, reset and
+// close. They reach the main window only through its window interface and ask for file
+// names through the file dialogs, so they run the same under the GUI and under tests.
+#include <functional>
+#include <string>
+
+#include "core/SmFileDialogs.h"
+
+class ISmMainWindow;
+class TSmSession;
+
+inline constexpr const char* AppTitle = "SEMORA Control Vivura";
+inline constexpr const char* SessionFilter = "Input Files (*.smx)|*.smx";
+
+// The caption for a session name: the title, and " - Session: " with the name unless it is empty.
+std::string CaptionFor(const std::string& smxName);
+
+// The creation sequence of the main window: variable table (SMX_VAR.csv in execDir), the
+// session as CurrentSession, the working session's files, the data catalogues, then the
+// controls. The first step that fails ends the sequence; its message is shown with
+// ShowError and false returned (the window still opens).
+bool StartUp(const std::string& execDir, ISmMainWindow& window, std::string* caption = nullptr);
+
+// Frees the variable table, the catalogues and the session when the main window closes.
+void ShutDown();
+
+class TSmCommands {
+public:
+    TSmCommands(TSmSession& session, ISmMainWindow& window, ISmFileDialogs& fileDialogs);
+
+    // Called with the new caption whenever it changes.
+    std::function<void(const std::string&)> OnCaption;
+
+    // Open session...: a saved session onto the working set, read into the reset session.
+    void OpenSession();
+    // Save session: under the session's own name, or through Save session as when it has none.
+    void SaveSession();
+    // Save session as...: asks for a name, checks it, then SaveSessionAs.
+    void SaveSessionAsDialog();
+    // Stores the controls, writes the working input files and copies them with the output
+    // files under FileName, which becomes the session's name.
+    void SaveSessionAs(const std::string& FileName);
+    // Reset: after confirmation, the session back to its defaults.
+    void Reset();
+    // Close query: commits the field being edited; closing is always allowed.
+    bool CloseQuery();
+
+    // The caption for the current session, also passed to OnCaption.
+    std::string UpdateCaption();
+
+private:
+    TSmFileDialogOptions SessionDialogOptions(const char* title) const;
+
+    TSmSession& m_session;
+    ISmMainWindow& m_window;
+    ISmFileDialogs& m_fileDialogs;
+};

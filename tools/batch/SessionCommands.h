@@ -1,0 +1,14 @@
+#pragma once
+// semora-batch write, run and save: the control centre's session commands without a window.
+#include <string>
+
+struct TSessionOptions {
+    std::string Session;     // a saved session file (.smx) to open first; empty: the working session
+    std::string Name;        // save: the new session name
+    std::string ProgramDir;  // the program folder of the workspace; empty: this program's
+};
+
+// Each returns a TBatchExit code; messages go to standard error through the dialog handler.
+int RunWrite(const TSessionOptions& options);
+int RunRun(const TSessionOptions& options);
+int RunSave(const TSessionOptions& options);
