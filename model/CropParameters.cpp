@@ -65,6 +65,7 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.RRI = f.Real("RRI", 0, 10);
     p.RDMCR = f.Real("RDMCR", 10, 400);
     p.CFET = f.Real("CFET", 0.5, 1.5);
+    p.DEPNR = f.Real("DEPNR", 1.0, 5.0);
     if (p.IDSL == 1 && p.DLO <= p.DLC)
         f.Fail(f.Find("DLO"), "DLO", "must be larger than DLC when IDSL = 1");
     // The above-ground fractions must share out all above-ground dry matter.

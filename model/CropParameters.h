@@ -44,6 +44,7 @@ struct TCropParameters {
     // Roots and transpiration
     double RDI = 0, RRI = 0, RDMCR = 0;
     double CFET = 1;
+    double DEPNR = 4.5;  // crop group for soil water depletion (1 sensitive .. 5 tolerant)
 
     // Throws EModelError naming the file, line and variable.
     static TCropParameters Read(const TDataFile& f);

@@ -107,8 +107,21 @@ void TPotentialCrop::KillLeaves(double amount)
     }
 }
 
-void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro)
+double TPotentialCrop::SoilCover() const
 {
+    if (!m_emerged) return 0.0;
+    return 1.0 - std::exp(-0.75 * m_p.KDIFTB(m_dvs) * m_lai);
+}
+
+double TPotentialCrop::PotentialTranspiration(const TDayWeather& w) const
+{
+    if (!m_emerged || Mature()) return 0.0;
+    return m_p.CFET * w.ET0 * SoilCover();
+}
+
+void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double transpirationRatio, double maxDmi)
+{
+    const double ratio = std::clamp(transpirationRatio, 0.0, 1.0);
     m_rates = {};
     m_tmin.push_back(w.TMin);
     if (m_tmin.size() > 7) m_tmin.pop_front();
@@ -144,7 +157,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro)
         for (double t : m_tmin) s += t;
         return s / m_tmin.size();
     }();
-    const double gass = dtga * 30.0 / 44.0 * m_p.TMNFTB(tminra);
+    const double gass = dtga * 30.0 / 44.0 * m_p.TMNFTB(tminra) * ratio;
 
     // Maintenance respiration with its Q10 temperature effect, ageing with the development.
     const double rmres = (m_p.RMR * m_wrt + m_p.RML * m_wlv + m_p.RMS * m_wst + m_p.RMO * m_wso) * m_p.RFSETB(m_dvs);
@@ -153,14 +166,14 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro)
     // Conversion of the remaining assimilates into structural dry matter and partitioning.
     const double fr = m_p.FRTB(m_dvs), fl = m_p.FLTB(m_dvs), fs = m_p.FSTB(m_dvs), fo = m_p.FOTB(m_dvs);
     const double cvf = 1.0 / ((fl / m_p.CVL + fs / m_p.CVS + fo / m_p.CVO) * (1.0 - fr) + fr / m_p.CVR);
-    const double dmi = cvf * (gass - mres);
+    const double dmi = std::min(cvf * (gass - mres), std::max(0.0, maxDmi));
     const double admi = (1.0 - fr) * dmi;
     const double grrt = fr * dmi, grlv = fl * admi, grst = fs * admi, grso = fo * admi;
     const double drrt = m_wrt * m_p.RDRRTB(m_dvs);
     const double drst = m_wst * m_p.RDRSTB(m_dvs);
 
     // Potential transpiration from the light the canopy intercepts.
-    const double tra = m_p.CFET * w.ET0 * (1.0 - std::exp(-0.75 * kdif * m_lai));
+    const double tra = m_p.CFET * w.ET0 * (1.0 - std::exp(-0.75 * kdif * m_lai)) * ratio;
 
     // Leaf area of the new leaves: in the juvenile phase limited by a temperature-driven
     // exponential expansion, later by the specific leaf area.
@@ -176,7 +189,8 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro)
 
     // Leaf death by self-shading (oldest leaves first) and by age.
     const double laicr = 3.2 / kdif;
-    const double dslv = m_wlv * std::clamp(0.03 * (m_lai - laicr) / laicr, 0.0, 0.03);
+    // Leaves die of drought at up to 3 % a day (van Keulen & Wolf 1986).
+    const double dslv = m_wlv * std::max(std::clamp(0.03 * (m_lai - laicr) / laicr, 0.0, 0.03), 0.03 * (1.0 - ratio));
     KillLeaves(dslv);
     const double fysage = std::max(0.0, (temp - m_p.TBASE) / (35.0 - m_p.TBASE));
     for (auto& c : m_leaves) c.Age += fysage;

@@ -4,6 +4,7 @@
 // van Kraalingen 1989; Goudriaan & van Laar 1994) with leaf age classes as in WOFOST
 // (van Diepen et al. 1989, Soil Use and Management 5: 16-24).
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "model/Astro.h"
@@ -34,8 +35,19 @@ public:
     void Sow();
     void Emerge();
 
-    // One day; returns false once the crop has matured before this day.
-    void Step(const TDayWeather& w, const TAstro& astro);
+    // One day. transpirationRatio: actual over potential transpiration of the day (1 without
+    // water shortage); it scales gross assimilation down and lets leaves die of drought.
+    // maxDmi: the dry matter increase of the potential crop on the same day, which a crop
+    // short of water does not exceed.
+    void Step(const TDayWeather& w, const TAstro& astro, double transpirationRatio = 1.0,
+              double maxDmi = std::numeric_limits<double>::infinity());
+
+    // Potential transpiration (mm/d) from the light the canopy intercepts; 0 before emergence
+    // and after maturity.
+    double PotentialTranspiration(const TDayWeather& w) const;
+    // Fraction of the radiation that the canopy intercepts (shades the soil from evaporation).
+    double SoilCover() const;
+    double DEPNR() const { return m_p.DEPNR; }
 
     bool Sown() const { return m_sown; }
     bool Emerged() const { return m_emerged; }

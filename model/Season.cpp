@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "model/ModelError.h"
 #include "model/PotentialCrop.h"
@@ -18,6 +19,14 @@ TDate AddDays(TDate d, int n)
         d.Doy += DaysInYear(d.Year);
     }
     return d;
+}
+
+int DaysBetween(TDate a, TDate b)
+{
+    int n = b.Doy - a.Doy;
+    for (int y = a.Year; y < b.Year; ++y) n += DaysInYear(y);
+    for (int y = b.Year; y < a.Year; ++y) n -= DaysInYear(y);
+    return n;
 }
 
 std::string FormatDate(const TDate& d)
@@ -63,8 +72,10 @@ TDate FixedEnd(const TCropCalendar& c, TDate start)
     return {start.Year + 1, ClampDoy(c.IDAYEN, start.Year + 1)};
 }
 
-TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
-                                 TSeasonWeather& weather)
+namespace {
+
+TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
+                        TSeasonWeather& weather, const TWaterSetup* water)
 {
     TSeasonResult r;
     r.Start = SeasonStart(c, year, p.TBASEM, weather);
@@ -73,20 +84,67 @@ TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& 
     interval = std::max(1, interval);
 
     TPotentialCrop crop(p, rdmsol);
+    // Water-limited production: the potential crop grows alongside and bounds the daily growth.
+    TPotentialCrop reference(p, rdmsol);
+    weather.Day(r.Start.Year, r.Start.Doy);
+    const double lat = weather.Latitude();
+
+    std::unique_ptr<TSoilWater> soil;
+    if (water) {
+        const double rdm = std::max(p.RDI, std::min(p.RDMCR, rdmsol));
+        soil = std::make_unique<TSoilWater>(water->Soil, water->Site, p.RDI, rdm);
+        r.WaterStart = r.Start;
+        if (water->ISDAY < r.Start.Doy) r.WaterStart = {r.Start.Year, water->ISDAY};
+        // Bare soil from the start of the water balance to the crop's start.
+        for (TDate d = r.WaterStart; !(d == r.Start); d = AddDays(d, 1)) {
+            const TDayWeather& w = weather.Day(d.Year, d.Doy);
+            TWaterDay wd;
+            wd.Rain = w.Rain / 10.0;
+            wd.ET0 = w.ET0 / 10.0;
+            wd.RootDepth = p.RDI;
+            soil->Step(wd);
+        }
+    }
+
     if (c.ISTCHO == 0) {
         crop.Emerge();
+        reference.Emerge();
         r.Emergence = r.Start;
     } else {
         crop.Sow();
+        reference.Sow();
         r.Sowing = r.Start;
     }
-    weather.Day(r.Start.Year, r.Start.Doy);
-    const double lat = weather.Latitude();
     TDate d = r.Start;
     for (int i = 0;; ++i, d = AddDays(d, 1)) {
         const TDayWeather& w = weather.Day(d.Year, d.Doy);
         const bool wasEmerged = crop.Emerged(), hadFlowered = crop.Flowered();
-        crop.Step(w, ComputeAstro(d.Doy, lat));
+        double ratio = 1.0;
+        if (soil) {
+            const double pot = crop.PotentialTranspiration(w);
+            TWaterDay wd;
+            wd.Rain = w.Rain / 10.0;
+            wd.ET0 = w.ET0 / 10.0;
+            wd.PotTra = pot / 10.0;
+            wd.SoilCover = crop.SoilCover();
+            wd.DEPNR = p.DEPNR;
+            wd.Crop = pot > 0;
+            wd.RootDepth = std::max(p.RDI, crop.RootDepth());
+            const double ta = soil->Step(wd) * 10.0;
+            ratio = pot > 0 ? ta / pot : 1.0;
+            if (soil->WetStress()) ++r.WetDays;
+            if (soil->WaterStress()) ++r.DryDays;
+            r.EVSOL += soil->LastEvaporation() * 10.0;
+        } else {
+            r.EVSOL += w.ET0 * (1.0 - crop.SoilCover());
+        }
+        const TAstro astro = ComputeAstro(d.Doy, lat);
+        if (soil) {
+            reference.Step(w, astro);
+            crop.Step(w, astro, ratio, reference.Rates().DMI);
+        } else {
+            crop.Step(w, astro);
+        }
         if (!wasEmerged && crop.Emerged()) r.Emergence = d;
         if (!hadFlowered && crop.Flowered()) r.Anthesis = d;
         r.MaxLAI = std::max(r.MaxLAI, crop.LAI());
@@ -99,8 +157,22 @@ TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& 
 
         if (i % interval == 0 || last) {
             const auto& rt = crop.Rates();
-            r.Rows.push_back({d.Year, d.Doy, i, crop.Emerged() ? crop.DVS() : 0.0, crop.TSUM(), crop.WLV(), crop.WST(),
-                              crop.WSO(), crop.TAGP(), crop.LAI(), rt.TRA, rt.GASS, rt.MRES, rt.DMI});
+            TOutputRow row{d.Year, d.Doy, i, crop.Emerged() ? crop.DVS() : 0.0, crop.TSUM(), crop.WLV(), crop.WST(),
+                           crop.WSO(), crop.TAGP(), crop.LAI(), rt.TRA, rt.GASS, rt.MRES, rt.DMI};
+            if (soil) {
+                row.TRA = soil->LastTranspiration() * 10.0;
+                row.RD = soil->RootDepth();
+                row.RAIN = soil->Totals().Rain * 10.0;
+                row.EVAP = soil->LastEvaporation() * 10.0;
+                row.SM = soil->SM();
+                row.SS = soil->SurfaceStorage();
+                row.ZT = soil->GroundwaterDepth();
+                row.RESRV = soil->Reserve();
+                row.AVAIL = soil->Available();
+                row.Wet = r.WetDays;
+                row.Dry = r.DryDays;
+            }
+            r.Rows.push_back(row);
         }
         if (last) break;
     }
@@ -116,5 +188,27 @@ TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& 
     r.TRC = r.TAGP > 0 ? r.TRANSP * 10000.0 / r.TAGP : 0.0;
     r.GASST = crop.GASST();
     r.MREST = crop.MREST();
+    if (soil) {
+        r.Water.Totals = soil->Totals();
+        r.Water.FinalSystem = soil->SystemWater();
+        r.Water.FinalSurface = soil->SurfaceStorage();
+        r.Water.FinalRoot = soil->RootWater();
+        r.Water.CheckSystem = soil->CheckSumSystem();
+        r.Water.CheckRoot = soil->CheckSumRoot();
+    }
     return r;
+}
+
+}  // namespace
+
+TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
+                                 TSeasonWeather& weather)
+{
+    return RunSeason(c, p, rdmsol, year, interval, weather, nullptr);
+}
+
+TSeasonResult RunWaterLimitedSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
+                                    TSeasonWeather& weather, const TWaterSetup& water)
+{
+    return RunSeason(c, p, rdmsol, year, interval, weather, &water);
 }

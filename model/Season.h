@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/CropParameters.h"
+#include "model/SoilWater.h"
 #include "model/Weather.h"
 
 struct TDate {
@@ -13,6 +14,8 @@ struct TDate {
     friend bool operator==(const TDate&, const TDate&) = default;
 };
 TDate AddDays(TDate d, int n);
+// Days from a to b (negative when b lies before a).
+int DaysBetween(TDate a, TDate b);
 // "2001-03-31"; "-" for a date that did not occur.
 std::string FormatDate(const TDate& d);
 
@@ -34,16 +37,41 @@ TDate FixedEnd(const TCropCalendar& c, TDate start);
 struct TOutputRow {
     int Year = 0, Doy = 0, Idsem = 0;
     double DVS = 0, TSUM = 0, WLV = 0, WST = 0, WSO = 0, TAGP = 0, LAI = 0, TRA = 0, GASS = 0, MRES = 0, DMI = 0;
+    // Water-limited production only.
+    double RD = 0, RAIN = 0, EVAP = 0, SM = 0, SS = 0, ZT = 0, RESRV = 0, AVAIL = 0;
+    int Wet = 0, Dry = 0;
+};
+
+// The seasonal water balance of a water-limited season (cm).
+struct TWaterBalanceResult {
+    TWaterTotals Totals;
+    double FinalSystem = 0, FinalSurface = 0, FinalRoot = 0;
+    double CheckSystem = 0, CheckRoot = 0;
 };
 
 struct TSeasonResult {
     TDate Start, Sowing, Emergence, Anthesis, Halt;  // Year 0: did not occur
+    TDate WaterStart;                                // water-limited: start of the water balance
     std::vector<TOutputRow> Rows;
     double TWRT = 0, TWLV = 0, TWST = 0, TWSO = 0, TAGP = 0, HINDEX = 0, TRANSP = 0, TRC = 0, GASST = 0, MREST = 0;
     double MaxLAI = 0;
+    double EVSOL = 0;  // mm: potential production the soil's potential evaporation, water-limited the actual
+    int WetDays = 0, DryDays = 0;
+    TWaterBalanceResult Water;
+};
+
+// What water-limited production needs besides the crop.
+struct TWaterSetup {
+    TSoilParameters Soil;
+    TSiteWater Site;
+    int ISDAY = 1;  // day of the year on which the water balance starts, at the latest the crop start
 };
 
 // Potential production of one season starting in `year`; rows every `interval` days and on
 // the last day. rdmsol: maximum rooting depth of the soil (cm).
 TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
                                  TSeasonWeather& weather);
+// Water-limited production of the same season: the soil water balance runs from the start
+// day of the water balance (bare soil until the crop starts) to the end of the crop.
+TSeasonResult RunWaterLimitedSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
+                                    TSeasonWeather& weather, const TWaterSetup& water);

@@ -1,16 +1,24 @@
 #include "model/Simulation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <map>
+#include <set>
+#include <thread>
 
 #include "model/CropParameters.h"
 #include "model/DataFile.h"
 #include "model/ModelError.h"
 #include "model/OutputWriter.h"
+#include "model/Quefts.h"
 #include "model/RunInput.h"
 #include "model/Season.h"
+#include "model/SoilWater.h"
+#include "model/SummaryWriter.h"
 #include "model/Weather.h"
+#include "textio/FileUtils.h"
 #include "textio/Paths.h"
 #include "textio/StrUtils.h"
 
@@ -125,6 +133,192 @@ int SeasonCount(const TTimer& t)
     return y;
 }
 
+struct TPreparedRun {
+    const TRunInput* Input = nullptr;
+    TTimer Timer;
+    TCropParameters Params;
+    TWaterSetup Water;
+    TQueftsCrop Quefts;
+    TNutrientSupply Nutrients;
+    double RDMSOL = 0;
+    std::string CropFile, SoilFile, SoilName;
+    int Seasons = 0;
+};
+
+struct TSeasonTask {
+    std::size_t Run = 0;
+    int Index = 0;
+    int Year = 0;
+    TRunHeader Header;
+    TSeasonResult Potential, Water;
+    std::string Out;  // the season's part of the detailed output
+    std::exception_ptr Error;
+};
+
+std::string GroundwaterText(const TSiteWater& s, double rdmsol)
+{
+    if (s.IZT != 1)
+        return "no groundwater: free drainage below the maximum rooting depth (RDMSOL " + FormatFixed(rdmsol, 0) + " cm)";
+    return "groundwater: initial depth " + FormatFixed(s.ZTI, 0) + " cm" +
+           (s.IDRAIN == 1 ? ", drains at " + FormatFixed(s.DD, 0) + " cm" : ", no drains");
+}
+
+TPreparedRun PrepareRun(const TRunInput& run, const TDirectories& dirs, const TRunOptions& opt,
+                        std::map<std::string, TDataFile>& dataFiles)
+{
+    auto dataFile = [&](const std::string& name, const char* kind) -> const TDataFile& {
+        auto it = dataFiles.find(name);
+        if (it == dataFiles.end()) it = dataFiles.emplace(name, TDataFile::Load(name, kind)).first;
+        return it->second;
+    };
+    if (run.RunName.empty()) throw EModelError("a run without a name (RUNNAM is empty)");
+    TPreparedRun p;
+    p.Input = &run;
+    p.Timer = ReadTimer(run.Timer);
+    std::string soilName;
+    p.RDMSOL = ReadSite(run.Site, soilName);
+    TDataFile crop = dataFile(dirs.Crop + p.Timer.CRFILE, "crop");
+    TDataFile soil = dataFile(dirs.Soil + soilName, "soil");
+    for (const auto& [name, value] : run.CropSoilValues) {
+        if (crop.Has(name)) crop.Set(name, value);
+        else if (soil.Has(name)) soil.Set(name, value);
+        else
+            throw EModelError("in rerun file " + dirs.Runio + opt.RerunFile + ": variable " + name + " of run " + run.RunName +
+                              " is not a variable of the timer, site, crop or soil data");
+    }
+    p.Params = TCropParameters::Read(crop);
+    CheckSoil(soil);
+    p.CropFile = crop.FileName();
+    p.SoilFile = soil.FileName();
+    p.SoilName = soil.TextOr("SOLNAM", "");
+    p.Seasons = SeasonCount(p.Timer);
+    const TDataFile& s = run.Site;
+    TSiteWater& w = p.Water.Site;
+    w.IZT = s.Int("IZT", 0, 1);
+    w.IFUNRN = s.Int("IFUNRN", 0, 1);
+    w.IDRAIN = s.Int("IDRAIN", 0, 1);
+    w.IOXWL = opt.IOXWL;
+    w.SSMAX = s.Real("SSMAX", 0, 100);
+    w.SSI = s.Real("SSI", 0, 100);
+    w.WAV = s.Real("WAV", 0, 500);
+    w.SMLIM = s.Real("SMLIM", 0, 1);
+    w.NOTINF = s.Real("NOTINF", 0, 1);
+    w.ZTI = s.Real("ZTI", 0, 1000);
+    w.DD = s.Real("DD", 0, 1000);
+    p.Water.ISDAY = p.Timer.ISDAY;
+    if (opt.IPRODL >= 2) p.Water.Soil = TSoilParameters::Read(soil);
+    if (opt.IPRODL == 3) {
+        p.Quefts = TQueftsCrop::Read(crop);
+        const char* names[3][2] = {{"NBASE", "NREC"}, {"PBASE", "PREC"}, {"KBASE", "KREC"}};
+        for (int i = 0; i < 3; ++i) {
+            p.Nutrients.Base[i] = s.Real(names[i][0], 0, 1000);
+            p.Nutrients.Rec[i] = s.Real(names[i][1], 0, 1);
+        }
+    }
+    return p;
+}
+
+void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectories& dirs, const TRunOptions& opt,
+                   const TModelRunOptions& options, TWeatherCache& weatherCache)
+{
+    const TTimer& t = run.Timer;
+    const int i = task.Index;
+    const int weatherYear = t.IWEATH == 1 ? t.ISYR + i : t.ISYR + i % t.INYEAR;
+    task.Year = weatherYear;
+    TWeatherSettings ws;
+    ws.Format = t.IWEATH;
+    ws.WeatherDir = dirs.Weather;
+    ws.ClimateDir = dirs.Climate;
+    ws.StationFile = t.CLFILE;
+    ws.RainOption = t.IRNDAT;
+    ws.RainFile = t.RAFILE;
+    // Rainfall years cycle through the INYRG years of the rain file as weather years cycle
+    // through the INYEAR years of the weather.
+    const int rainYear = t.ISYRR + i % std::max(1, t.INYRG);
+    ws.RainYearOffset = rainYear - weatherYear;
+    ws.Seed = Fnv1a(run.Input->RunName, Fnv1a(t.CLFILE)) ^ static_cast<std::uint64_t>(i);
+    TSeasonWeather weather(ws, weatherCache);
+    const int interval = std::max(1, static_cast<int>(std::lround(t.PRDEL)));
+    task.Potential = RunPotentialSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather);
+    if (opt.IPRODL >= 2)
+        task.Water = RunWaterLimitedSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather, run.Water);
+
+    TRunHeader& h = task.Header;
+    h.RunName = run.Input->RunName;
+    h.WeatherName = weather.StationDescription();
+    h.WeatherFile = weather.WeatherFileName(weatherYear);
+    h.RunYear = weatherYear;
+    h.RainOption = t.IRNDAT;
+    h.RainYear = t.IRNDAT == 2 ? rainYear : weatherYear;
+    if (t.IRNDAT == 2) {
+        h.RainFile = TWeatherCache::Locate({dirs.Climate, dirs.Weather}, t.RAFILE);
+        h.RainName = weatherCache.Get(h.RainFile, "rainfall")->Description;
+    }
+    h.CropName = run.Params.Description;
+    h.CropFile = run.CropFile;
+    h.SoilName = run.SoilName;
+    h.SoilFile = run.SoilFile;
+    h.StartText = StartText(t.Calendar);
+    h.StartDay = t.ISDAY;
+    const TSiteWater& sw = run.Water.Site;
+    h.IZT = sw.IZT;
+    h.IOXWL = sw.IOXWL;
+    h.IBAL = t.IBAL;
+    h.RDMSOL = run.RDMSOL;
+    h.GroundwaterText = GroundwaterText(sw, run.RDMSOL);
+    if (opt.IPRODL >= 2) {
+        const TSoilParameters& so = run.Water.Soil;
+        h.SoilInfo = Format("soil: SMW %.3f  SMFCF %.3f  SM0 %.3f  CRAIRC %.3f  K0 %.2f cm/d  rooting depth at most %.0f cm", so.SMW,
+                            so.SMFCF, so.SM0, so.CRAIRC, so.K0, std::max(run.Params.RDI, std::min(run.Params.RDMCR, run.RDMSOL)));
+        h.WaterInfo = sw.IZT == 1 ? GroundwaterText(sw, run.RDMSOL) + Format("; SSMAX %.2f cm, NOTINF %.2f", sw.SSMAX, sw.NOTINF)
+                                  : Format("initial available water %.1f cm, SMLIM %.3f; SSMAX %.2f cm, SSI %.2f cm, NOTINF %.2f%s",
+                                           sw.WAV, sw.SMLIM, sw.SSMAX, sw.SSI, sw.NOTINF, sw.IFUNRN == 1 ? " by storm size" : "");
+    }
+    if (!options.WriteOutput) return;
+    AppendPotentialRun(task.Out, h, task.Potential);
+    if (opt.IPRODL >= 2) AppendWaterLimitedRun(task.Out, h, task.Water);
+    // The summaries need the totals only.
+    task.Potential.Rows.clear();
+    task.Water.Rows.clear();
+}
+
+TNutrientSummary NutrientSummary(const TPreparedRun& run, const TRunSeasons& seasons)
+{
+    auto mean = [](const std::vector<TSeasonResult>& v, double TSeasonResult::*m) {
+        double s = 0;
+        for (const auto& r : v) s += r.*m;
+        return v.empty() ? 0.0 : s / v.size();
+    };
+    TNutrientSummary n;
+    for (int i = 0; i < 3; ++i) {
+        n.Base[i] = run.Nutrients.Base[i];
+        n.Rec[i] = run.Nutrients.Rec[i];
+    }
+    const double yp = mean(seasons.Potential, &TSeasonResult::TWSO), yw = mean(seasons.Water, &TSeasonResult::TWSO);
+    const double ynl = std::min(yw, QueftsYield(run.Quefts, run.Nutrients.Base, yp));
+    const double scale = yw > 0 ? ynl / yw : 0.0;
+    n.Leaves[0] = mean(seasons.Potential, &TSeasonResult::TWLV);
+    n.Stems[0] = mean(seasons.Potential, &TSeasonResult::TWST);
+    n.StorageOrgan[0] = yp;
+    n.Leaves[2] = mean(seasons.Water, &TSeasonResult::TWLV);
+    n.Stems[2] = mean(seasons.Water, &TSeasonResult::TWST);
+    n.StorageOrgan[2] = yw;
+    // The nutrient-limited crop keeps the proportions of the water-limited crop.
+    n.Leaves[1] = n.Leaves[2] * scale;
+    n.Stems[1] = n.Stems[2] * scale;
+    n.StorageOrgan[1] = ynl;
+    for (int c = 0; c < 3; ++c) {
+        const double straw = n.Leaves[c] + n.Stems[c];
+        n.Ratio[c] = straw > 0 ? n.StorageOrgan[c] / straw : 0.0;
+        n.HarvestIndex[c] = straw + n.StorageOrgan[c] > 0 ? n.StorageOrgan[c] / (straw + n.StorageOrgan[c]) : 0.0;
+    }
+    const auto fp = QueftsFertiliser(run.Quefts, run.Nutrients, yp, yp);
+    const auto fw = QueftsFertiliser(run.Quefts, run.Nutrients, yw, yp);
+    n.FertN[0] = fp[0], n.FertP[0] = fp[1], n.FertK[0] = fp[2];
+    n.FertN[2] = fw[0], n.FertP[2] = fw[1], n.FertK[2] = fw[2];
+    return n;
+}
+
 }  // namespace
 
 TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, const TModelRunOptions& options)
@@ -132,85 +326,100 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     const TDirectories dirs = ReadDirectories(programDir);
     if (!dirs.IniFound) log << "Note: " << dirs.Program << "DIRECT.INI not found; every folder is the program folder.\r\n";
     const TRunOptions opt = ReadRunOptions(dirs);
-    if (opt.IPRODL != 1)
-        throw EModelError("in run options file " + dirs.Runio + "runopt.dat: IPRODL = " + std::to_string(opt.IPRODL) +
-                              " asks for water-limited production, which this version of the model does not simulate",
-                          {"Choose potential production only (IPRODL = 1)."});
     const std::vector<TRunInput> runs = BuildRuns(dirs, opt);
 
-    TWeatherCache weatherCache;
+    // Every input is read and checked first, in run order, so that the first faulty run is
+    // the one reported.
     std::map<std::string, TDataFile> dataFiles;
-    auto dataFile = [&](const std::string& name, const char* kind) -> const TDataFile& {
-        auto it = dataFiles.find(name);
-        if (it == dataFiles.end()) it = dataFiles.emplace(name, TDataFile::Load(name, kind)).first;
-        return it->second;
+    std::vector<TPreparedRun> prepared;
+    std::vector<TSeasonTask> tasks;
+    for (const TRunInput& run : runs) {
+        prepared.push_back(PrepareRun(run, dirs, opt, dataFiles));
+        for (int i = 0; i < prepared.back().Seasons; ++i) {
+            tasks.emplace_back();
+            tasks.back().Run = prepared.size() - 1;
+            tasks.back().Index = i;
+        }
+    }
+
+    TWeatherCache weatherCache;
+    std::atomic<std::size_t> next{0};
+    // Seasons after a failed one are not simulated; those before it are, so the failure
+    // reported is the first in run and year order, whatever the threads did.
+    std::atomic<std::size_t> firstFailure{tasks.size()};
+    auto worker = [&] {
+        for (;;) {
+            const std::size_t k = next.fetch_add(1);
+            if (k >= tasks.size()) return;
+            if (k > firstFailure.load()) continue;
+            TSeasonTask& task = tasks[k];
+            try {
+                RunSeasonTask(task, prepared[task.Run], dirs, opt, options, weatherCache);
+            } catch (...) {
+                task.Error = std::current_exception();
+                std::size_t f = firstFailure.load();
+                while (k < f && !firstFailure.compare_exchange_weak(f, k)) {
+                }
+            }
+        }
     };
+    unsigned threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(1, tasks.size())));
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned n = 1; n < threads; ++n) pool.emplace_back(worker);
+        worker();
+    }
+    if (firstFailure.load() < tasks.size()) std::rethrow_exception(tasks[firstFailure.load()].Error);
 
     TModelRunSummary summary;
+    summary.Runs = static_cast<int>(prepared.size());
     std::string out = OutputFileHeader(opt.FixName);
-    for (const TRunInput& run : runs) {
-        if (run.RunName.empty()) throw EModelError("a run without a name (RUNNAM is empty)");
-        const TTimer t = ReadTimer(run.Timer);
-        std::string soilName;
-        const double rdmsol = ReadSite(run.Site, soilName);
-        TDataFile crop = dataFile(dirs.Crop + t.CRFILE, "crop");
-        TDataFile soil = dataFile(dirs.Soil + soilName, "soil");
-        for (const auto& [name, value] : run.CropSoilValues) {
-            if (crop.Has(name)) crop.Set(name, value);
-            else if (soil.Has(name)) soil.Set(name, value);
-            else
-                throw EModelError("in rerun file " + dirs.Runio + opt.RerunFile + ": variable " + name + " of run " + run.RunName +
-                                  " is not a variable of the timer, site, crop or soil data");
-        }
-        const TCropParameters params = TCropParameters::Read(crop);
-        CheckSoil(soil);
-        ++summary.Runs;
-
-        const int seasons = SeasonCount(t);
-        for (int i = 0; i < seasons; ++i) {
-            const int weatherYear = t.IWEATH == 1 ? t.ISYR + i : t.ISYR + i % t.INYEAR;
-            TWeatherSettings ws;
-            ws.Format = t.IWEATH;
-            ws.WeatherDir = dirs.Weather;
-            ws.ClimateDir = dirs.Climate;
-            ws.StationFile = t.CLFILE;
-            ws.RainOption = t.IRNDAT;
-            ws.RainFile = t.RAFILE;
-            ws.RainYearOffset = t.ISYRR + i - weatherYear;
-            ws.Seed = Fnv1a(run.RunName, Fnv1a(t.CLFILE)) ^ static_cast<std::uint64_t>(i);
-            TSeasonWeather weather(ws, weatherCache);
-            log << "Run " << run.RunName << ", year " << weatherYear << ", potential production\r\n";
-            const int interval = std::max(1, static_cast<int>(std::lround(t.PRDEL)));
-            const TSeasonResult r = RunPotentialSeason(t.Calendar, params, rdmsol, weatherYear, interval, weather);
-            ++summary.Seasons;
-            if (!options.WriteOutput) continue;
-            TRunHeader h;
-            h.RunName = run.RunName;
-            h.WeatherName = weather.StationDescription();
-            h.WeatherFile = weather.WeatherFileName(weatherYear);
-            h.RunYear = weatherYear;
-            h.RainOption = t.IRNDAT;
-            h.RainYear = t.IRNDAT == 2 ? t.ISYRR + i : weatherYear;
-            if (t.IRNDAT == 2) {
-                h.RainFile = TWeatherCache::Locate({dirs.Climate, dirs.Weather}, t.RAFILE);
-                h.RainName = weatherCache.Get(h.RainFile, "rainfall")->Description;
-            }
-            h.CropName = params.Description;
-            h.CropFile = crop.FileName();
-            h.SoilName = soil.TextOr("SOLNAM", "");
-            h.SoilFile = soil.FileName();
-            h.StartText = StartText(t.Calendar);
-            h.StartDay = t.ISDAY;
-            AppendPotentialRun(out, h, r);
-        }
+    std::vector<TRunSeasons> seasons(prepared.size());
+    std::set<std::string> nutrientNames;
+    for (TSeasonTask& task : tasks) {
+        log << "Run " << prepared[task.Run].Input->RunName << ", year " << task.Year
+            << (opt.IPRODL >= 2 ? ", potential and water-limited production\r\n" : ", potential production\r\n");
+        ++summary.Seasons;
+        TRunSeasons& rs = seasons[task.Run];
+        if (rs.Years.empty()) rs.Header = task.Header;
+        rs.Years.push_back(task.Year);
+        rs.Potential.push_back(std::move(task.Potential));
+        if (opt.IPRODL >= 2) rs.Water.push_back(std::move(task.Water));
+        out += task.Out;
+        task.Out.clear();
+        const bool lastOfRun = task.Index + 1 == prepared[task.Run].Seasons;
+        // The reader gives the k-th nutrient block to the k-th run name that differs from
+        // those before it regardless of case; a run whose name repeats gets none.
+        if (lastOfRun && opt.IPRODL == 3 && options.WriteOutput &&
+            nutrientNames.insert(dx::UpperCase(prepared[task.Run].Input->RunName)).second)
+            AppendNutrientSummary(out, prepared[task.Run].Input->RunName, NutrientSummary(prepared[task.Run], rs));
     }
     if (options.WriteOutput) {
-        summary.OutFile = dirs.Out + dx::UpperCase(opt.FixName) + ".OUT";
         if (!dx::DirectoryExists(dirs.Out)) throw EModelError("output directory not found: " + dirs.Out);
+        const std::string base = dirs.Out + dx::UpperCase(opt.FixName);
+        // Summary files of an earlier run that this one does not write would mislead.
+        for (const char* ext : {".PPS", ".WPS", ".SUM"}) {
+            const std::string old = dx::ResolveCase(base + ext);
+            if (dx::FileExists(old)) RemoveFile(old, true);
+        }
+        summary.OutFile = base + ".OUT";
         dx::WriteFileAtomic(summary.OutFile, out);
         log << "Detailed output: " << summary.OutFile << "\r\n";
+        if (opt.REPORT == 1) {
+            const TSummaryOptions so{opt.FixName, opt.SERIES == 1};
+            auto write = [&](const char* ext, const std::string& text) {
+                summary.SummaryFiles.push_back(base + ext);
+                dx::WriteFileAtomic(base + ext, text);
+                log << "Summary output: " << base + ext << "\r\n";
+            };
+            write(".PPS", PotentialSummaryText(seasons, so));
+            if (opt.IPRODL >= 2) write(".WPS", WaterLimitedSummaryText(seasons, so));
+            if (opt.RQUIRD == 1) write(".SUM", StatisticsText(seasons, so));
+        }
     }
-    log << "Simulation finished: " << summary.Runs << " run(s), " << summary.Seasons << " season(s).\r\n";
+    log << "Simulation finished: " << summary.Runs << " run(s), " << summary.Seasons << " season(s) on " << threads
+        << " thread(s).\r\n";
     return summary;
 }
 

@@ -109,27 +109,58 @@ std::vector<double> GenerateMonthlyRain(double total, double rainDays, int n, st
     return out;
 }
 
+namespace fao56 {
+
+constexpr double Pi = 3.14159265358979323846;
+
+double AtmosphericPressure(double z) { return 101.3 * std::pow((293.0 - 0.0065 * z) / 293.0, 5.26); }
+
+double PsychrometricConstant(double pressure) { return 0.665e-3 * pressure; }
+
+double SaturationVapourPressure(double t) { return SatVap(t); }
+
+namespace {
+
+double Declination(int doy) { return 0.409 * std::sin(2.0 * Pi * doy / 365.0 - 1.39); }
+
+double SunsetHourAngle(double latitude, int doy)
+{
+    const double phi = latitude * Pi / 180.0;
+    return std::acos(std::clamp(-std::tan(phi) * std::tan(Declination(doy)), -1.0, 1.0));
+}
+
+}  // namespace
+
+double ExtraterrestrialRadiation(double latitude, int doy)
+{
+    const double phi = latitude * Pi / 180.0;
+    const double dr = 1.0 + 0.033 * std::cos(2.0 * Pi * doy / 365.0);
+    const double dec = Declination(doy);
+    const double ws = SunsetHourAngle(latitude, doy);
+    return 24.0 * 60.0 / Pi * 0.0820 * dr * (ws * std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::sin(ws));
+}
+
+double DaylightHours(double latitude, int doy) { return 24.0 / Pi * SunsetHourAngle(latitude, doy); }
+
+double NetLongwaveRadiation(double tmax, double tmin, double ea, double rs, double rso)
+{
+    const double tk4 = (std::pow(tmax + 273.16, 4) + std::pow(tmin + 273.16, 4)) / 2.0;
+    const double ratio = rso > 0 ? std::clamp(rs / rso, 0.25, 1.0) : 0.5;
+    return 4.903e-9 * tk4 * (0.34 - 0.14 * std::sqrt(std::max(0.0, ea))) * (1.35 * ratio - 0.35);
+}
+
+}  // namespace fao56
+
 double ReferenceET0(const TDayWeather& w, double latitude, double z)
 {
-    constexpr double Pi = 3.14159265358979323846;
     const double rs = w.Rad / 1000.0;  // MJ/m2/d
     const double t = (w.TMin + w.TMax) / 2.0;
-    const double phi = latitude * Pi / 180.0;
-    const double dr = 1.0 + 0.033 * std::cos(2.0 * Pi * w.Doy / 365.0);
-    const double dec = 0.409 * std::sin(2.0 * Pi * w.Doy / 365.0 - 1.39);
-    const double ws = std::acos(std::clamp(-std::tan(phi) * std::tan(dec), -1.0, 1.0));
-    const double ra = 24.0 * 60.0 / Pi * 0.0820 * dr *
-                      (ws * std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::sin(ws));
-    const double rso = (0.75 + 2e-5 * z) * ra;
-    const double rns = 0.77 * rs;
-    const double tk4 = (std::pow(w.TMax + 273.16, 4) + std::pow(w.TMin + 273.16, 4)) / 2.0;
-    const double ratio = rso > 0 ? std::clamp(rs / rso, 0.25, 1.0) : 0.5;
-    const double rnl = 4.903e-9 * tk4 * (0.34 - 0.14 * std::sqrt(std::max(0.0, w.Vap))) * (1.35 * ratio - 0.35);
-    const double rn = rns - rnl;
-    const double p = 101.3 * std::pow((293.0 - 0.0065 * z) / 293.0, 5.26);
-    const double gamma = 0.665e-3 * p;
+    const double rso = (0.75 + 2e-5 * z) * fao56::ExtraterrestrialRadiation(latitude, w.Doy);
+    const double rn = 0.77 * rs - fao56::NetLongwaveRadiation(w.TMax, w.TMin, w.Vap, rs, rso);
+    const double gamma = fao56::PsychrometricConstant(fao56::AtmosphericPressure(z));
     const double delta = 4098.0 * SatVap(t) / ((t + 237.3) * (t + 237.3));
     const double es = (SatVap(w.TMax) + SatVap(w.TMin)) / 2.0;
+    // Daily steps: the soil heat flux is neglected (FAO-56 eq. 42).
     const double et0 = (0.408 * delta * rn + gamma * 900.0 / (t + 273.0) * w.Wind * std::max(0.0, es - w.Vap)) /
                        (delta + gamma * (1.0 + 0.34 * w.Wind));
     return std::max(0.0, et0);

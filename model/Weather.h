@@ -109,3 +109,15 @@ std::vector<double> GenerateMonthlyRain(double total, double rainDays, int daysI
 // Reference evapotranspiration (mm/d) by the FAO-56 Penman-Monteith equation; radiation in
 // kJ/m2/d, vapour pressure in kPa, wind at 2 m.
 double ReferenceET0(const TDayWeather& w, double latitude, double elevation);
+
+// The steps of the FAO-56 method (Allen, Pereira, Raes & Smith 1998, FAO Irrigation and
+// Drainage Paper 56), by the paper's equations.
+namespace fao56 {
+double AtmosphericPressure(double elevation);                  // kPa (eq. 7)
+double PsychrometricConstant(double pressure);                 // kPa/degC (eq. 8)
+double SaturationVapourPressure(double t);                     // kPa (eq. 11)
+double ExtraterrestrialRadiation(double latitude, int doy);    // MJ/m2/d (eq. 21)
+double DaylightHours(double latitude, int doy);                // h (eq. 34)
+// Net outgoing long-wave radiation (MJ/m2/d, eq. 39); ea kPa, rs and rso MJ/m2/d.
+double NetLongwaveRadiation(double tmax, double tmin, double ea, double rs, double rso);
+}  // namespace fao56

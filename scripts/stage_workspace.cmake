@@ -1,14 +1,27 @@
 # Copies the sample workspace (data/) to DEST and the programs into its program folder.
-# Files the user changed in an earlier staging are kept: only missing files are copied.
+# A staged file is replaced only when data/ holds a newer one, so the user's edits and the
+# files the programs write survive a rebuild. Names are compared without regard to case, as
+# the programs find their files, so staging never adds a case-twin of a file they wrote.
 if(NOT SRC OR NOT DEST)
   message(FATAL_ERROR "stage_workspace: SRC and DEST are required")
 endif()
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
 foreach(f ${files})
-  if(f STREQUAL "README.md" OR NOT EXISTS ${DEST}/${f})
-    get_filename_component(d ${DEST}/${f} DIRECTORY)
-    file(MAKE_DIRECTORY ${d})
-    file(COPY ${SRC}/${f} DESTINATION ${d})
+  get_filename_component(rel_dir ${f} DIRECTORY)
+  get_filename_component(name ${f} NAME)
+  set(dir ${DEST}/${rel_dir})
+  file(MAKE_DIRECTORY ${dir})
+  string(TOUPPER ${name} upper)
+  set(target ${dir}/${name})
+  file(GLOB present RELATIVE ${dir} ${dir}/*)
+  foreach(p ${present})
+    string(TOUPPER ${p} p_upper)
+    if(p_upper STREQUAL upper)
+      set(target ${dir}/${p})
+    endif()
+  endforeach()
+  if(NOT EXISTS ${target} OR ${SRC}/${f} IS_NEWER_THAN ${target})
+    file(COPY_FILE ${SRC}/${f} ${target})
   endif()
 endforeach()
 # Empty folders that DIRECT.INI names must exist even when git keeps no file in them.

@@ -1,5 +1,6 @@
-// Seasons per second of potential production: a 30-year series with 20 reruns (600 seasons)
-// on a copy of the sample workspace, with and without writing the detailed output.
+// Seasons per second: a 30-year series with 20 reruns (600 seasons) on a copy of the sample
+// workspace, for potential and for water-limited production (which also simulates the
+// potential crop), on one core and on all cores, with and without writing the output files.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,9 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path StageBenchWorkspace()
+fs::path StageBenchWorkspace(int iprodl)
 {
-    const fs::path dir = fs::temp_directory_path() / ("semora-bench-" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("semora-bench-" + std::to_string(::getpid()) + "-" + std::to_string(iprodl));
     fs::remove_all(dir);
     fs::copy(fs::path(SEMORA_SOURCE_DIR_DEFAULT) / "data", dir, fs::copy_options::recursive);
     fs::create_directories(dir / "output");
@@ -35,7 +36,15 @@ fs::path StageBenchWorkspace()
     set("IRNDAT  = ", "0");
     set("INYRG   = ", "30");
     std::ofstream(runio / "SMXTI.TIM") << t;
-    fs::copy_file(runio / "DBCROP.smx", runio / "runopt.dat", fs::copy_options::overwrite_existing);
+    {
+        std::ifstream opt(runio / "DBCROP.smx");
+        std::stringstream os;
+        os << opt.rdbuf();
+        std::string o = os.str();
+        const auto at = o.find("IPRODL = ");
+        o[at + 9] = static_cast<char>('0' + iprodl);
+        std::ofstream(runio / "runopt.dat") << o;
+    }
     fs::copy_file(runio / "DBCROPsi.sit", runio / "SMXSI.SIT", fs::copy_options::overwrite_existing);
     std::ofstream rr(runio / "SMXRR.RER");
     for (int r = 0; r < 20; ++r)
@@ -43,13 +52,19 @@ fs::path StageBenchWorkspace()
     return dir;
 }
 
-void RunSeasons(benchmark::State& state, bool write)
+// range(0): production level (1 potential, 2 water-limited); range(1): threads (0 all cores);
+// range(2): 1 write the output files.
+void RunSeasons(benchmark::State& state)
 {
-    const fs::path dir = StageBenchWorkspace();
+    const int iprodl = static_cast<int>(state.range(0));
+    const fs::path dir = StageBenchWorkspace(iprodl);
+    TModelRunOptions options;
+    options.Threads = static_cast<unsigned>(state.range(1));
+    options.WriteOutput = state.range(2) != 0;
     int seasons = 0;
     for (auto _ : state) {
         std::ostringstream log;
-        seasons += RunModel((dir / "program").string(), log, {write}).Seasons;
+        seasons += RunModel((dir / "program").string(), log, options).Seasons;
     }
     state.counters["seasons/s"] = benchmark::Counter(seasons, benchmark::Counter::kIsRate);
     fs::remove_all(dir);
@@ -57,9 +72,15 @@ void RunSeasons(benchmark::State& state, bool write)
 
 }  // namespace
 
-static void BM_PotentialSeasonsWithOutput(benchmark::State& state) { RunSeasons(state, true); }
-static void BM_PotentialSeasonsWithoutOutput(benchmark::State& state) { RunSeasons(state, false); }
-BENCHMARK(BM_PotentialSeasonsWithOutput)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PotentialSeasonsWithoutOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunSeasons)
+    ->ArgNames({"IPRODL", "threads", "write"})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({2, 1, 0})
+    ->Args({2, 0, 0})
+    ->Args({2, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "core/SmSession.h"
+#include "fuzz/support/FuzzFile.h"
 #include "modelio/RerunFile.h"
 #include "modelio/RunOptionsFile.h"
 #include "modelio/SiteFile.h"
@@ -34,9 +34,8 @@ TSmSession& Session()
     static std::unique_ptr<TSmSession> session = [] {
         InstallDialogs(&dialogs);
         VariableTable.LoadFromText("h\nIDEM,1,365,I,TD,x\nPRDEL,1,365,R,TD,x\nAMAXTB,0,100,SD,CF,x\nNBASE,0,200,R,SD,x\n");
-        const std::string dir = "/tmp/semora-fuzz-inputs-" + std::to_string(getpid()) + "/";
-        std::filesystem::create_directories(dir);
-        return std::make_unique<TSmSession>(dir);
+        static const TFuzzFiles folder;
+        return std::make_unique<TSmSession>(folder.Path(""));
     }();
     return *session;
 }
@@ -45,11 +44,7 @@ TSmSession& Session()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TSmSession& s = Session();
-    static const std::string name = "/tmp/semora-fuzz-input-" + std::to_string(getpid());
-    {
-        std::ofstream out(name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string name = WriteFuzzFile(data, size);
     s.Reset();
     ReadTimerFile(s, name);
     ReadSiteFile(s, name);

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/reruns/FuzzFile.h"
+#include "fuzz/support/FuzzFile.h"
 #include "reruns/DataCatalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

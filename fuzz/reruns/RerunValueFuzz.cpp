@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/reruns/FuzzFile.h"
+#include "fuzz/support/FuzzFile.h"
 #include "reruns/SmRerun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -89,6 +89,7 @@ RDI = 10
 RRI = 1.2
 RDMCR = 100
 CFET = 1
+DEPNR = 4.5
 )" + extra;
     return TCropParameters::Read(TDataFile::Parse(text, "test.crp", "crop"));
 }
@@ -171,7 +172,7 @@ TEST(CropParameters, RefusesInconsistentOrOutOfRangeValues)
         TestCrop("TSUM1 = -5\r\n");
         FAIL();
     } catch (const EModelError& e) {
-        EXPECT_NE(std::string(e.what()).find("line 44: variable TSUM1 = -5 is outside its range"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("line 45: variable TSUM1 = -5 is outside its range"), std::string::npos) << e.what();
     }
 }
 

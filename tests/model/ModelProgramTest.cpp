@@ -10,28 +10,12 @@
 #include "model/Simulation.h"
 #include "textio/DxTextFile.h"
 #include "textio/StrUtils.h"
-#include "tests/model/SourceDir.h"
+#include "tests/model/Workspace.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A copy of the sample workspace with the working session replaced by saved session `name`.
-void StageWorkspace(const TTempDir& dir, const std::string& session = "")
-{
-    const fs::path data = SourceDir() / "data";
-    fs::copy(data, dir.path(), fs::copy_options::recursive);
-    fs::create_directories(dir.path() / "output");
-    if (session.empty()) return;
-    const fs::path runio = dir.path() / "runio";
-    fs::copy_file(runio / (session + ".smx"), runio / "runopt.dat", fs::copy_options::overwrite_existing);
-    for (const char* ext : {"ti.tim", "si.sit", "rr.rer"}) {
-        std::string up = std::string("SMX") + ext;
-        for (auto& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        fs::copy_file(runio / (session + ext), runio / up, fs::copy_options::overwrite_existing);
-    }
-}
 
 struct TRun {
     std::string name, year, crop, sowing, emergence;
@@ -62,6 +46,7 @@ std::vector<TRun> ReadRuns(const std::string& file)
         f.SkipBlankLines();
         const TDxLine dates = f.Line();
         f.SkipBlankLines();
+        if (f.Line().GetWord(1) == "WATER") continue;  // water-limited runs: WaterLimitedProgramTest
         EXPECT_EQ(f.Line().GetWord(1), "POTENTIAL");
         r.sowing = dates.GetWord(8);
         r.emergence = dates.GetWord(12);
@@ -136,35 +121,47 @@ TEST(ModelProgram, PotentialYieldsAtDeBiltArePlausible)
 // no detailed output.
 TEST(ModelProgram, ErrorsAreReportedAndNoOutputIsWritten)
 {
-    struct Case {
+    struct Edit {
         const char* file;
         const char* from;
         const char* to;
+    };
+    struct Case {
+        std::vector<Edit> edits;
         const char* expect;
     };
     const Case cases[] = {
-        {"cropd/WWHEAT.CRP", "TSUM1  = 1050.0", "TSUM1  = -1050.0", "variable TSUM1 = -1050.0 is outside its range"},
-        {"cropd/WWHEAT.CRP", "SPAN   = 35.0", "XSPAN  = 35.0", "variable SPAN is missing"},
-        {"runio/SMXTI.TIM", "ISYR    = 2000", "ISYR    = 2020", "year 2022 is not in the weather data"},
-        {"runio/SMXTI.TIM", "CRFILE  = 'WWHEAT.CRP'", "CRFILE  = 'NOCROP.CRP'", "crop file not found"},
-        {"meteo/nivawe/DEBILT.2001", "2001  50   3460   2.8", "2001  50   3460   -99", "line 65: missing value of TMIN"},
-        {"runio/runopt.dat", "IPRODL = 1", "IPRODL = 2", "water-limited production"},
+        {{{"cropd/WWHEAT.CRP", "TSUM1  = 1050.0", "TSUM1  = -1050.0"}}, "variable TSUM1 = -1050.0 is outside its range"},
+        {{{"cropd/WWHEAT.CRP", "SPAN   = 35.0", "XSPAN  = 35.0"}}, "variable SPAN is missing"},
+        {{{"runio/SMXTI.TIM", "ISYR    = 2000", "ISYR    = 2020"}}, "year 2022 is not in the weather data"},
+        {{{"runio/SMXTI.TIM", "CRFILE  = 'WWHEAT.CRP'", "CRFILE  = 'NOCROP.CRP'"}}, "crop file not found"},
+        {{{"meteo/nivawe/DEBILT.2001", "2001  50   3460   2.8", "2001  50   3460   -99"}}, "line 65: missing value of TMIN"},
+        {{{"runio/runopt.dat", "IOXWL  = 0", "IOXWL  = 3"}}, "variable IOXWL = 3 is outside its range"},
+        {{{"runio/SMXSI.SIT", "WAV    = 20.000000", "WAV    = 900.000000"}}, "variable WAV = 900.000000 is outside its range"},
+        // A rerun value outside its physical range, also of a file name that does not exist.
+        {{{"runio/runopt.dat", "IOPT2  = 2", "IOPT2  = 4"}, {"runio/SMXRR.RER", "RUNNAM='SMX1' ", "RUNNAM='SMX1';\r\nRDMSOL=5.0 "}},
+         "in rerun value of RDMSOL for site file"},
+        {{{"runio/runopt.dat", "IOPT2  = 2", "IOPT2  = 4"},
+          {"runio/SMXRR.RER", "RUNNAM='SMX1' ", "RUNNAM='SMX1';\r\nSOFILE='NOSOIL.SOL' "}},
+         "soil file not found"},
     };
     for (const Case& c : cases) {
         TTempDir dir;
         StageWorkspace(dir);
-        std::string text = dir.Read(c.file);
-        const auto at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.file << ": " << c.from;
-        text.replace(at, std::string(c.from).size(), c.to);
-        dir.Write(c.file, text);
+        for (const Edit& e : c.edits) {
+            std::string text = dir.Read(e.file);
+            const auto at = text.find(e.from);
+            ASSERT_NE(at, std::string::npos) << e.file << ": " << e.from;
+            text.replace(at, std::string(e.from).size(), e.to);
+            dir.Write(e.file, text);
+        }
         std::ostringstream log;
         EXPECT_NE(RunModelProgram((dir.path() / "program").string(), log), 0) << c.expect;
         std::istringstream lines(log.str());
         std::string line, errorLine;
         while (std::getline(lines, line))
             if ((" " + line + " ").find(" ERROR ") != std::string::npos) errorLine = line;
-        EXPECT_NE(errorLine.find(c.expect), std::string::npos) << log.str();
+        EXPECT_NE(errorLine.find(c.expect), std::string::npos) << c.expect << "\n" << log.str();
         EXPECT_FALSE(fs::exists(dir.path() / "output" / "SMX.OUT")) << c.expect;
     }
 }

@@ -136,31 +136,40 @@ int RunSave(const TSessionOptions& options)
     return ExitOk;
 }
 
-TBatchCommand AddWriteCommand(CLI::App& app, TSessionOptions& options)
+namespace {
+TBatchCommand SessionCommand(CLI::App& app, const char* name, const char* description, TSessionOptions& options,
+                             int (*run)(const TSessionOptions&))
 {
     TBatchCommand c;
-    c.Sub = app.add_subcommand("write", "Write the model's input files of the working session, or of SESSION after "
-                                        "opening it as the control centre's Open session does.");
+    c.Sub = app.add_subcommand(name, description);
+    c.Run = [&options, run] { return run(options); };
+    return c;
+}
+}  // namespace
+
+TBatchCommand AddWriteCommand(CLI::App& app, TSessionOptions& options)
+{
+    TBatchCommand c = SessionCommand(app, "write",
+                                     "Write the model's input files of the working session, or of SESSION after "
+                                     "opening it as the control centre's Open session does.",
+                                     options, RunWrite);
     c.Sub->add_option("SESSION", options.Session, "A saved session file (.smx)");
-    c.Run = [&options] { return RunWrite(options); };
     return c;
 }
 
 TBatchCommand AddRunCommand(CLI::App& app, TSessionOptions& options)
 {
-    TBatchCommand c;
-    c.Sub = app.add_subcommand("run", "As write, then run the model and judge the outcome (exit code 1 when the "
-                                      "simulation failed).");
+    TBatchCommand c = SessionCommand(
+        app, "run", "As write, then run the model and judge the outcome (exit code 1 when the simulation failed).",
+        options, RunRun);
     c.Sub->add_option("SESSION", options.Session, "A saved session file (.smx)");
-    c.Run = [&options] { return RunRun(options); };
     return c;
 }
 
 TBatchCommand AddSaveCommand(CLI::App& app, TSessionOptions& options)
 {
-    TBatchCommand c;
-    c.Sub = app.add_subcommand("save", "Save the working session as NAME (at most 6 characters).");
+    TBatchCommand c = SessionCommand(app, "save", "Save the working session as NAME (at most 6 characters).", options,
+                                     RunSave);
     c.Sub->add_option("NAME", options.Name, "The session's new name")->required();
-    c.Run = [&options] { return RunSave(options); };
     return c;
 }

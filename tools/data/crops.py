@@ -29,7 +29,31 @@ def table(name, pairs, unit):
         first = False
     return lines
 
+# QUEFTS (Janssen et al. 1990, Geoderma 46: 299-318): storage organ dry matter per kg of nutrient
+# taken up at maximum accumulation (A) and maximum dilution (D), and the uptake below which no
+# storage organ forms (R). Maize as in Janssen et al. (1990); wheat and barley of the order
+# published for wheat (Pathak et al. 2003, Field Crops Res. 80: 223-234); potato and sugar beet
+# estimated (est) from the ranges of nutrient concentrations of the whole crop.
+QUEFTS = {
+    "MAIZE.CRP": ("30", "70", "200", "600", "30", "120", "Janssen et al. 1990"),
+    "WWHEAT.CRP": ("28", "62", "140", "450", "24", "96", "Pathak et al. 2003"),
+    "SBARLEY.CRP": ("28", "62", "140", "450", "24", "96", "as wheat, Pathak et al. 2003"),
+    "POTATO.CRP": ("50", "130", "380", "1000", "35", "100", "est"),
+    "SUGBEET.CRP": ("70", "180", "450", "1100", "45", "140", "est"),
+}
+
+def nutrient_params(fname):
+    na, nd, pa, pd, ka, kd, src = QUEFTS[fname]
+    return [("#", f"Nutrient use (QUEFTS), storage organ dry matter per kg uptake [{src}]"),
+            ("QNA", na, "kg/kg N at maximum accumulation"), ("QND", nd, "kg/kg N at maximum dilution"),
+            ("QPA", pa, "kg/kg P at maximum accumulation"), ("QPD", pd, "kg/kg P at maximum dilution"),
+            ("QKA", ka, "kg/kg K at maximum accumulation"), ("QKD", kd, "kg/kg K at maximum dilution"),
+            ("QNR", "5.0", "uptake of N without storage organ yield (kg/ha)"),
+            ("QPR", "0.4", "uptake of P without storage organ yield (kg/ha)"),
+            ("QKR", "2.0", "uptake of K without storage organ yield (kg/ha)")]
+
 def crop(fname, desc, notes, params):
+    params = list(params) + nutrient_params(fname)
     L = [f"** SEMORA crop data file: {desc}", f"CRPNAM='{desc}'"]
     L += COMMON_SRC.rstrip("\n").split("\n")
     L += ["*"] + [f"* {n}" for n in notes] + ["*"]

@@ -1,0 +1,272 @@
+// The soil water balance, the QUEFTS nutrient model and the steps of the FAO-56 reference
+// evapotranspiration.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "model/DataFile.h"
+#include "model/Quefts.h"
+#include "model/SoilWater.h"
+#include "model/Weather.h"
+#include "tests/model/SourceDir.h"
+
+namespace {
+
+TSoilParameters Soil(const char* name)
+{
+    return TSoilParameters::Read(TDataFile::Load((SourceDir() / "data" / "soild" / name).string(), "soil"));
+}
+
+double Uniform(std::uint64_t& s)
+{
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return (s >> 11) * (1.0 / 9007199254740992.0);
+}
+
+}  // namespace
+
+// Whatever the weather, the site and the soil: both balances close every day, moisture stays
+// between air dry and saturation, surface storage within its maximum.
+TEST(SoilWater, BalancesCloseEveryDay)
+{
+    struct Case {
+        const char* soil;
+        TSiteWater site;
+    };
+    auto site = [](auto f) {
+        TSiteWater s;
+        f(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"LOAM.SOL", site([](TSiteWater&) {})},
+        {"SAND.SOL", site([](TSiteWater& s) { s.SSMAX = 1, s.SSI = 0.5, s.NOTINF = 0.3, s.IFUNRN = 1, s.WAV = 2; })},
+        {"CLAY.SOL", site([](TSiteWater& s) { s.NOTINF = 0.2, s.SMLIM = 0.9, s.WAV = 200, s.IOXWL = 1; })},
+        {"LOAM.SOL", site([](TSiteWater& s) { s.IZT = 1, s.ZTI = 80; })},
+        {"SAND.SOL", site([](TSiteWater& s) { s.IZT = 1, s.ZTI = 150, s.IDRAIN = 1, s.DD = 120, s.SSMAX = 2; })},
+        {"CLAY.SOL", site([](TSiteWater& s) { s.IZT = 1, s.ZTI = 30, s.IDRAIN = 1, s.DD = 80, s.IOXWL = 1; })},
+        {"PEAT.SOL", site([](TSiteWater& s) { s.IZT = 1, s.ZTI = 999; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.soil) + " IZT " + std::to_string(c.site.IZT));
+        const TSoilParameters soil = Soil(c.soil);
+        TSoilWater w(soil, c.site, 10, 120);
+        std::uint64_t seed = 42;
+        for (int day = 0; day < 500; ++day) {
+            TWaterDay d;
+            d.Rain = Uniform(seed) < 0.4 ? -0.6 * std::log(1.0 - Uniform(seed)) : 0.0;
+            if (day % 97 == 0) d.Rain = 8.0;  // a storm
+            d.ET0 = 0.05 + 0.45 * Uniform(seed);
+            d.Crop = day > 60 && day < 330;
+            d.SoilCover = d.Crop ? std::min(0.95, (day - 60) / 60.0) : 0.0;
+            d.PotTra = d.ET0 * d.SoilCover;
+            d.RootDepth = d.Crop ? std::min(120.0, 10.0 + 1.2 * (day - 60)) : 10.0;
+            const double ta = w.Step(d);
+            ASSERT_LE(ta, d.PotTra + 1e-12);
+            ASSERT_LT(std::fabs(w.CheckSumSystem()), 1e-6) << "day " << day;
+            ASSERT_LT(std::fabs(w.CheckSumRoot()), 1e-6) << "day " << day;
+            ASSERT_GE(w.SM(), soil.SMW / 3.0 - 1e-9);
+            ASSERT_LE(w.SM(), soil.SM0 + 1e-9);
+            ASSERT_GE(w.SurfaceStorage(), 0.0);
+            ASSERT_LE(w.SurfaceStorage(), c.site.SSMAX + 1e-9);
+            ASSERT_GE(w.GroundwaterDepth(), 0.0);
+        }
+        EXPECT_GT(w.Totals().Transpiration, 0.0);
+    }
+}
+
+// A drying soil: transpiration falls below its potential; a groundwater table within reach
+// of capillary rise keeps more of it going.
+TEST(SoilWater, DroughtReducesTranspirationAndGroundwaterRelievesIt)
+{
+    const TSoilParameters soil = Soil("LOAM.SOL");
+    TSiteWater free, gw;
+    free.WAV = 8;
+    gw.IZT = 1;
+    gw.ZTI = 150;
+    TSoilWater a(soil, free, 60, 60), b(soil, gw, 60, 60);
+    double sumA = 0, sumB = 0, last = 1.0;
+    bool stressed = false;
+    for (int day = 0; day < 60; ++day) {
+        TWaterDay d;
+        d.ET0 = 0.5;
+        d.Crop = true;
+        d.SoilCover = 0.9;
+        d.PotTra = 0.45;
+        d.RootDepth = 60;
+        const double ta = a.Step(d);
+        EXPECT_LE(ta / d.PotTra, last + 1e-12) << "transpiration recovers without rain";
+        last = ta / d.PotTra;
+        stressed = stressed || a.WaterStress();
+        sumA += ta;
+        sumB += b.Step(d);
+    }
+    EXPECT_TRUE(stressed);
+    EXPECT_LT(last, 0.3);
+    EXPECT_GT(sumB, sumA * 1.2);
+    EXPECT_GT(b.Totals().CapillaryRise, 0.0);
+    EXPECT_EQ(a.Totals().CapillaryRise, 0.0);
+}
+
+// Heavy rain beyond what the soil takes runs off, unless the surface can store it; stored
+// water infiltrates later.
+TEST(SoilWater, SurfaceStorageAndRunoff)
+{
+    const TSoilParameters soil = Soil("CLAY.SOL");
+    TSiteWater bare, ponds;
+    ponds.SSMAX = 20;
+    TSoilWater a(soil, bare, 30, 120), b(soil, ponds, 30, 120);
+    TWaterDay storm;
+    storm.Rain = 12.0;
+    storm.RootDepth = 30;
+    a.Step(storm);
+    b.Step(storm);
+    EXPECT_GT(a.Totals().Runoff, 12.0 - soil.K0 - 1e-9 - soil.SM0 * 30);
+    EXPECT_GT(a.Totals().Runoff, 0.0);
+    EXPECT_EQ(b.Totals().Runoff, 0.0);
+    const double stored = b.SurfaceStorage();
+    EXPECT_GT(stored, 0.0);
+    TWaterDay dry;
+    dry.RootDepth = 30;
+    for (int i = 0; i < 10; ++i)
+        b.Step(dry);
+    EXPECT_LT(b.SurfaceStorage(), stored);
+    EXPECT_GT(b.Totals().Infiltration, a.Totals().Infiltration);
+}
+
+// Drains lower a high groundwater table; their water leaves the system as drainage.
+TEST(SoilWater, DrainsLowerTheTable)
+{
+    const TSoilParameters soil = Soil("SAND.SOL");
+    TSiteWater drained, undrained;
+    drained.IZT = undrained.IZT = 1;
+    drained.ZTI = undrained.ZTI = 40;
+    drained.IDRAIN = 1;
+    drained.DD = 100;
+    TSoilWater a(soil, drained, 20, 20), b(soil, undrained, 20, 20);
+    TWaterDay d;
+    d.RootDepth = 20;
+    for (int i = 0; i < 30; ++i) {
+        a.Step(d);
+        b.Step(d);
+    }
+    EXPECT_GT(a.GroundwaterDepth(), b.GroundwaterDepth() + 10);
+    EXPECT_LE(a.GroundwaterDepth(), 100.0 + 1e-6);
+    EXPECT_GT(a.Totals().Lost, 0.0);
+    EXPECT_EQ(b.Totals().Lost, 0.0);
+}
+
+// Oxygen shortage in a waterlogged rooted zone reduces transpiration only with IOXWL 1.
+TEST(SoilWater, OxygenShortageOnlyWhenAskedFor)
+{
+    const TSoilParameters soil = Soil("CLAY.SOL");
+    for (int ioxwl : {0, 1}) {
+        TSiteWater s;
+        s.IZT = 1;
+        s.ZTI = 25;
+        s.IOXWL = ioxwl;
+        TSoilWater w(soil, s, 30, 30);
+        TWaterDay d;
+        d.Rain = 3.0;
+        d.ET0 = 0.3;
+        d.Crop = true;
+        d.SoilCover = 0.8;
+        d.PotTra = 0.24;
+        d.RootDepth = 30;
+        double ta = 0;
+        for (int i = 0; i < 6; ++i)
+            ta = w.Step(d);
+        if (ioxwl == 1) {
+            EXPECT_LT(ta, 0.5 * d.PotTra);
+            EXPECT_TRUE(w.WetStress());
+        } else {
+            EXPECT_DOUBLE_EQ(ta, d.PotTra);
+            EXPECT_FALSE(w.WetStress());
+        }
+    }
+}
+
+// QUEFTS: uptake never exceeds supply, the yield grows with every supply up to the maximum
+// and vanishes when nothing is taken up beyond the minimum.
+TEST(Quefts, UptakeAndYieldRespondToSupply)
+{
+    const TQueftsCrop maize;  // Janssen et al. (1990)
+    const double ymax = 10000;
+    const double levels[] = {0, 5, 20, 60, 150, 400};
+    for (double n : levels)
+        for (double p : {0.5, 5.0, 20.0, 60.0})
+            for (double k : {1.0, 20.0, 80.0, 300.0}) {
+                const std::array<double, 3> s{n, p, k};
+                const auto u = QueftsUptake(maize, s);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_LE(u[i], s[i] + 1e-9);
+                const double y = QueftsYield(maize, s, ymax);
+                EXPECT_GE(y, 0.0);
+                EXPECT_LE(y, ymax);
+                EXPECT_GE(QueftsYield(maize, {n * 1.5 + 1, p, k}, ymax), y - 1e-6);
+                EXPECT_GE(QueftsYield(maize, {n, p * 1.5 + 0.1, k}, ymax), y - 1e-6);
+                EXPECT_GE(QueftsYield(maize, {n, p, k * 1.5 + 1}, ymax), y - 1e-6);
+            }
+    EXPECT_EQ(QueftsYield(maize, {maize.R[0], 50, 100}, ymax), 0.0);
+    EXPECT_NEAR(QueftsYield(maize, {1000, 500, 1000}, ymax), ymax, 1e-6);
+    // Balanced supply at the midpoint of dilution and accumulation gives a yield in between.
+    const double y = 5000;
+    const std::array<double, 3> mid{5 + y / 50, 0.4 + y / 400, 2 + y / 75};
+    EXPECT_NEAR(QueftsYield(maize, mid, ymax), y, 0.15 * y);
+}
+
+// The fertiliser for a target yield reaches it with the forward model, grows with the target,
+// is zero when the soil alone suffices and zero for a nutrient that is not recovered.
+TEST(Quefts, FertiliserReachesTheTarget)
+{
+    const TQueftsCrop maize;
+    TNutrientSupply soil;  // the control centre's defaults: N 60, P 10, K 60
+    const double ymax = 9000;
+    std::array<double, 3> previous{0, 0, 0};
+    for (double target : {3000.0, 6000.0, 8000.0, 9000.0}) {
+        const auto f = QueftsFertiliser(maize, soil, target, ymax);
+        std::array<double, 3> s{};
+        for (int i = 0; i < 3; ++i) {
+            s[i] = soil.Base[i] + soil.Rec[i] * f[i];
+            EXPECT_GE(f[i], previous[i] - 1e-6) << target;
+        }
+        EXPECT_GE(QueftsYield(maize, s, ymax), target - 1.0);
+        previous = f;
+    }
+    const double own = QueftsYield(maize, soil.Base, ymax);
+    EXPECT_EQ(QueftsFertiliser(maize, soil, own * 0.99, ymax), (std::array<double, 3>{0, 0, 0}));
+    TNutrientSupply noP = soil;
+    noP.Rec[1] = 0;
+    EXPECT_EQ(QueftsFertiliser(maize, noP, 8000, ymax)[1], 0.0);
+}
+
+// FAO Irrigation and Drainage Paper 56, the worked examples of the daily method.
+TEST(ReferenceEvapotranspiration, Fao56WorkedExamples)
+{
+    // Example 2: atmospheric pressure and psychrometric constant at 1800 m.
+    EXPECT_NEAR(fao56::AtmosphericPressure(1800), 81.8, 0.05);
+    EXPECT_NEAR(fao56::PsychrometricConstant(fao56::AtmosphericPressure(1800)), 0.054, 0.0005);
+    // Example 3: saturation vapour pressure at 24.5 and 15 degC.
+    EXPECT_NEAR(fao56::SaturationVapourPressure(24.5), 3.075, 0.001);
+    EXPECT_NEAR(fao56::SaturationVapourPressure(15.0), 1.705, 0.001);
+    // Examples 8 and 9: 3 September at 20 degrees south.
+    EXPECT_NEAR(fao56::ExtraterrestrialRadiation(-20.0, 246), 32.2, 0.05);
+    EXPECT_NEAR(fao56::DaylightHours(-20.0, 246), 11.7, 0.05);
+    // Example 10: Rio de Janeiro (22 deg 54 min S), 15 May.
+    EXPECT_NEAR(fao56::ExtraterrestrialRadiation(-22.9, 135), 25.1, 0.05);
+    EXPECT_NEAR(fao56::DaylightHours(-22.9, 135), 10.9, 0.05);
+    // Example 11: net long-wave radiation in Rio de Janeiro in May.
+    EXPECT_NEAR(fao56::NetLongwaveRadiation(25.1, 19.1, 2.1, 14.5, 18.8), 3.5, 0.05);
+    // Example 18: Brussels, 6 July, with the intermediate values of the example.
+    EXPECT_NEAR(fao56::ExtraterrestrialRadiation(50.8, 187), 41.09, 0.05);
+    EXPECT_NEAR(fao56::AtmosphericPressure(100), 100.1, 0.05);
+    TDayWeather w;
+    w.Doy = 187;
+    w.TMax = 21.5;
+    w.TMin = 12.3;
+    w.Rad = 22070.0;
+    w.Wind = 2.078;
+    w.Vap = 1.409;
+    EXPECT_NEAR(ReferenceET0(w, 50.8, 100.0), 3.9, 0.05);
+}
