@@ -100,7 +100,8 @@ void TRunOutput::ReadNutrients(TDxTextFile& OutFile)
         n.RunName = pot.Key;
         NutrientsList.push_back({pot.Key, std::move(n)});
     }
-    for (auto& n : NutrientsList) n.Object.ReadNutrientsData(OutFile);
+    for (auto& n : NutrientsList)
+        n.Object.ReadNutrientsData(OutFile);
 }
 
 bool TDetailedOutput::ReadOutputFile(const std::string& aFileName)

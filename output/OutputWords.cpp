@@ -91,10 +91,12 @@ int FillPaddedRow(TOutputLine& out, std::string_view raw, std::string_view& firs
     const char* const end = line + raw.size();
     int k = 0;
     while (k < TOutputLine::Count) {
-        while (p < end && *p == ' ') ++p;
+        while (p < end && *p == ' ')
+            ++p;
         if (p >= end) break;
         const char* const start = p;
-        while (*p != ' ') ++p;  // the blanks after the row stop it
+        while (*p != ' ')
+            ++p;  // the blanks after the row stop it
         const auto len = static_cast<std::size_t>(p - start);
         if (k == 0) first = raw.substr(static_cast<std::size_t>(start - line), len);
         Str16& to = out.Value[static_cast<std::size_t>(++k)];

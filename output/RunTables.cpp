@@ -52,7 +52,8 @@ void TWaterLimitedOutput::Clear()
 {
     TPotentialOutput::Clear();
     RainYear.clear();
-    for (auto& s : Info) s.clear();
+    for (auto& s : Info)
+        s.clear();
 }
 
 void TWaterLimitedOutput::ReadInfo(TDxTextFile& OutFile)

@@ -30,29 +30,29 @@ TEST_P(PaddedRowTest, SameValuesAsTheGeneralSplit)
         EXPECT_EQ(first, smout::Word(line, 1));
     }
     for (int k = 1; k <= TOutputLine::Count; ++k)
-        EXPECT_EQ(own.Value[static_cast<std::size_t>(k)].view(), general.Value[static_cast<std::size_t>(k)].view()) << k;
+        EXPECT_EQ(own.Value[static_cast<std::size_t>(k)].view(), general.Value[static_cast<std::size_t>(k)].view())
+            << k;
 }
 
 std::string Words(int n, const std::string& word)
 {
     std::string s;
-    for (int i = 0; i < n; ++i) s += " " + word + std::to_string(i);
+    for (int i = 0; i < n; ++i)
+        s += " " + word + std::to_string(i);
     return s;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PaddedRowTest,
-    ::testing::Values(
-        TRowCase{"TableRow", " 2000  123    45  0.25   1234.5      0   -99  12.75"},
-        TRowCase{"WordsOfEveryLength", "1 22 333 4444 55555 666666 7777777 88888888 999999999 0123456789abcdefg"},
-        TRowCase{"WordLongerThan16IsCut", "x 0123456789abcdefghij y"},
-        TRowCase{"TabBelongsToAWord", "\t12 3\t4  5"},
-        TRowCase{"OnlyBlanks", "      "},
-        TRowCase{"Empty", ""},
-        TRowCase{"NoLeadingBlankAndTrailingBlanks", "7 8 9    "},
-        TRowCase{"MoreThan25Words", Words(40, "w")},
-        TRowCase{"LineLongerThanTheRowBuffer", Words(30, std::string(20, 'v'))},
-        TRowCase{"EightAtTheEndOfTheLine", "a 12345678"}),
+    ::testing::Values(TRowCase{"TableRow", " 2000  123    45  0.25   1234.5      0   -99  12.75"},
+                      TRowCase{"WordsOfEveryLength",
+                               "1 22 333 4444 55555 666666 7777777 88888888 999999999 0123456789abcdefg"},
+                      TRowCase{"WordLongerThan16IsCut", "x 0123456789abcdefghij y"},
+                      TRowCase{"TabBelongsToAWord", "\t12 3\t4  5"}, TRowCase{"OnlyBlanks", "      "},
+                      TRowCase{"Empty", ""}, TRowCase{"NoLeadingBlankAndTrailingBlanks", "7 8 9    "},
+                      TRowCase{"MoreThan25Words", Words(40, "w")},
+                      TRowCase{"LineLongerThanTheRowBuffer", Words(30, std::string(20, 'v'))},
+                      TRowCase{"EightAtTheEndOfTheLine", "a 12345678"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -48,7 +48,8 @@ std::vector<std::string> Tokens(const std::string& line)
 {
     std::vector<std::string> t;
     std::istringstream in(line);
-    for (std::string w; in >> w;) t.push_back(w);
+    for (std::string w; in >> w;)
+        t.push_back(w);
     return t;
 }
 
@@ -90,7 +91,8 @@ std::vector<std::string> Row(const std::vector<std::string>& words, std::size_t 
 std::vector<std::string> Values(const TOutputLine& line)
 {
     std::vector<std::string> v;
-    for (int k = 1; k <= TOutputLine::Count; ++k) v.push_back(line.Value[static_cast<std::size_t>(k)].str());
+    for (int k = 1; k <= TOutputLine::Count; ++k)
+        v.push_back(line.Value[static_cast<std::size_t>(k)].str());
     return v;
 }
 
@@ -133,7 +135,7 @@ struct TExpectedRun {
     bool Water = false;
     std::string RunName, RunYear, RainYear;
     std::map<std::string, std::string> Header;  // the other header fields by name
-    std::vector<std::string> Info;  // water-limited: the level line and the second and third after it
+    std::vector<std::string> Info;              // water-limited: the level line and the second and third after it
     std::vector<std::pair<std::string, std::vector<std::string>>> Days;
     std::vector<std::string> Summary;
     std::map<std::string, std::string> Balance;  // field name -> value
@@ -141,24 +143,38 @@ struct TExpectedRun {
 };
 
 // The balance lines' labels as the readers' field names; the root-zone block has its own.
-const std::map<std::string, std::string> WholeLabels = {
-    {"init within 10 m", "InitMaxRootZone"}, {"init max root zone", "InitMaxRootZone"},
-    {"final within 10 m", "FinalMaxRootZone"}, {"final max root zone", "FinalMaxRootZone"},
-    {"init surf storage", "InitSurfStorage"}, {"final surf storage", "FinalSurfStorage"},
-    {"irrigation", "Irrigation"}, {"evap water surface", "EvapWaterSurface"}, {"rainfall", "Rainfall"},
-    {"evap soil surface", "EvapSoilSurface"}, {"transpiration", "Transpiration"}, {"to atmos", "ToAtmos"},
-    {"surface runoff", "SurfaceRunoff"}, {"lost through drains", "LostToDeepSoil"},
-    {"lost to deep soil", "LostToDeepSoil"}, {"TOTAL INIT + IN", "TotalInitIn"},
-    {"TOTAL FINAL + OUT", "TotalFinalOut"}, {"checksum", "CheckSum1"}};
-const std::map<std::string, std::string> RootLabels = {
-    {"init water stock", "InitialWaterStock"}, {"final water stock", "FinalWaterStock"},
-    {"infiltration", "Infiltration"}, {"evap soil surface", "EvapSoilSurfaceRoot"},
-    {"added by root growth", "AddedByRootGrowth"}, {"transpiration", "TranspirationRoot"},
-    {"capillary rise", "CapillaryRise"}, {"percolation", "Perculation"}, {"TOTAL INIT + IN", "TotalInitInRoot"},
-    {"FINAL + OUT", "FinalOut"}, {"checksum", "Checksum2"}};
+const std::map<std::string, std::string> WholeLabels = {{"init within 10 m", "InitMaxRootZone"},
+                                                        {"init max root zone", "InitMaxRootZone"},
+                                                        {"final within 10 m", "FinalMaxRootZone"},
+                                                        {"final max root zone", "FinalMaxRootZone"},
+                                                        {"init surf storage", "InitSurfStorage"},
+                                                        {"final surf storage", "FinalSurfStorage"},
+                                                        {"irrigation", "Irrigation"},
+                                                        {"evap water surface", "EvapWaterSurface"},
+                                                        {"rainfall", "Rainfall"},
+                                                        {"evap soil surface", "EvapSoilSurface"},
+                                                        {"transpiration", "Transpiration"},
+                                                        {"to atmos", "ToAtmos"},
+                                                        {"surface runoff", "SurfaceRunoff"},
+                                                        {"lost through drains", "LostToDeepSoil"},
+                                                        {"lost to deep soil", "LostToDeepSoil"},
+                                                        {"TOTAL INIT + IN", "TotalInitIn"},
+                                                        {"TOTAL FINAL + OUT", "TotalFinalOut"},
+                                                        {"checksum", "CheckSum1"}};
+const std::map<std::string, std::string> RootLabels = {{"init water stock", "InitialWaterStock"},
+                                                       {"final water stock", "FinalWaterStock"},
+                                                       {"infiltration", "Infiltration"},
+                                                       {"evap soil surface", "EvapSoilSurfaceRoot"},
+                                                       {"added by root growth", "AddedByRootGrowth"},
+                                                       {"transpiration", "TranspirationRoot"},
+                                                       {"capillary rise", "CapillaryRise"},
+                                                       {"percolation", "Perculation"},
+                                                       {"TOTAL INIT + IN", "TotalInitInRoot"},
+                                                       {"FINAL + OUT", "FinalOut"},
+                                                       {"checksum", "Checksum2"}};
 
-void ReadBalanceBlock(const std::vector<std::string>& lines, std::size_t i, const std::map<std::string, std::string>& labels,
-                      TExpectedRun& run)
+void ReadBalanceBlock(const std::vector<std::string>& lines, std::size_t i,
+                      const std::map<std::string, std::string>& labels, TExpectedRun& run)
 {
     int changes = 0;
     for (++i; i < lines.size() && !Tokens(lines[i]).empty(); ++i)
@@ -181,7 +197,8 @@ std::vector<TExpectedRun> ExpectedRuns(const std::vector<std::string>& lines)
         if (first == "RUNNAM") {
             TExpectedRun r;
             r.RunName = Cut16(Trim(lines[i].substr(lines[i].find("->") + 2)));
-            while (++i < lines.size() && First(lines[i]) != "WEATHER->") {}
+            while (++i < lines.size() && First(lines[i]) != "WEATHER->") {
+            }
             r.Header["WeatherName"] = After(lines.at(i), "station:");
             const std::string& file = lines.at(++i);
             r.RunYear = Tokens(file.substr(file.find("start year:") + 11)).at(0);
@@ -202,19 +219,23 @@ std::vector<TExpectedRun> ExpectedRuns(const std::vector<std::string>& lines)
             r.Header["SoilName"] = After(lines.at(++i), "name:");
             r.Header["SoilFile"] = After(lines.at(++i), "file:");
             r.Header["Start"] = After(lines.at(++i), "->");
-            while (++i < lines.size() && First(lines[i]) != "DATES:") {}
+            while (++i < lines.size() && First(lines[i]) != "DATES:") {
+            }
             r.Header["StartDay"] = First(After(lines.at(i), "start day:"));
             r.Header["SowingDate"] = First(After(lines[i], "sowing date:"));
             r.Header["EmergenceDate"] = First(After(lines[i], "emergence date:"));
-            while (++i < lines.size() && First(lines[i]) != "POTENTIAL" && First(lines[i]) != "WATER") {}
+            while (++i < lines.size() && First(lines[i]) != "POTENTIAL" && First(lines[i]) != "WATER") {
+            }
             r.Water = First(lines.at(i)) == "WATER";
             if (r.Water) r.Info = {lines[i], lines.at(i + 2), lines.at(i + 3)};
-            while (++i < lines.size() && !IsInt(First(lines[i]))) {}
+            while (++i < lines.size() && !IsInt(First(lines[i]))) {
+            }
             for (; i < lines.size() && !Tokens(lines[i]).empty(); ++i) {
                 const auto t = Tokens(lines[i]);
                 r.Days.emplace_back(t[0], Row(t, 0, true));
             }
-            while (++i < lines.size() && !IsInt(First(lines[i]))) {}
+            while (++i < lines.size() && !IsInt(First(lines[i]))) {
+            }
             if (i < lines.size()) r.Summary = Row(Tokens(lines[i]), 0, false);
             runs.push_back(std::move(r));
         } else if (lines[i].rfind("WATER BALANCE WHOLE", 0) == 0 && !runs.empty()) {
@@ -230,20 +251,34 @@ std::vector<TExpectedRun> ExpectedRuns(const std::vector<std::string>& lines)
 
 std::map<std::string, std::string> BalanceFields(const TWaterBalance& b)
 {
-    return {{"InitMaxRootZone", b.InitMaxRootZone.str()},   {"FinalMaxRootZone", b.FinalMaxRootZone.str()},
-            {"Change1", b.Change1.str()},                   {"Change2", b.Change2.str()},
-            {"InitSurfStorage", b.InitSurfStorage.str()},   {"FinalSurfStorage", b.FinalSurfStorage.str()},
-            {"Irrigation", b.Irrigation.str()},             {"EvapWaterSurface", b.EvapWaterSurface.str()},
-            {"Rainfall", b.Rainfall.str()},                 {"EvapSoilSurface", b.EvapSoilSurface.str()},
-            {"Transpiration", b.Transpiration.str()},       {"ToAtmos", b.ToAtmos.str()},
-            {"SurfaceRunoff", b.SurfaceRunoff.str()},       {"LostToDeepSoil", b.LostToDeepSoil.str()},
-            {"TotalInitIn", b.TotalInitIn.str()},           {"TotalFinalOut", b.TotalFinalOut.str()},
-            {"CheckSum1", b.CheckSum1.str()},               {"InitialWaterStock", b.InitialWaterStock.str()},
-            {"FinalWaterStock", b.FinalWaterStock.str()},   {"Infiltration", b.Infiltration.str()},
-            {"EvapSoilSurfaceRoot", b.EvapSoilSurfaceRoot.str()}, {"AddedByRootGrowth", b.AddedByRootGrowth.str()},
-            {"TranspirationRoot", b.TranspirationRoot.str()}, {"CapillaryRise", b.CapillaryRise.str()},
-            {"Perculation", b.Perculation.str()},           {"TotalInitInRoot", b.TotalInitInRoot.str()},
-            {"FinalOut", b.FinalOut.str()},                 {"Checksum2", b.Checksum2.str()}};
+    return {{"InitMaxRootZone", b.InitMaxRootZone.str()},
+            {"FinalMaxRootZone", b.FinalMaxRootZone.str()},
+            {"Change1", b.Change1.str()},
+            {"Change2", b.Change2.str()},
+            {"InitSurfStorage", b.InitSurfStorage.str()},
+            {"FinalSurfStorage", b.FinalSurfStorage.str()},
+            {"Irrigation", b.Irrigation.str()},
+            {"EvapWaterSurface", b.EvapWaterSurface.str()},
+            {"Rainfall", b.Rainfall.str()},
+            {"EvapSoilSurface", b.EvapSoilSurface.str()},
+            {"Transpiration", b.Transpiration.str()},
+            {"ToAtmos", b.ToAtmos.str()},
+            {"SurfaceRunoff", b.SurfaceRunoff.str()},
+            {"LostToDeepSoil", b.LostToDeepSoil.str()},
+            {"TotalInitIn", b.TotalInitIn.str()},
+            {"TotalFinalOut", b.TotalFinalOut.str()},
+            {"CheckSum1", b.CheckSum1.str()},
+            {"InitialWaterStock", b.InitialWaterStock.str()},
+            {"FinalWaterStock", b.FinalWaterStock.str()},
+            {"Infiltration", b.Infiltration.str()},
+            {"EvapSoilSurfaceRoot", b.EvapSoilSurfaceRoot.str()},
+            {"AddedByRootGrowth", b.AddedByRootGrowth.str()},
+            {"TranspirationRoot", b.TranspirationRoot.str()},
+            {"CapillaryRise", b.CapillaryRise.str()},
+            {"Perculation", b.Perculation.str()},
+            {"TotalInitInRoot", b.TotalInitInRoot.str()},
+            {"FinalOut", b.FinalOut.str()},
+            {"Checksum2", b.Checksum2.str()}};
 }
 
 template <class TRun>
@@ -287,16 +322,19 @@ std::vector<TExpectedNutrients> ExpectedNutrients(const std::vector<std::string>
         for (int k = 1; k <= 2; ++k) {
             std::vector<std::string> fields;
             std::stringstream in(lines.at(i + static_cast<std::size_t>(k)));
-            for (std::string f; std::getline(in, f, ',');) fields.push_back(Cut16(f));
+            for (std::string f; std::getline(in, f, ',');)
+                fields.push_back(Cut16(f));
             fields.resize(3);
             n.Rows.push_back(fields);
         }
         std::size_t j = i + 3;
-        while (j < lines.size() && First(lines[j]) != "Leaves") ++j;
+        while (j < lines.size() && First(lines[j]) != "Leaves")
+            ++j;
         for (int row = 0; row < 8 && j < lines.size(); ++row, ++j) {
             std::vector<std::string> cols;
             std::stringstream in(lines[j]);
-            for (std::string f; std::getline(in, f, '|');) cols.push_back(f);
+            for (std::string f; std::getline(in, f, '|');)
+                cols.push_back(f);
             if (cols.size() != 3) break;
             n.Rows.push_back({Cut16(Tokens(cols[0]).back()), Cut16(Trim(cols[1])), Cut16(Trim(cols[2]))});
         }
@@ -317,10 +355,12 @@ void CheckDetailed(const fs::path& outFile)
     ASSERT_FALSE(runs.empty());
 
     std::vector<const TExpectedRun*> pot, wat;
-    for (const auto& r : runs) (r.Water ? wat : pot).push_back(&r);
+    for (const auto& r : runs)
+        (r.Water ? wat : pot).push_back(&r);
     ASSERT_EQ(out.Data.PotentialList.size(), pot.size());
     ASSERT_EQ(out.Data.WaterList.size(), wat.size());
-    for (std::size_t k = 0; k < pot.size(); ++k) CheckRun(out.Data.PotentialList[k], *pot[k]);
+    for (std::size_t k = 0; k < pot.size(); ++k)
+        CheckRun(out.Data.PotentialList[k], *pot[k]);
     for (std::size_t k = 0; k < wat.size(); ++k) {
         CheckRun(out.Data.WaterList[k], *wat[k]);
         const auto& info = out.Data.WaterList[k].Object.Info;
@@ -358,10 +398,12 @@ void CheckDetailed(const fs::path& outFile)
         EXPECT_EQ(got.Key, want.RunName);
         const auto& n = got.Object;
         const std::vector<std::vector<std::string>> rows = {
-            Triple(n.bas),   Triple(n.rec),          Triple(n.Leaves),      Triple(n.Stems),       Triple(n.StorageOrgan),
-            Triple(n.Ratio), Triple(n.HarvestIndex), Triple(n.FertilizerN), Triple(n.FertilizerP), Triple(n.FertilizerK)};
+            Triple(n.bas),          Triple(n.rec),        Triple(n.Leaves),       Triple(n.Stems),
+            Triple(n.StorageOrgan), Triple(n.Ratio),      Triple(n.HarvestIndex), Triple(n.FertilizerN),
+            Triple(n.FertilizerP),  Triple(n.FertilizerK)};
         ASSERT_EQ(want.Rows.size(), rows.size());
-        for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r], want.Rows[r]) << "line " << r;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r], want.Rows[r]) << "line " << r;
     }
 }
 
@@ -382,12 +424,13 @@ std::vector<TExpectedSumRun> ExpectedSumRuns(const std::vector<std::string>& lin
         if (t[0] == "**SEMORA") {
             runs.emplace_back();
             auto& h = runs.back().Header;
-            for (const char* f : {"WeatherName", "WeatherFile", "RainName", "RainFile", "CropName", "CropFile", "SoilName",
-                                  "SoilFile", "Groundwater"})
+            for (const char* f : {"WeatherName", "WeatherFile", "RainName", "RainFile", "CropName", "CropFile",
+                                  "SoilName", "SoilFile", "Groundwater"})
                 h[f] = "";
             if (runs.size() > 1) continue;
             std::size_t j = i + 1;
-            while (j < lines.size() && First(lines[j]) != "WEATHER->") ++j;
+            while (j < lines.size() && First(lines[j]) != "WEATHER->")
+                ++j;
             if (j + 7 >= lines.size()) continue;
             h["WeatherName"] = After(lines[j], "station:");
             const std::string file = After(lines[++j], "file:");
@@ -439,7 +482,8 @@ void CheckSumRuns(const TObjectList<TSum>& got, const std::vector<TExpectedSumRu
             EXPECT_EQ(Values(run.Years[y].Object), want[k].Years[y].second) << "year row " << y;
         }
         for (std::size_t s = 1; s <= 3; ++s)
-            EXPECT_EQ(Values(run.Summary[s]), want[k].Means.empty() ? std::vector<std::string>(25) : want[k].Means[s - 1])
+            EXPECT_EQ(Values(run.Summary[s]),
+                      want[k].Means.empty() ? std::vector<std::string>(25) : want[k].Means[s - 1])
                 << "means line " << s;
     }
 }
@@ -453,18 +497,21 @@ void CheckSummaries(const fs::path& outFile)
     const fs::path st = dx::ResolveCase(SummaryFileName(outFile.string(), "sum"));
     {
         SCOPED_TRACE(pps.filename().string());
-        CheckSumRuns(sum.PotentialOutputList, fs::exists(pps) ? ExpectedSumRuns(Lines(pps), false) : std::vector<TExpectedSumRun>{});
+        CheckSumRuns(sum.PotentialOutputList,
+                     fs::exists(pps) ? ExpectedSumRuns(Lines(pps), false) : std::vector<TExpectedSumRun>{});
     }
     {
         SCOPED_TRACE(wps.filename().string());
-        CheckSumRuns(sum.WaterLimitedOutputList, fs::exists(wps) ? ExpectedSumRuns(Lines(wps), true) : std::vector<TExpectedSumRun>{});
+        CheckSumRuns(sum.WaterLimitedOutputList,
+                     fs::exists(wps) ? ExpectedSumRuns(Lines(wps), true) : std::vector<TExpectedSumRun>{});
     }
     SCOPED_TRACE(st.filename().string());
     std::vector<std::pair<std::string, std::vector<std::string>>> rows;
     if (fs::exists(st)) {
         const auto lines = Lines(st);
         std::size_t i = 0;
-        while (i < lines.size() && First(lines[i]) != "**PS") ++i;
+        while (i < lines.size() && First(lines[i]) != "**PS")
+            ++i;
         // The rows up to and with the first line without words.
         for (++i; i < lines.size(); ++i) {
             const auto t = Tokens(lines[i]);
@@ -484,7 +531,8 @@ protected:
     void SetUp() override
     {
         fs::copy(Setting("SEMORA_ROUNDTRIP_DATA", SEMORA_DATA_DIR), dir.path(), fs::copy_options::recursive);
-        for (const char* d : {"output", "meteo/dbmrep"}) fs::create_directories(dir.path() / d);
+        for (const char* d : {"output", "meteo/dbmrep"})
+            fs::create_directories(dir.path() / d);
         fs::copy_file(Setting("SEMORA_ROUNDTRIP_MODEL", SEMORA_MODEL_PATH), dir.path() / "program/semora");
         options.ProgramDir = dir.str() + "program";
     }
