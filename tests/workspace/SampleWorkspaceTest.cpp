@@ -58,6 +58,18 @@ TEST(SampleWorkspace, EveryRerunVariableHasADefaultInEveryDataFile)
     FreeVariableTable();
 }
 
+// Roots lack air only in soil wetter than field capacity: a soil whose air content at field
+// capacity is below the critical one would stress every crop with oxygen shortage.
+TEST(SampleWorkspace, SoilsAreAiredAtFieldCapacity)
+{
+    for (const auto& file : FilesIn(DataDir() / "soild")) {
+        auto value = [&](const char* name) { return StrToFloatOrZero(TSmRerun::ReadDefaultValue(file, name, "R")); };
+        const double smw = value("SMW"), smfcf = value("SMFCF"), sm0 = value("SM0"), crairc = value("CRAIRC");
+        EXPECT_LT(smw, smfcf) << file;
+        EXPECT_LT(smfcf, sm0 - crairc) << file;
+    }
+}
+
 TEST(SampleWorkspace, CataloguesListTheData)
 {
     TFakeDialogs dialogs;

@@ -48,6 +48,6 @@ def soil(fname, desc, code, tr, ts, a, n, ks, l, crairc, k0, sope, ksub, notes):
     print(fname, round(smw,3), round(smfc,3), ts)
 #     file, desc, class, theta_r, theta_s, alpha(1/cm), n, Ks(cm/d), l, crairc, K0, SOPE, KSUB
 soil("SAND.SOL", "Sand, humus-poor (NL)", "B2", 0.02, 0.43, 0.0234, 1.801, 12.52, 0.000, 0.10, 12.52, 10.0, 10.0, "Loose, weakly loamy sand.")
-soil("LOAM.SOL", "Silt loam (NL)", "B9", 0.00, 0.45, 0.0069, 1.296, 3.10, -1.484, 0.06, 3.10, 1.50, 1.50, "Silt loam of river and loess deposits.")
+soil("LOAM.SOL", "Silt loam (NL)", "B9", 0.00, 0.45, 0.0069, 1.296, 3.10, -1.484, 0.04, 3.10, 1.50, 1.50, "Silt loam of river and loess deposits.")
 soil("CLAY.SOL", "Clay, heavy (NL)", "B12", 0.00, 0.56, 0.0221, 1.095, 5.46, -5.000, 0.04, 5.46, 0.55, 0.55, "Heavy marine clay.")
 soil("PEAT.SOL", "Peat (NL)", "B16", 0.00, 0.80, 0.0119, 1.272, 6.01, -1.249, 0.06, 6.01, 1.00, 1.00, "Peat soil of the western Netherlands.")
