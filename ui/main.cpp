@@ -1,9 +1,10 @@
 #include <QApplication>
-#include <QMainWindow>
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
 
+#include "core/SmFileManager.h"
+#include "ui/FormMain.h"
 #include "ui/QtDialogs.h"
 
 namespace {
@@ -33,11 +34,13 @@ int main(int argc, char* argv[])
     TQtDialogs dialogs;
     InstallDialogs(&dialogs);
 
-    QMainWindow window;
-    window.setWindowTitle("SEMORA Control Vivura");
-    window.resize(800, 600);
-    window.show();
-    const int rc = app.exec();
+    int rc = 0;
+    {
+        TFormMain window(TSmFileManager::ProgramDirectory());
+        window.resize(800, 600);
+        window.show();
+        rc = app.exec();
+    }
     InstallDialogs(nullptr);
     return rc;
 }
