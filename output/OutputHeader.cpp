@@ -6,6 +6,7 @@
 
 using smout::Word;
 using smout::WordsFrom;
+using smout::WordsUntil;
 
 void THeader::Reset()
 {
@@ -33,13 +34,8 @@ int THeader::ReadHeader(TDxTextFile& OutFile)
 
     // The weather file name may contain blanks: its words run up to "start".
     OutFile.NextLine();
-    WeatherFile = std::string(Word(line, 2));
-    int i = 3;
-    while (i <= line.NoOfWords() && Word(line, i) != "start") {
-        WeatherFile += ' ';
-        WeatherFile += Word(line, i);
-        ++i;
-    }
+    int i = 0;
+    WeatherFile = WordsUntil(line, 2, "start", &i);
     RunYear = i + 2 <= line.NoOfWords() ? Word(line, i + 2) : std::string_view("9999");
 
     OutFile.NextLine();

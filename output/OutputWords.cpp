@@ -18,6 +18,18 @@ std::string WordsFrom(const TDxLine& line, int no)
     return std::string(line.WordsFromView(static_cast<uint8_t>(no)));
 }
 
+std::string WordsUntil(const TDxLine& line, int first, std::string_view stop, int* stopNo)
+{
+    std::string words(Word(line, first));
+    int i = first + 1;
+    for (; i <= line.NoOfWords() && Word(line, i) != stop; ++i) {
+        words += ' ';
+        words += Word(line, i);
+    }
+    if (stopNo) *stopNo = i;
+    return words;
+}
+
 namespace {
 void AssignPadded(Str16& to, std::string_view word)
 {

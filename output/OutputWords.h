@@ -11,6 +11,9 @@ namespace smout {
 
 std::string_view Word(const TDxLine& line, int no);
 std::string WordsFrom(const TDxLine& line, int no);
+// Words first, first + 1, ... joined by single blanks, up to (not including) the first word
+// equal to stop or the end of the line; *stopNo is the number of the word where it ended.
+std::string WordsUntil(const TDxLine& line, int first, std::string_view stop, int* stopNo = nullptr);
 
 // The word right-aligned in 8 characters (a longer word stays whole), cut to 16.
 Str16 PadValue(std::string_view word);

@@ -9,6 +9,7 @@
 
 using smout::Word;
 using smout::WordsFrom;
+using smout::WordsUntil;
 
 void TPotentialOutputSum::Clear()
 {
@@ -36,11 +37,7 @@ void TPotentialOutputSum::ReadHeader(TDxTextFile& OutFile)
     if (!OutFile.SkipUntil(weather)) return;
     WeatherName = WordsFrom(line, 3);
     OutFile.NextLine();
-    WeatherFile = std::string(Word(line, 2));
-    for (int i = 3; i <= line.NoOfWords() && Word(line, i) != "start"; ++i) {
-        WeatherFile += ' ';
-        WeatherFile += Word(line, i);
-    }
+    WeatherFile = WordsUntil(line, 2, "start");
 
     OutFile.NextLine();
     if (Word(line, 3) == "name:") {
