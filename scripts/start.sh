@@ -12,8 +12,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "  xvfb-run -a $ws/program/semora-control"
   if [ -x "$ws/program/semora-batch" ]; then
     echo "Running the sample session without a window instead:"
-    cd "$ws/program" && ./semora-batch run || true
-    echo "Results are in $ws/output"
+    cd "$ws/program"
+    rc=0
+    ./semora-batch run || rc=$?
+    [ $rc -eq 0 ] && echo "Results are in $ws/output"
+    exit $rc
   fi
   exit 0
 fi
