@@ -31,17 +31,19 @@ std::string Selected(const QComboBox* box)
     return Str16(box->currentData().toByteArray().toStdString()).str();
 }
 
-std::string WorkbookName(const char* window)
+}  // namespace
+
+std::string ResultWorkbookName(const char* window)
 {
     if (!CurrentSession) return {};
     const TSmFileManager& fm = CurrentSession->FileManager;
-    return fm.OutPath() + fm.SMXName() + " " + window + ".xlsx";
+    // Absolute, so that a later change of the current folder cannot move it.
+    const std::filesystem::path dir = std::filesystem::absolute(dx::ResolveCase(fm.OutPath()));
+    return (dir / (fm.SMXName() + " " + window + ".xlsx")).lexically_normal().string();
 }
 
-}  // namespace
-
 TFormDetailedOutput::TFormDetailedOutput(QWidget* parent)
-    : QDialog(parent), m_excel(WorkbookName("detailed"))
+    : QDialog(parent), m_excel(ResultWorkbookName("detailed"))
 {
     TBusyCursor busy;
     setObjectName("FormDetailedOutput");

@@ -18,6 +18,9 @@ class TBalanceTab;
 class TNutrientsTab;
 class TRunTab;
 
+// Where a result window's workbook goes: the output folder, named after the window and the session.
+std::string ResultWorkbookName(const char* window);
+
 class TFormDetailedOutput : public QDialog {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/SmSession.h"
+#include "results/FormDetailedOutput.h"
 #include "results/OutputGrid.h"
 #include "results/ResultText.h"
 #include "results/SummaryTabs.h"
@@ -27,16 +28,10 @@ void Step(F step)
     }
 }
 
-std::string WorkbookName()
-{
-    if (!CurrentSession) return {};
-    const TSmFileManager& fm = CurrentSession->FileManager;
-    return fm.OutPath() + fm.SMXName() + " summary.xlsx";
-}
 
 }  // namespace
 
-TFormOutputSummary::TFormOutputSummary(QWidget* parent) : QDialog(parent), m_excel(WorkbookName())
+TFormOutputSummary::TFormOutputSummary(QWidget* parent) : QDialog(parent), m_excel(ResultWorkbookName("summary"))
 {
     setObjectName("FormOutputSummary");
     setWindowTitle("Output summary");
