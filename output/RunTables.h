@@ -38,7 +38,7 @@ public:
     // the first row), which then becomes the current line; without one the current line stays.
     void ReadColumnNames(TDxTextFile& OutFile);
 
-    Str16 RainYear;  // kept empty by the reader
+    Str16 RainYear;                   // kept empty by the reader
     std::array<std::string, 4> Info;  // Info[1..3]; Info[0] unused
     // The names the model wrote over this run's table; runs of one file may differ (groundwater
     // varied by reruns), so the layout is read per run rather than from the file's flags.

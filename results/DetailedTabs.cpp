@@ -80,7 +80,7 @@ TRunTab::TRunTab(bool waterLimited, QWidget* parent) : QWidget(parent), m_waterL
     };
     addPair("sowing date:", "lblSowingDate" + s, 5, 0);
     addPair("emergence date:", "lblEmergenceDate" + s, 5, 2);
-    if (waterLimited) addPair("start date waterbalance:", "lblStartday" + s, 6, 0);
+    if (waterLimited) addPair("start date waterbalance:", "lblStartday" + s, 6, 2);
     m_excel = new QPushButton("Excel", this);
     m_excel->setObjectName(waterLimited ? "btnExcelWaterlimited" : "btnExcelPotential");
     header->addWidget(m_excel, 5, 5, Qt::AlignRight);
@@ -118,18 +118,17 @@ TRunTab::TRunTab(bool waterLimited, QWidget* parent) : QWidget(parent), m_waterL
     layout->addWidget(m_grid, 1);
 
     if (waterLimited)
-        layout->addWidget(SummaryGroup({"HALT", "ANTH", "TWRT", "TWLV", "TWST", "TWSO", "TAGP", "HINDEX", "TRC", "GASST",
-                                        "MREST", "wet", "dry"},
-                                       {"lblHaltw", "lblAnthw", "lblTwrtw", "lblTwlvw", "lblTwstw", "lblTwsow",
-                                        "lblTagpw", "lblHindexw", "lblTrcw", "lblGasstw", "lblMrestw", "lblwetw",
-                                        "lbldryw"},
-                                       m_summary, this));
+        layout->addWidget(SummaryGroup(
+            {"HALT", "ANTH", "TWRT", "TWLV", "TWST", "TWSO", "TAGP", "HINDEX", "TRC", "GASST", "MREST", "wet", "dry"},
+            {"lblHaltw", "lblAnthw", "lblTwrtw", "lblTwlvw", "lblTwstw", "lblTwsow", "lblTagpw", "lblHindexw",
+             "lblTrcw", "lblGasstw", "lblMrestw", "lblwetw", "lbldryw"},
+            m_summary, this));
     else
-        layout->addWidget(SummaryGroup({"HALT", "ANTH", "TWRT", "TWLV", "TWST", "TWSO", "TAGP", "HINDEX", "TRANSP",
-                                        "TRC", "GASST", "MREST"},
-                                       {"lblHALTp", "lblANTHp", "lblTWRTp", "lblTWLVp", "lblTWSTp", "lblTWSOp",
-                                        "lblTAGPp", "lblHINDEXp", "lblTRANSPp", "lblTRCp", "lblGASSTp", "lblMRESTp"},
-                                       m_summary, this));
+        layout->addWidget(SummaryGroup(
+            {"HALT", "ANTH", "TWRT", "TWLV", "TWST", "TWSO", "TAGP", "HINDEX", "TRANSP", "TRC", "GASST", "MREST"},
+            {"lblHALTp", "lblANTHp", "lblTWRTp", "lblTWLVp", "lblTWSTp", "lblTWSOp", "lblTAGPp", "lblHINDEXp",
+             "lblTRANSPp", "lblTRCp", "lblGASSTp", "lblMRESTp"},
+            m_summary, this));
 }
 
 void TRunTab::ShowHeader(const TPotentialOutput* run)
@@ -231,22 +230,35 @@ TBalanceTab::TBalanceTab(QWidget* parent) : QWidget(parent)
     };
     m_whole = new QGroupBox(" WATER BALANCE WHOLE SYSTEM  (1 dimens. column; cm) ", this);
     m_whole->setObjectName("GbWaterBalance");
-    fill(m_whole, {{0, 0, "init max root zone:", "mmInitMaxRootZone"}, {0, 1, "final max root zone:", "mmFinalMaxRootZone"},
-                   {0, 2, "change: ", "mmChange1"}, {1, 0, "init surf storage:", "mmInitSurfStorage"},
-                   {1, 1, "final surf storage:", "mmFinalSurfStorage"}, {1, 2, "change: ", "mmChange2"},
-                   {2, 0, "irrigation:", "mmIrrigation"}, {2, 1, "evap water surface:", "mmEvapWaterSurface"},
-                   {3, 0, "rainfall:", "mmRainfall"}, {3, 1, "evap soil surface:", "mmEvapSoilSurface"},
-                   {4, 1, "transpiration:", "mmTranspiration"}, {4, 2, "to atmos:", "mmToAtmos"},
-                   {5, 1, "surface runoff:", "mmSurfaceRunoff"}, {6, 1, "lost to deep soil:", "mmLostToDeepSoil"},
-                   {7, 0, "TOTAL INIT + IN:", "mmTotalInitIn"}, {7, 1, "TOTAL FINAL + OUT:", "mmTotalFinalOut"},
+    fill(m_whole, {{0, 0, "init max root zone:", "mmInitMaxRootZone"},
+                   {0, 1, "final max root zone:", "mmFinalMaxRootZone"},
+                   {0, 2, "change: ", "mmChange1"},
+                   {1, 0, "init surf storage:", "mmInitSurfStorage"},
+                   {1, 1, "final surf storage:", "mmFinalSurfStorage"},
+                   {1, 2, "change: ", "mmChange2"},
+                   {2, 0, "irrigation:", "mmIrrigation"},
+                   {2, 1, "evap water surface:", "mmEvapWaterSurface"},
+                   {3, 0, "rainfall:", "mmRainfall"},
+                   {3, 1, "evap soil surface:", "mmEvapSoilSurface"},
+                   {4, 1, "transpiration:", "mmTranspiration"},
+                   {4, 2, "to atmos:", "mmToAtmos"},
+                   {5, 1, "surface runoff:", "mmSurfaceRunoff"},
+                   {6, 1, "lost to deep soil:", "mmLostToDeepSoil"},
+                   {7, 0, "TOTAL INIT + IN:", "mmTotalInitIn"},
+                   {7, 1, "TOTAL FINAL + OUT:", "mmTotalFinalOut"},
                    {7, 2, "checksum:", "mmCheckSum1"}});
     auto* root = new QGroupBox(" WATER BALANCE ROOT ZONE ", this);
     root->setObjectName("GbWaterBalanceRoot");
-    fill(root, {{0, 0, "init water stock:", "mmInitWaterStock"}, {0, 1, "final water stock:", "mmFinalWaterStock"},
-                {1, 0, "infiltration:", "mmInfiltration"}, {1, 1, "evap soil surface:", "mmEvapSoilSurfaceRoot"},
-                {2, 0, "added by root growth:", "mmAddedByRootGrowth"}, {2, 1, "transpiration:", "mmTranspirationRoot"},
-                {3, 0, "capillary rise:", "mmCapillaryRise"}, {3, 1, "percolation:", "mmPerculation"},
-                {4, 0, "TOTAL INIT + IN:", "mmTotalInitInRoot"}, {4, 1, "FINAL + OUT:", "mmFinalOut"},
+    fill(root, {{0, 0, "init water stock:", "mmInitWaterStock"},
+                {0, 1, "final water stock:", "mmFinalWaterStock"},
+                {1, 0, "infiltration:", "mmInfiltration"},
+                {1, 1, "evap soil surface:", "mmEvapSoilSurfaceRoot"},
+                {2, 0, "added by root growth:", "mmAddedByRootGrowth"},
+                {2, 1, "transpiration:", "mmTranspirationRoot"},
+                {3, 0, "capillary rise:", "mmCapillaryRise"},
+                {3, 1, "percolation:", "mmPerculation"},
+                {4, 0, "TOTAL INIT + IN:", "mmTotalInitInRoot"},
+                {4, 1, "FINAL + OUT:", "mmFinalOut"},
                 {4, 2, "checksum:", "mmCheckSum2"}});
     m_capillary = findChild<QLineEdit*>("mmCapillaryRise");
     layout->addWidget(m_whole);
@@ -266,23 +278,38 @@ void TBalanceTab::ShowBalance(const TWaterBalance* balance, bool groundwater)
             f->clear();
         return;
     }
-    m_whole->setTitle(FileText(balance->Title) + " ");
+    // A file without whole-system balances has no title for it: the design caption stays.
+    if (!balance->Title.empty()) m_whole->setTitle(FileText(balance->Title) + " ");
     const TWaterBalance& b = *balance;
     const std::pair<const char*, const Str16*> values[] = {
-        {"mmInitMaxRootZone", &b.InitMaxRootZone},   {"mmFinalMaxRootZone", &b.FinalMaxRootZone},
-        {"mmChange1", &b.Change1},                   {"mmInitSurfStorage", &b.InitSurfStorage},
-        {"mmFinalSurfStorage", &b.FinalSurfStorage}, {"mmChange2", &b.Change2},
-        {"mmIrrigation", &b.Irrigation},             {"mmEvapWaterSurface", &b.EvapWaterSurface},
-        {"mmRainfall", &b.Rainfall},                 {"mmEvapSoilSurface", &b.EvapSoilSurface},
-        {"mmTranspiration", &b.Transpiration},       {"mmToAtmos", &b.ToAtmos},
-        {"mmSurfaceRunoff", &b.SurfaceRunoff},       {"mmLostToDeepSoil", &b.LostToDeepSoil},
-        {"mmTotalInitIn", &b.TotalInitIn},           {"mmTotalFinalOut", &b.TotalFinalOut},
-        {"mmCheckSum1", &b.CheckSum1},               {"mmInitWaterStock", &b.InitialWaterStock},
-        {"mmFinalWaterStock", &b.FinalWaterStock},   {"mmInfiltration", &b.Infiltration},
-        {"mmEvapSoilSurfaceRoot", &b.EvapSoilSurfaceRoot}, {"mmAddedByRootGrowth", &b.AddedByRootGrowth},
-        {"mmTranspirationRoot", &b.TranspirationRoot},     {"mmCapillaryRise", &b.CapillaryRise},
-        {"mmPerculation", &b.Perculation},           {"mmTotalInitInRoot", &b.TotalInitInRoot},
-        {"mmFinalOut", &b.FinalOut},                 {"mmCheckSum2", &b.Checksum2},
+        {"mmInitMaxRootZone", &b.InitMaxRootZone},
+        {"mmFinalMaxRootZone", &b.FinalMaxRootZone},
+        {"mmChange1", &b.Change1},
+        {"mmInitSurfStorage", &b.InitSurfStorage},
+        {"mmFinalSurfStorage", &b.FinalSurfStorage},
+        {"mmChange2", &b.Change2},
+        {"mmIrrigation", &b.Irrigation},
+        {"mmEvapWaterSurface", &b.EvapWaterSurface},
+        {"mmRainfall", &b.Rainfall},
+        {"mmEvapSoilSurface", &b.EvapSoilSurface},
+        {"mmTranspiration", &b.Transpiration},
+        {"mmToAtmos", &b.ToAtmos},
+        {"mmSurfaceRunoff", &b.SurfaceRunoff},
+        {"mmLostToDeepSoil", &b.LostToDeepSoil},
+        {"mmTotalInitIn", &b.TotalInitIn},
+        {"mmTotalFinalOut", &b.TotalFinalOut},
+        {"mmCheckSum1", &b.CheckSum1},
+        {"mmInitWaterStock", &b.InitialWaterStock},
+        {"mmFinalWaterStock", &b.FinalWaterStock},
+        {"mmInfiltration", &b.Infiltration},
+        {"mmEvapSoilSurfaceRoot", &b.EvapSoilSurfaceRoot},
+        {"mmAddedByRootGrowth", &b.AddedByRootGrowth},
+        {"mmTranspirationRoot", &b.TranspirationRoot},
+        {"mmCapillaryRise", &b.CapillaryRise},
+        {"mmPerculation", &b.Perculation},
+        {"mmTotalInitInRoot", &b.TotalInitInRoot},
+        {"mmFinalOut", &b.FinalOut},
+        {"mmCheckSum2", &b.Checksum2},
     };
     for (const auto& [name, value] : values)
         findChild<QLineEdit*>(name)->setText(ValueText(value->view()));
@@ -303,9 +330,10 @@ TNutrientsTab::TNutrientsTab(QWidget* parent) : QWidget(parent)
         m_rec[j]->setText(rec[j]);
         grid->addWidget(m_rec[j], 1, j + 1);
     }
-    auto* rule = new QLabel("------------------------------------------------------ Crop production "
-                            "----------------------------------------------------",
-                            box);
+    auto* rule = new QLabel(
+        "------------------------------------------------------ Crop production "
+        "----------------------------------------------------",
+        box);
     rule->setAlignment(Qt::AlignCenter);
     grid->addWidget(rule, 2, 0, 1, 4);
     const char* headings[] = {"Potential", "Nutrient limited", "Water limited"};
@@ -314,8 +342,8 @@ TNutrientsTab::TNutrientsTab(QWidget* parent) : QWidget(parent)
         h->setAlignment(Qt::AlignRight);
         grid->addWidget(h, 3, j + 1);
     }
-    const char* rows[] = {"Leaves:",         "Stems:",        "Storage organ", "Ratio SO/straw:",
-                          "Harvest index:",  "Fertilizer N:", "Fertilizer P:", "Fertilizer K:"};
+    const char* rows[] = {"Leaves:",        "Stems:",        "Storage organ", "Ratio SO/straw:",
+                          "Harvest index:", "Fertilizer N:", "Fertilizer P:", "Fertilizer K:"};
     const char* fields[] = {"mmLeaves",       "mmStems",       "mmStorageOrgan", "mmRatio",
                             "mmHarvestIndex", "mmFertilizerN", "mmFertilizerP",  "mmFertilizerK"};
     for (int r = 0; r < 8; ++r) {

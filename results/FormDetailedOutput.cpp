@@ -42,8 +42,7 @@ std::string ResultWorkbookName(const char* window)
     return (dir / (fm.SMXName() + " " + window + ".xlsx")).lexically_normal().string();
 }
 
-TFormDetailedOutput::TFormDetailedOutput(QWidget* parent)
-    : QDialog(parent), m_excel(ResultWorkbookName("detailed"))
+TFormDetailedOutput::TFormDetailedOutput(QWidget* parent) : QDialog(parent), m_excel(ResultWorkbookName("detailed"))
 {
     TBusyCursor busy;
     setObjectName("FormDetailedOutput");
@@ -56,11 +55,14 @@ TFormDetailedOutput::TFormDetailedOutput(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto selector = [&](const char* caption, const char* name) {
-        top->addWidget(new QLabel(caption, this));
+        auto* label = new QLabel(caption, this);
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        top->addWidget(label);
         auto* box = new QComboBox(this);
         box->setObjectName(name);
-        box->setMinimumWidth(name == std::string("cbRunName") ? 140 : 70);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // Wide enough for a 16-character run name or a year, and no wider, so the row fits the minimum size.
+        box->setMinimumContentsLength(name == std::string("cbRunName") ? 12 : 4);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         top->addWidget(box);
         connect(box, &QComboBox::currentIndexChanged, this, [this] { ShowSelection(); });
         return box;

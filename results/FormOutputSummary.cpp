@@ -28,7 +28,6 @@ void Step(F step)
     }
 }
 
-
 }  // namespace
 
 TFormOutputSummary::TFormOutputSummary(QWidget* parent) : QDialog(parent), m_excel(ResultWorkbookName("summary"))
@@ -92,7 +91,8 @@ TFormOutputSummary::~TFormOutputSummary() { m_excel.SetVisible(false); }
 
 void TFormOutputSummary::ShowPotentialRun(int index)
 {
-    Step([&] { tsPotential->ShowRun(m_output->PotentialOutputList.at(static_cast<std::size_t>(index)).Object, index); });
+    Step(
+        [&] { tsPotential->ShowRun(m_output->PotentialOutputList.at(static_cast<std::size_t>(index)).Object, index); });
 }
 
 void TFormOutputSummary::ShowWaterLimitedRun(int index)

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -76,7 +77,8 @@ QVariant TOutputTableModel::data(const QModelIndex& index, int role) const
 
 QVariant TOutputTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
     QStringList lines;
     for (const QStringList& row : m_headings)
         lines << row.value(section);
@@ -107,12 +109,23 @@ TOutputGrid::TOutputGrid(const QString& objectName, QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
 }
 
+int TOutputGrid::FittingWidth(int column, int width) const
+{
+    // The widths were chosen for small fonts: a column is widened to show its heading and a
+    // value of seven digits whole.
+    const QFontMetrics fm(font());
+    int need = fm.horizontalAdvance("0000000") + 8;
+    for (const QString& line : m_model->headerData(column, Qt::Horizontal).toString().split('\n'))
+        need = std::max(need, QFontMetrics(horizontalHeader()->font()).horizontalAdvance(line) + 10);
+    return std::max(width, need);
+}
+
 void TOutputGrid::SetDefaultColumnWidth(int width)
 {
     horizontalHeader()->setDefaultSectionSize(width);
     for (int c = 0; c < m_model->columnCount(); ++c) {
         setColumnHidden(c, false);
-        setColumnWidth(c, width);
+        setColumnWidth(c, FittingWidth(c, width));
     }
 }
 
@@ -120,7 +133,7 @@ void TOutputGrid::SetColumnWidths(const std::vector<int>& widths)
 {
     for (int c = 0; c < static_cast<int>(widths.size()) && c < m_model->columnCount(); ++c) {
         setColumnHidden(c, widths[c] == 0);
-        if (widths[c] > 0) setColumnWidth(c, widths[c]);
+        if (widths[c] > 0) setColumnWidth(c, FittingWidth(c, widths[c]));
     }
 }
 

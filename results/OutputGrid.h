@@ -55,7 +55,8 @@ public:
     explicit TOutputGrid(const QString& objectName, QWidget* parent = nullptr);
 
     TOutputTableModel* Model() const { return m_model; }
-    // Every column this wide; a width of 0 hides the column.
+    // Every column at least this wide (wider where its heading or values would not fit); a
+    // width of 0 hides the column.
     void SetColumnWidths(const std::vector<int>& widths);
     void SetDefaultColumnWidth(int width);
     // The selected cells as lines of tab-separated text, the rows and columns in grid order.
@@ -65,5 +66,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    int FittingWidth(int column, int width) const;
     TOutputTableModel* m_model;
 };

@@ -80,17 +80,18 @@ TYearTab::TYearTab(bool waterLimited, QWidget* parent) : QWidget(parent), m_wate
     header->addWidget(m_excel, 0, 3, Qt::AlignRight | Qt::AlignTop);
     layout->addLayout(header);
 
-    auto* caption = new QLabel(waterLimited ? "SUMMARY WATER-LIMITED PRODUCTION" : "SUMMARY POTENTIAL PRODUCTION", this);
+    auto* caption =
+        new QLabel(waterLimited ? "SUMMARY WATER-LIMITED PRODUCTION" : "SUMMARY POTENTIAL PRODUCTION", this);
     caption->setAlignment(Qt::AlignCenter);
     layout->addWidget(caption);
 
-    const QStringList years =
-        waterLimited ? QStringList{"YEAR", "RUNNAM", "SET",    "SOW", "EM",    "DUR",    "TWLV",
-                                   "TWST", "TWSO",   "TAGP",   "LAIM", "HINDEX", "TRC",   "RAINT",
-                                   "DELWAT", "TRAT", "EVSOL", "LOSST", "TSR",  "RYLD",   "RAGP"}
-                     : QStringList{"YR",   "RUNNAM", "SET",  "SOW",  "-->",    "EM",  "ANT",   "FLWR",
-                                   "DUR",  "HALT",   "TWRT", "TWLV", "TWST",   "TWSO", "TAGP", "LAIM",
-                                   "HINDEX", "TRC",  "GASST", "MREST", "TRANSP", "EVSOL"};
+    const QStringList years = waterLimited
+                                  ? QStringList{"YEAR",   "RUNNAM", "SET",   "SOW",   "EM",     "DUR",  "TWLV",
+                                                "TWST",   "TWSO",   "TAGP",  "LAIM",  "HINDEX", "TRC",  "RAINT",
+                                                "DELWAT", "TRAT",   "EVSOL", "LOSST", "TSR",    "RYLD", "RAGP"}
+                                  : QStringList{"YR",     "RUNNAM", "SET",   "SOW",   "-->",    "EM",   "ANT",  "FLWR",
+                                                "DUR",    "HALT",   "TWRT",  "TWLV",  "TWST",   "TWSO", "TAGP", "LAIM",
+                                                "HINDEX", "TRC",    "GASST", "MREST", "TRANSP", "EVSOL"};
     m_grid = new TOutputGrid(waterLimited ? "SgWaterLimited" : "SgPotential", this);
     m_grid->Model()->SetHeadings({years});
     m_grid->SetDefaultColumnWidth(50);
@@ -98,8 +99,8 @@ TYearTab::TYearTab(bool waterLimited, QWidget* parent) : QWidget(parent), m_wate
     layout->addWidget(m_grid, 1);
 
     const QStringList means =
-        waterLimited ? QStringList{"DUR", "TWLV", "TWST", "TWSO", "TAGP", "LAIM", "HINDEX", "TRC", "RAINT", "DELWAT",
-                                   "TRAT", "EVSOL", "LOSST", "RYLD", "RAGP"}
+        waterLimited ? QStringList{"DUR",   "TWLV",   "TWST", "TWSO",  "TAGP",  "LAIM", "HINDEX", "TRC",
+                                   "RAINT", "DELWAT", "TRAT", "EVSOL", "LOSST", "RYLD", "RAGP"}
                      : QStringList{"DUR", "TWLV", "TWST", "TWSO", "TAGP", "LAIM", "HINDEX", "TRC", "TRANSP", "EVSOL"};
     m_meanGrid = new TOutputGrid(waterLimited ? "SgWaterLimitedMean" : "SgPotentialMean", this);
     m_meanGrid->Model()->SetHeadings({means});
@@ -155,9 +156,10 @@ void TYearTab::ShowGroundwater(const TPotentialOutputSum& firstWater)
 
 std::vector<std::string> TYearTab::HeaderPairs() const
 {
-    std::vector<std::string> pairs{"WEATHER:", m_weather->text().toStdString(), "CROP:", m_crop->text().toStdString(),
-                                   "SOIL:",    m_soil->text().toStdString(),    "RUNNAM:", m_runs->currentText().toStdString(),
-                                   "RAIN:",    m_rain->text().toStdString()};
+    std::vector<std::string> pairs{
+        "WEATHER:", m_weather->text().toStdString(), "CROP:",   m_crop->text().toStdString(),
+        "SOIL:",    m_soil->text().toStdString(),    "RUNNAM:", m_runs->currentText().toStdString(),
+        "RAIN:",    m_rain->text().toStdString()};
     if (m_waterLimited) {
         pairs.push_back("");
         pairs.push_back(m_groundwater->text().toStdString());
