@@ -3,6 +3,7 @@
 #include <memory>
 #include <system_error>
 
+#include "output/TableColumns.h"
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
 #include "textio/DxTextFile.h"
@@ -68,16 +69,24 @@ void TRunOutput::ReadWaterLimitedOutput(TDxTextFile& OutFile, THeader aHeader)
     e.Key = aHeader.RunName.str();
     e.Object.Header = std::move(aHeader);
     e.Object.ReadInfo(OutFile);
+    e.Object.ReadColumnNames(OutFile);
     e.Object.Days.reserve(m_daysHint);
     e.Object.ReadDaysSummary(OutFile);
     m_daysHint = e.Object.Days.size();
-    if (HasWaterBalance || HasRootZone) ReadBalance(OutFile, e.Object.Header);
+    if (HasWaterBalance || HasRootZone)
+        ReadBalance(OutFile, e.Object.Header, RunHasGroundwater(e.Object, HasGroundwater));
 }
 
 void TRunOutput::ReadBalance(TDxTextFile& OutFile, const THeader& aHeader)
 {
+    ReadBalance(OutFile, aHeader, HasGroundwater);
+}
+
+void TRunOutput::ReadBalance(TDxTextFile& OutFile, const THeader& aHeader, bool hasGw)
+{
     TWaterBalance balance;
-    balance.ReadBalance(OutFile, HasGroundwater, HasWaterBalance, HasRootZone);
+    balance.ReadBalance(OutFile, hasGw, HasWaterBalance, HasRootZone);
+    balance.Groundwater = hasGw;
     balance.RunName = aHeader.RunName;
     balance.RunYear = aHeader.RunYear;
     balance.RainYear = aHeader.RainYear;

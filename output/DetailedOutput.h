@@ -22,6 +22,8 @@ public:
     void ReadPotentialOutput(TDxTextFile& OutFile, THeader aHeader);
     void ReadWaterLimitedOutput(TDxTextFile& OutFile, THeader aHeader);
     void ReadBalance(TDxTextFile& OutFile, const THeader& aHeader);
+    // The balance of a run whose own table showed its layout (hasGw), whatever the file's flag.
+    void ReadBalance(TDxTextFile& OutFile, const THeader& aHeader, bool hasGw);
     void ReadNutrients(TDxTextFile& OutFile);
     // Rewinds the file; when the presence scan found nutrient blocks, to just before the
     // first of them, so that ReadNutrients need not pass over the runs once more.

@@ -2,6 +2,7 @@
 
 #include "output/OutputWords.h"
 #include "textio/DxTextFile.h"
+#include "textio/StrUtils.h"
 
 void TPotentialOutput::Clear()
 {
@@ -54,6 +55,7 @@ void TWaterLimitedOutput::Clear()
     RainYear.clear();
     for (auto& s : Info)
         s.clear();
+    ColumnNames.clear();
 }
 
 void TWaterLimitedOutput::ReadInfo(TDxTextFile& OutFile)
@@ -65,4 +67,24 @@ void TWaterLimitedOutput::ReadInfo(TDxTextFile& OutFile)
     Info[2] = line.Str();
     OutFile.NextLine();
     Info[3] = line.Str();
+}
+
+void TWaterLimitedOutput::ReadColumnNames(TDxTextFile& OutFile)
+{
+    const std::uint64_t from = OutFile.LineStart();
+    TDxLine& line = OutFile.Line();
+    while (OutFile.NextLine()) {
+        if (line.NoOfWords() == 0) continue;
+        if (line.MatchNo("YEAR", 1)) {
+            ColumnNames.clear();
+            for (int k = 1; k <= line.NoOfWords(); ++k)
+                ColumnNames.emplace_back(smout::Word(line, k));
+            return;
+        }
+        // A row or the next run comes first: this table has no name line.
+        if (IsInteger(line.WordView(1)) || line.MatchNo("RUNNAM", 1)) break;
+    }
+    // Back to the line that was current, so the table is read from where it always was.
+    OutFile.SeekLine(from);
+    OutFile.NextLine();
 }

@@ -2,6 +2,7 @@
 // The day table and season totals of one run of the detailed output file.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "output/OutputHeader.h"
 #include "output/OutputList.h"
@@ -33,7 +34,13 @@ public:
     // Info[1] is the current line (the production level line), Info[2] and Info[3] the
     // second and third lines after it.
     void ReadInfo(TDxTextFile& OutFile);
+    // Takes the column names from the table's own name line (the line beginning "YEAR" before
+    // the first row), which then becomes the current line; without one the current line stays.
+    void ReadColumnNames(TDxTextFile& OutFile);
 
-    Str16 RainYear;  // kept empty by the reader
+    Str16 RainYear;                   // kept empty by the reader
     std::array<std::string, 4> Info;  // Info[1..3]; Info[0] unused
+    // The names the model wrote over this run's table; runs of one file may differ (groundwater
+    // varied by reruns), so the layout is read per run rather than from the file's flags.
+    std::vector<std::string> ColumnNames;
 };

@@ -49,6 +49,8 @@ public:
     Str16 TranspirationRoot;
     Str16 Perculation;
     Str16 FinalOut;
+    // The layout the balance was read with (set by the detailed output reader).
+    bool Groundwater = false;
 
 private:
     bool ReadWholeSystem(TDxTextFile& OutFile, bool hasGw);

@@ -3,7 +3,7 @@
 set -eu
 packages="cmake g++ make clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
 qt6-base-dev libqt6opengl6-dev qt6-charts-dev libgl-dev libxlsxwriter-dev nlohmann-json3-dev libcli11-dev
-locales-all xvfb xauth xdg-utils gawk"
+locales-all xvfb xauth xdg-utils gawk python3-openpyxl"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
