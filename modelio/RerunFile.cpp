@@ -17,7 +17,10 @@ namespace {
 constexpr std::size_t LineWidth = 80;
 
 // The run name of a rerun: the value of its first variable.
-std::string RunName(const TRerunEntry& rerun) { return rerun.Vars.empty() ? std::string() : rerun.Vars.front().Var.Value(); }
+std::string RunName(const TRerunEntry& rerun)
+{
+    return rerun.Vars.empty() ? std::string() : rerun.Vars.front().Var.Value();
+}
 
 void CheckUniqueRunNames(const TSmRerun& Rerun)
 {
@@ -47,9 +50,11 @@ std::vector<std::string> SplitAtBlanks(std::string_view text)
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') ++i;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
         const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ') ++i;
+        while (i < text.size() && text[i] != ' ')
+            ++i;
         if (i > start) words.emplace_back(text.substr(start, i - start));
     }
     return words;
@@ -152,11 +157,14 @@ void WriteRerunFile(TSmSession& session)
     WriteInputFile(session.FileManager.ReRunFullName(), RerunFileBody(session.Rerun, session.FileManager));
 }
 
-void ReadRerunFile(TSmSession& session) { ReadRerunFile(session.Rerun, SessionInputFileName(session.FileManager, "rr.rer")); }
-
-void ReadRerunFile(TSmRerun& Rerun, const std::string& fileName)
+bool ReadRerunFile(TSmSession& session)
 {
-    if (!InputFileFound(fileName)) return;
+    return ReadRerunFile(session.Rerun, SessionInputFileName(session.FileManager, "rr.rer"));
+}
+
+bool ReadRerunFile(TSmRerun& Rerun, const std::string& fileName)
+{
+    if (!InputFileFound(fileName)) return false;
     TDxTextFile file(fileName);
     file.SetWordSep("=");
     bool found = false;
@@ -165,7 +173,7 @@ void ReadRerunFile(TSmRerun& Rerun, const std::string& fileName)
             found = true;
             break;
         }
-    if (!found) return;
+    if (!found) return true;
 
     Rerun.RerunList.clear();
     int r = 0;
@@ -173,7 +181,8 @@ void ReadRerunFile(TSmRerun& Rerun, const std::string& fileName)
         std::string text = file.Line().Str();
         if (text.empty() || IsDescriptionLine(text)) continue;
         // Continuation lines of a table value.
-        while (!text.empty() && text.back() == ',' && file.NextLine()) text += file.Line().Str();
+        while (!text.empty() && text.back() == ',' && file.NextLine())
+            text += file.Line().Str();
         const std::vector<std::string> words = SplitAtBlanks(text);
         if (words.empty()) continue;
         if (static_cast<int>(Rerun.RerunList.size()) < r + 1) {
@@ -192,4 +201,5 @@ void ReadRerunFile(TSmRerun& Rerun, const std::string& fileName)
         }
         if (!open) ++r;
     } while (file.NextLine());
+    return true;
 }

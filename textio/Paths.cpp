@@ -81,10 +81,7 @@ bool SameText(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string UpperFileName(std::string_view path)
-{
-    return ExtractFilePath(path) + UpperCase(ExtractFileName(path));
-}
+std::string UpperFileName(std::string_view path) { return ExtractFilePath(path) + UpperCase(ExtractFileName(path)); }
 
 fs::path ResolveCase(const fs::path& path)
 {
@@ -121,8 +118,8 @@ static fs::path TempNameFor(const fs::path& target)
 {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = target.parent_path();
-    std::string name = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
-                       std::to_string(counter++);
+    std::string name =
+        "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     return dir.empty() ? fs::path(name) : dir / name;
 }
 
@@ -155,7 +152,7 @@ void TAtomicFile::Write(std::string_view data)
     }
 }
 
-void TAtomicFile::Commit()
+void TAtomicFile::Finish()
 {
     if (!m_failed && ::fsync(m_fd) != 0 && errno != EINVAL) {
         m_failed = true;
@@ -167,8 +164,20 @@ void TAtomicFile::Commit()
     }
     m_fd = -1;
     if (m_failed) throw std::system_error(m_errno, std::generic_category(), m_target.string());
+}
+
+void TAtomicFile::Commit()
+{
+    Finish();
     CommitReplace(m_temp, m_target);
     m_committed = true;
+}
+
+fs::path TAtomicFile::Keep()
+{
+    Finish();
+    m_committed = true;
+    return m_temp;
 }
 
 void CommitReplace(const fs::path& temp, const fs::path& target)

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/SmCommands.h"
+#include "core/SmRunLock.h"
 #include "core/SmWindow.h"
 #include "tests/modelio/InputsWorkspace.h"
 #include "tests/support/FakeFileDialogs.h"
@@ -42,11 +43,12 @@ struct TCommandsFixture {
     {
         commands.OnCaption = [this](const std::string& c) { captions.push_back(c); };
     }
-    // The run directory's files, sorted, without the folder.
+    // The run directory's files, sorted, without the folder and without the run folder's lock.
     std::vector<std::string> RunioFiles() const
     {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(ws.Runio())) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(ws.Runio()))
+            if (e.path().filename() != TSmRunLock::FileName) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -147,7 +149,8 @@ TEST(SaveSessionAs, CancelledOrRefusedWritesNothing)
         std::vector<std::string> dialogTexts;
     } cases[] = {
         {"cancelled", [](TCommandsFixture& f) { f.files.QueueCancel(); }, {}},
-        {"the working name", [](TCommandsFixture& f) { f.files.QueueFile(f.ws.Runio("smx.smx")); },
+        {"the working name",
+         [](TCommandsFixture& f) { f.files.QueueFile(f.ws.Runio("smx.smx")); },
          {"SMX is not allowed as name for a session."}},
         {"too long, Cancel",
          [](TCommandsFixture& f) {
@@ -166,7 +169,8 @@ TEST(SaveSessionAs, CancelledOrRefusedWritesNothing)
         EXPECT_TRUE(f.captions.empty());
         EXPECT_TRUE(f.window.calls.empty());
         std::vector<std::string> texts;
-        for (const auto& shown : f.ws.dialogs.shown) texts.push_back(shown.text);
+        for (const auto& shown : f.ws.dialogs.shown)
+            texts.push_back(shown.text);
         EXPECT_EQ(texts, c.dialogTexts);
     }
 }

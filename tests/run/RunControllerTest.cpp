@@ -1,15 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "core/SmFileManager.h"
+#include "core/SmRunLock.h"
 #include "core/SmSession.h"
 #include "core/SmWindow.h"
 #include "run/RunController.h"
 #include "run/RunScript.h"
-#include "tests/support/FakeDialogs.h"
 #include "tests/modelio/InputsWorkspace.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 #include "textio/DxErrors.h"
 
@@ -55,7 +59,8 @@ struct RunWorkspace {
     ~RunWorkspace() { FreeVariableTable(); }
     void Model(const std::string& body)
     {
-        const std::string name = dir.Write(fs::relative(root / "program/semora", dir.path()).string(), "#!/bin/sh\n" + body);
+        const std::string name =
+            dir.Write(fs::relative(root / "program/semora", dir.path()).string(), "#!/bin/sh\n" + body);
         ::chmod(name.c_str(), 0755);
     }
     bool Run()
@@ -86,15 +91,17 @@ TEST(RunController, SuccessKeepsTheOutput)
 TEST(RunController, ErrorInTheLogShowsItAndRemovesTheOutput)
 {
     RunWorkspace ws;
-    ws.Model("echo 'Reading crop data'\necho '   ERROR in CROP file: parameter X missing'\n"
-             "echo '   check the crop file'\necho 'Press Enter to continue'\necho 'after'\n"
-             "echo out > ../output/SMX.OUT\necho pps > ../output/SMX.PPS\n");
+    ws.Model(
+        "echo 'Reading crop data'\necho '   ERROR in CROP file: parameter X missing'\n"
+        "echo '   check the crop file'\necho 'Press Enter to continue'\necho 'after'\n"
+        "echo out > ../output/SMX.OUT\necho pps > ../output/SMX.PPS\n");
     const TSmFileManager& fm = ws.session->FileManager;
     EXPECT_FALSE(ws.Run());
     EXPECT_EQ(ws.dialogs.Texts("Error"), std::vector<std::string>{"Simulation failed."});
-    EXPECT_EQ(ws.dialogs.Texts("Info"),
-              std::vector<std::string>{"ERROR in CROP file: parameter X missing\r\n   check the crop file\r\n(See also " +
-                                       fm.LogFullName() + ")"});
+    EXPECT_EQ(
+        ws.dialogs.Texts("Info"),
+        std::vector<std::string>{"ERROR in CROP file: parameter X missing\r\n   check the crop file\r\n(See also " +
+                                 fm.LogFullName() + ")"});
     EXPECT_FALSE(fm.DetailedOutputAvailable());
     EXPECT_FALSE(fm.SummaryOutputAvailable());
 }
@@ -132,7 +139,8 @@ TEST(RunController, ScriptEndingWithoutItsMarkerStep)
     const TSmFileManager& fm = ws.session->FileManager;
     ws.dialogs.QueueAnswer(false);
     EXPECT_FALSE(ws.Run());
-    EXPECT_EQ(ws.dialogs.Texts("YesNo"), std::vector<std::string>{"Runtime error while running the simulaton.\r\nShow Log-file?"});
+    EXPECT_EQ(ws.dialogs.Texts("YesNo"),
+              std::vector<std::string>{"Runtime error while running the simulaton.\r\nShow Log-file?"});
     EXPECT_FALSE(fm.DetailedOutputAvailable());
     EXPECT_FALSE(fs::exists(ws.root / "runio/SMX$$$.TMP"));
     EXPECT_GT(ws.pump.calls, 0);
@@ -194,10 +202,85 @@ TEST(AnalyseLog, TheWordErrorDecides)
         EXPECT_EQ(AnalyseLog(log), c.failed) << c.name;
         if (c.failed) {
             EXPECT_EQ(dialogs.Texts("Error"), std::vector<std::string>{"Simulation failed."}) << c.name;
-            EXPECT_EQ(dialogs.Texts("Info"), std::vector<std::string>{std::string(c.detail) + "\r\n(See also " + log + ")"})
+            EXPECT_EQ(dialogs.Texts("Info"),
+                      std::vector<std::string>{std::string(c.detail) + "\r\n(See also " + log + ")"})
                 << c.name;
         } else {
             EXPECT_TRUE(dialogs.shown.empty()) << c.name;
         }
     }
+}
+
+// The output of an earlier run must be gone before the model starts: a run that writes
+// nothing must not pass for a success with the old results.
+TEST(RunController, AnEarlierRunsOutputIsNotTakenForThisRuns)
+{
+    RunWorkspace ws;
+    ws.Model("echo 'stopped before any output'\n");
+    ws.dir.Write("ws/output/SMX.OUT", "results of the run before");
+    ws.dialogs.QueueAnswer(false);
+    EXPECT_FALSE(ws.Run());
+    EXPECT_EQ(ws.dialogs.Texts("YesNo"), std::vector<std::string>{"Simulation failed.\r\nShow log-file?"});
+    EXPECT_TRUE(ws.dialogs.Texts("Info").empty());
+    EXPECT_FALSE(fs::exists(ws.root / "output/SMX.OUT"));
+}
+
+TEST(RunController, AScriptThatCannotBeStartedIsReportedByName)
+{
+    struct TRefusingLauncher : IRunLauncher {
+        bool Start(const std::string&, const std::string&, pid_t&) override { return false; }
+        bool Running(pid_t) override { return false; }
+    } launcher;
+    RunWorkspace ws;
+    ws.Model("echo out > ../output/SMX.OUT\n");
+    const TSmFileManager& fm = ws.session->FileManager;
+    try {
+        StartModelRun(fm, launcher, "/usr/bin/semora-control");
+        FAIL() << "no error";
+    } catch (const ESmError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to execute '" + fm.BatFullName() + "'");
+    }
+}
+
+// The marker goes only after the pause, so the control centre waits until the user has read
+// the console; the model runs before both.
+TEST(RunScript, TheMarkerIsRemovedOnlyAfterThePause)
+{
+    RunWorkspace ws;
+    TSmFileManager fm(ws.program);
+    const std::string text = RunScriptText(fm, "/opt/semora/semora-control", "12/12/26 10:00:00");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    auto lineOf = [&](const std::string& part) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(part) != std::string::npos) return static_cast<int>(i);
+        ADD_FAILURE() << "no line holds " << part;
+        return -1;
+    };
+    const int model = lineOf("SMX.LOG");
+    const int pause = lineOf("read ");
+    const int marker = lineOf("SMX$$$.TMP");
+    EXPECT_LT(model, pause);
+    EXPECT_LT(pause, marker);
+    EXPECT_NE(lines[static_cast<std::size_t>(marker)].find("rm "), std::string::npos);
+}
+
+TEST(RunController, ABusyRunFolderCancelledWritesNothing)
+{
+    RunWorkspace ws;
+    ws.Model("echo out > ../output/SMX.OUT\n");
+    // Another program's lock: flock belongs to the open file.
+    const int other = ::open((ws.root / "runio" / TSmRunLock::FileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ws.dialogs.QueueAnswer(false);
+    EXPECT_FALSE(ws.Run());
+    EXPECT_EQ(ws.dialogs.Texts("OkCancel").size(), 1u);
+    EXPECT_FALSE(fs::exists(ws.root / "runio/RUNOPT.DAT"));
+    EXPECT_FALSE(fs::exists(ws.root / "output/SMX.OUT"));
+    EXPECT_TRUE(ws.window.calls.empty());
+    ::close(other);
 }

@@ -14,27 +14,13 @@ TEST(Numbers, FloatAndIntegerTests)
         double value;
         bool isInt;
     } cases[] = {
-        {"1.5", true, 1.5, false},
-        {"20", true, 20, true},
-        {"-3", true, -3, true},
-        {"+7", true, 7, true},
-        {" 2.5 ", true, 2.5, false},
-        {"1e3", true, 1000, false},
-        {"1.5E-2", true, 0.015, false},
-        {".5", true, 0.5, false},
-        {"5.", true, 5, false},
-        {"1,5", false, 0, false},
-        {"", false, 0, false},
-        {"   ", false, 0, false},
-        {"-", false, 0, false},
-        {"abc", false, 0, false},
-        {"1.5x", false, 0, false},
-        {"1e", false, 0, false},
-        {"inf", false, 0, false},
-        {"nan", false, 0, false},
-        {"0x10", false, 0, false},
-        {"1e999", false, 0, false},
-        {"99999999999", true, 99999999999.0, false},
+        {"1.5", true, 1.5, false},      {"20", true, 20, true},      {"-3", true, -3, true},
+        {"+7", true, 7, true},          {" 2.5 ", true, 2.5, false}, {"1e3", true, 1000, false},
+        {"1.5E-2", true, 0.015, false}, {".5", true, 0.5, false},    {"5.", true, 5, false},
+        {"1,5", false, 0, false},       {"", false, 0, false},       {"   ", false, 0, false},
+        {"-", false, 0, false},         {"abc", false, 0, false},    {"1.5x", false, 0, false},
+        {"1e", false, 0, false},        {"inf", false, 0, false},    {"nan", false, 0, false},
+        {"0x10", false, 0, false},      {"1e999", false, 0, false},  {"99999999999", true, 99999999999.0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsFloat(c.text), c.isFloat) << c.text;
@@ -71,8 +57,9 @@ TEST(Strings, QuotesBlanksAndCharSets)
         const char* in;
         const char* out;
     } quotes[] = {{"'abc'", "abc"}, {"\"abc\"", "abc"}, {"'abc\"", "'abc\""}, {"'", "'"},
-                  {"''", ""},       {"\"'x'\"", "'x'"}, {"  ", "  "},          {"x", "x"}};
-    for (const auto& c : quotes) EXPECT_EQ(StripQuotes(c.in), c.out) << c.in;
+                  {"''", ""},       {"\"'x'\"", "'x'"}, {"  ", "  "},         {"x", "x"}};
+    for (const auto& c : quotes)
+        EXPECT_EQ(StripQuotes(c.in), c.out) << c.in;
 
     EXPECT_EQ(TrimBlanks("\t\r\n a b \n\t"), "a b");
     EXPECT_TRUE(IsBlank(" \t\r\n"));
@@ -89,7 +76,8 @@ TEST(Strings, SplitAtCommas)
 
     // Pieces end at the last comma within 80 characters; joining gives the text back.
     std::string text;
-    for (int i = 0; i < 40; ++i) text += "123.456,";
+    for (int i = 0; i < 40; ++i)
+        text += "123.456,";
     SplitAtCommas(text, lines);
     std::string joined;
     for (const auto& l : lines) {
@@ -99,6 +87,28 @@ TEST(Strings, SplitAtCommas)
     EXPECT_EQ(joined, text);
     EXPECT_EQ(lines.front(), text.substr(0, 80));
     EXPECT_EQ(lines.size(), 4u);  // the last 80 characters are not longer than 80: no empty tail
+
+    // A comma just past the 80th character is no break point: the first 80 characters hold
+    // none, so the text is cut after 80 and the comma starts the next piece.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"comma as the 80th character",
+         std::string(79, 'a') + "," + std::string(5, 'b'),
+         {std::string(79, 'a') + ",", std::string(5, 'b')}},
+        {"comma as the 81st character",
+         std::string(80, 'a') + "," + std::string(5, 'b'),
+         {std::string(80, 'a'), "," + std::string(5, 'b')}},
+        {"comma as the 81st and the 40th",
+         std::string(39, 'a') + "," + std::string(40, 'a') + "," + "b",
+         {std::string(39, 'a') + ",", std::string(40, 'a') + ",b"}},
+    };
+    for (const Case& c : cases) {
+        SplitAtCommas(c.text, lines);
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
 
     // No comma at all: cut after 80 characters instead of looping forever.
     SplitAtCommas(std::string(200, 'x'), lines);
