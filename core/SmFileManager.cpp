@@ -178,16 +178,14 @@ void TSmFileManager::CopyInputFiles(const std::string& srcName, const std::strin
         CopySessionFile(src + ".smx", RunFullName());
     else
         CopySessionFile(RunFullName(), dest + ".smx");
-    for (const char* ext : {"rr.rer", "si.sit", "ti.tim"})
-        CopySessionFile(src + ext, dest + ext);
+    for (const char* ext : {"rr.rer", "si.sit", "ti.tim"}) CopySessionFile(src + ext, dest + ext);
 }
 
 void TSmFileManager::CopyOutputFiles(const std::string& srcName, const std::string& destName) const
 {
     const std::string src = FOutPath + RemoveFileExt(ExtractFileName(NativePath(srcName)));
     const std::string dest = FOutPath + RemoveFileExt(ExtractFileName(NativePath(destName)));
-    for (const char* ext : {".out", ".pps", ".wps", ".sum"})
-        CopySessionFile(src + ext, dest + ext);
+    for (const char* ext : {".out", ".pps", ".wps", ".sum"}) CopySessionFile(src + ext, dest + ext);
 }
 
 void TSmFileManager::RemoveSessionFiles(const std::string& sessionName) const
@@ -195,10 +193,8 @@ void TSmFileManager::RemoveSessionFiles(const std::string& sessionName) const
     const std::string n = ExtractFileName(NativePath(sessionName));
     const std::string base = RemoveFileExt(n);
     RemoveFile(FExecPath + ChangeFileExt(n, ".log"), true);
-    for (const char* ext : {"rr.rer", "si.sit", "ti.tim"})
-        RemoveFile(FRunioPath + base + ext, true);
-    for (const char* ext : {".out", ".pps", ".wps", ".sum"})
-        RemoveFile(FOutPath + base + ext, true);
+    for (const char* ext : {"rr.rer", "si.sit", "ti.tim"}) RemoveFile(FRunioPath + base + ext, true);
+    for (const char* ext : {".out", ".pps", ".wps", ".sum"}) RemoveFile(FOutPath + base + ext, true);
 }
 
 void TSmFileManager::SaveSessionFiles(const std::string& sessionName) const
@@ -255,19 +251,18 @@ void TSmFileManager::RemoveInputFiles() const
 {
     RemoveFile(SMXWerkFullName() + ".log", true);
     RemoveFile(RunFullName(), true);
-    for (const char* ext : {"rr.rer", "si.sit", "ti.tim"})
-        RemoveFile(FRunioPath + SMXWerkName() + ext, true);
+    for (const char* ext : {"rr.rer", "si.sit", "ti.tim"}) RemoveFile(FRunioPath + SMXWerkName() + ext, true);
 }
 
 void TSmFileManager::RemoveOutputFiles() const
 {
-    for (const char* ext : {".out", ".pps", ".wps", ".sum"})
-        RemoveFile(FOutPath + SMXWerkName() + ext, true);
+    for (const char* ext : {".out", ".pps", ".wps", ".sum"}) RemoveFile(FOutPath + SMXWerkName() + ext, true);
 }
 
 void TSmFileManager::MakeTempRunFile() const
 {
-    WriteFileAtomic(TempRunFileName(), "SEMORA Control Vivura\r\nCreated: " + FormatShortDateLongTime(Now()) + "\r\n");
+    WriteFileAtomic(TempRunFileName(),
+                    "SEMORA Control Vivura\r\nCreated: " + FormatShortDateLongTime(Now()) + "\r\n");
 }
 
 bool TSmFileManager::RemoveTempRunFile() const

@@ -17,10 +17,7 @@ namespace {
 constexpr std::size_t LineWidth = 80;
 
 // The run name of a rerun: the value of its first variable.
-std::string RunName(const TRerunEntry& rerun)
-{
-    return rerun.Vars.empty() ? std::string() : rerun.Vars.front().Var.Value();
-}
+std::string RunName(const TRerunEntry& rerun) { return rerun.Vars.empty() ? std::string() : rerun.Vars.front().Var.Value(); }
 
 void CheckUniqueRunNames(const TSmRerun& Rerun)
 {
@@ -50,11 +47,9 @@ std::vector<std::string> SplitAtBlanks(std::string_view text)
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
+        while (i < text.size() && text[i] == ' ') ++i;
         const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ')
-            ++i;
+        while (i < text.size() && text[i] != ' ') ++i;
         if (i > start) words.emplace_back(text.substr(start, i - start));
     }
     return words;
@@ -181,8 +176,7 @@ bool ReadRerunFile(TSmRerun& Rerun, const std::string& fileName)
         std::string text = file.Line().Str();
         if (text.empty() || IsDescriptionLine(text)) continue;
         // Continuation lines of a table value.
-        while (!text.empty() && text.back() == ',' && file.NextLine())
-            text += file.Line().Str();
+        while (!text.empty() && text.back() == ',' && file.NextLine()) text += file.Line().Str();
         const std::vector<std::string> words = SplitAtBlanks(text);
         if (words.empty()) continue;
         if (static_cast<int>(Rerun.RerunList.size()) < r + 1) {

@@ -49,6 +49,7 @@ std::string FullName(const std::string& name)
     return ec ? name : abs.lexically_normal().string();
 }
 
+
 }  // namespace
 
 int CopyFileToTemp(const std::string& src, const std::string& dest, fs::path& temp)

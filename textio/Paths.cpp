@@ -81,7 +81,10 @@ bool SameText(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string UpperFileName(std::string_view path) { return ExtractFilePath(path) + UpperCase(ExtractFileName(path)); }
+std::string UpperFileName(std::string_view path)
+{
+    return ExtractFilePath(path) + UpperCase(ExtractFileName(path));
+}
 
 fs::path ResolveCase(const fs::path& path)
 {
@@ -118,8 +121,8 @@ static fs::path TempNameFor(const fs::path& target)
 {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = target.parent_path();
-    std::string name =
-        "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    std::string name = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
+                       std::to_string(counter++);
     return dir.empty() ? fs::path(name) : dir / name;
 }
 

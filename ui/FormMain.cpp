@@ -37,11 +37,9 @@ TFormMain::TFormMain(const std::string& programDir, QWidget* parent)
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(
-        "Opensession1", "&Open session...", [this] { Guarded([this] { m_commands->OpenSession(); }); },
+    add("Opensession1", "&Open session...", [this] { Guarded([this] { m_commands->OpenSession(); }); },
         QKeySequence("Ctrl+O"));
-    add(
-        "Savesession1", "&Save session...", [this] { Guarded([this] { m_commands->SaveSession(); }); },
+    add("Savesession1", "&Save session...", [this] { Guarded([this] { m_commands->SaveSession(); }); },
         QKeySequence("Ctrl+S"));
     add("Savesessionas1", "Save session &as...", [this] { Guarded([this] { m_commands->SaveSessionAsDialog(); }); });
     file->addSeparator();
@@ -87,16 +85,16 @@ void TFormMain::LoadControls()
 {
     if (!CurrentSession) return;
     const TSmSession& s = *CurrentSession;
-    const char* levels[] = {"potential", "potential and water-limited",
-                            "potential, water-limited and nutrient-limited"};
+    const char* levels[] = {"potential", "potential and water-limited", "potential, water-limited and nutrient-limited"};
     const int level = s.General.ProductionLevels();
-    const std::string text = "Production levels: " + std::string(level >= 1 && level <= 3 ? levels[level - 1] : "?") +
-                             "\nCrop: " + s.Crop.CropDescription() + " (" + s.Crop.CropFile() + ")" +
-                             "\nWeather station: " + s.Weather.StationDescription() + " (" + s.Weather.StationFile() +
-                             ")" + "\nFirst year: " + std::to_string(s.Weather.Year()) +
-                             ", consecutive years: " + std::to_string(s.Weather.ConsecutiveYears()) +
-                             "\nSoil: " + s.Soil.SoilDescription() + " (" + s.Soil.SoilFile() + ")" + "\nReruns: " +
-                             (s.Rerun.UseReRuns() ? std::to_string(s.Rerun.RerunList.size()) : std::string("not used"));
+    const std::string text =
+        "Production levels: " + std::string(level >= 1 && level <= 3 ? levels[level - 1] : "?") +
+        "\nCrop: " + s.Crop.CropDescription() + " (" + s.Crop.CropFile() + ")" +
+        "\nWeather station: " + s.Weather.StationDescription() + " (" + s.Weather.StationFile() + ")" +
+        "\nFirst year: " + std::to_string(s.Weather.Year()) +
+        ", consecutive years: " + std::to_string(s.Weather.ConsecutiveYears()) +
+        "\nSoil: " + s.Soil.SoilDescription() + " (" + s.Soil.SoilFile() + ")" +
+        "\nReruns: " + (s.Rerun.UseReRuns() ? std::to_string(s.Rerun.RerunList.size()) : std::string("not used"));
     m_summary->setText(FromFileText(text));
 }
 

@@ -149,8 +149,7 @@ TEST(SaveSessionAs, CancelledOrRefusedWritesNothing)
         std::vector<std::string> dialogTexts;
     } cases[] = {
         {"cancelled", [](TCommandsFixture& f) { f.files.QueueCancel(); }, {}},
-        {"the working name",
-         [](TCommandsFixture& f) { f.files.QueueFile(f.ws.Runio("smx.smx")); },
+        {"the working name", [](TCommandsFixture& f) { f.files.QueueFile(f.ws.Runio("smx.smx")); },
          {"SMX is not allowed as name for a session."}},
         {"too long, Cancel",
          [](TCommandsFixture& f) {
@@ -169,8 +168,7 @@ TEST(SaveSessionAs, CancelledOrRefusedWritesNothing)
         EXPECT_TRUE(f.captions.empty());
         EXPECT_TRUE(f.window.calls.empty());
         std::vector<std::string> texts;
-        for (const auto& shown : f.ws.dialogs.shown)
-            texts.push_back(shown.text);
+        for (const auto& shown : f.ws.dialogs.shown) texts.push_back(shown.text);
         EXPECT_EQ(texts, c.dialogTexts);
     }
 }

@@ -12,8 +12,8 @@
 #include "core/SmWindow.h"
 #include "run/RunController.h"
 #include "run/RunScript.h"
-#include "tests/modelio/InputsWorkspace.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/modelio/InputsWorkspace.h"
 #include "tests/support/TempDir.h"
 #include "textio/DxErrors.h"
 
@@ -59,8 +59,7 @@ struct RunWorkspace {
     ~RunWorkspace() { FreeVariableTable(); }
     void Model(const std::string& body)
     {
-        const std::string name =
-            dir.Write(fs::relative(root / "program/semora", dir.path()).string(), "#!/bin/sh\n" + body);
+        const std::string name = dir.Write(fs::relative(root / "program/semora", dir.path()).string(), "#!/bin/sh\n" + body);
         ::chmod(name.c_str(), 0755);
     }
     bool Run()
@@ -91,17 +90,15 @@ TEST(RunController, SuccessKeepsTheOutput)
 TEST(RunController, ErrorInTheLogShowsItAndRemovesTheOutput)
 {
     RunWorkspace ws;
-    ws.Model(
-        "echo 'Reading crop data'\necho '   ERROR in CROP file: parameter X missing'\n"
-        "echo '   check the crop file'\necho 'Press Enter to continue'\necho 'after'\n"
-        "echo out > ../output/SMX.OUT\necho pps > ../output/SMX.PPS\n");
+    ws.Model("echo 'Reading crop data'\necho '   ERROR in CROP file: parameter X missing'\n"
+             "echo '   check the crop file'\necho 'Press Enter to continue'\necho 'after'\n"
+             "echo out > ../output/SMX.OUT\necho pps > ../output/SMX.PPS\n");
     const TSmFileManager& fm = ws.session->FileManager;
     EXPECT_FALSE(ws.Run());
     EXPECT_EQ(ws.dialogs.Texts("Error"), std::vector<std::string>{"Simulation failed."});
-    EXPECT_EQ(
-        ws.dialogs.Texts("Info"),
-        std::vector<std::string>{"ERROR in CROP file: parameter X missing\r\n   check the crop file\r\n(See also " +
-                                 fm.LogFullName() + ")"});
+    EXPECT_EQ(ws.dialogs.Texts("Info"),
+              std::vector<std::string>{"ERROR in CROP file: parameter X missing\r\n   check the crop file\r\n(See also " +
+                                       fm.LogFullName() + ")"});
     EXPECT_FALSE(fm.DetailedOutputAvailable());
     EXPECT_FALSE(fm.SummaryOutputAvailable());
 }
@@ -139,8 +136,7 @@ TEST(RunController, ScriptEndingWithoutItsMarkerStep)
     const TSmFileManager& fm = ws.session->FileManager;
     ws.dialogs.QueueAnswer(false);
     EXPECT_FALSE(ws.Run());
-    EXPECT_EQ(ws.dialogs.Texts("YesNo"),
-              std::vector<std::string>{"Runtime error while running the simulaton.\r\nShow Log-file?"});
+    EXPECT_EQ(ws.dialogs.Texts("YesNo"), std::vector<std::string>{"Runtime error while running the simulaton.\r\nShow Log-file?"});
     EXPECT_FALSE(fm.DetailedOutputAvailable());
     EXPECT_FALSE(fs::exists(ws.root / "runio/SMX$$$.TMP"));
     EXPECT_GT(ws.pump.calls, 0);
@@ -202,8 +198,7 @@ TEST(AnalyseLog, TheWordErrorDecides)
         EXPECT_EQ(AnalyseLog(log), c.failed) << c.name;
         if (c.failed) {
             EXPECT_EQ(dialogs.Texts("Error"), std::vector<std::string>{"Simulation failed."}) << c.name;
-            EXPECT_EQ(dialogs.Texts("Info"),
-                      std::vector<std::string>{std::string(c.detail) + "\r\n(See also " + log + ")"})
+            EXPECT_EQ(dialogs.Texts("Info"), std::vector<std::string>{std::string(c.detail) + "\r\n(See also " + log + ")"})
                 << c.name;
         } else {
             EXPECT_TRUE(dialogs.shown.empty()) << c.name;
@@ -234,6 +229,7 @@ TEST(RunController, AScriptThatCannotBeStartedIsReportedByName)
     RunWorkspace ws;
     ws.Model("echo out > ../output/SMX.OUT\n");
     const TSmFileManager& fm = ws.session->FileManager;
+    ws.session->WriteInputFiles();
     try {
         StartModelRun(fm, launcher, "/usr/bin/semora-control");
         FAIL() << "no error";

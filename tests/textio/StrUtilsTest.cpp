@@ -14,13 +14,27 @@ TEST(Numbers, FloatAndIntegerTests)
         double value;
         bool isInt;
     } cases[] = {
-        {"1.5", true, 1.5, false},      {"20", true, 20, true},      {"-3", true, -3, true},
-        {"+7", true, 7, true},          {" 2.5 ", true, 2.5, false}, {"1e3", true, 1000, false},
-        {"1.5E-2", true, 0.015, false}, {".5", true, 0.5, false},    {"5.", true, 5, false},
-        {"1,5", false, 0, false},       {"", false, 0, false},       {"   ", false, 0, false},
-        {"-", false, 0, false},         {"abc", false, 0, false},    {"1.5x", false, 0, false},
-        {"1e", false, 0, false},        {"inf", false, 0, false},    {"nan", false, 0, false},
-        {"0x10", false, 0, false},      {"1e999", false, 0, false},  {"99999999999", true, 99999999999.0, false},
+        {"1.5", true, 1.5, false},
+        {"20", true, 20, true},
+        {"-3", true, -3, true},
+        {"+7", true, 7, true},
+        {" 2.5 ", true, 2.5, false},
+        {"1e3", true, 1000, false},
+        {"1.5E-2", true, 0.015, false},
+        {".5", true, 0.5, false},
+        {"5.", true, 5, false},
+        {"1,5", false, 0, false},
+        {"", false, 0, false},
+        {"   ", false, 0, false},
+        {"-", false, 0, false},
+        {"abc", false, 0, false},
+        {"1.5x", false, 0, false},
+        {"1e", false, 0, false},
+        {"inf", false, 0, false},
+        {"nan", false, 0, false},
+        {"0x10", false, 0, false},
+        {"1e999", false, 0, false},
+        {"99999999999", true, 99999999999.0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsFloat(c.text), c.isFloat) << c.text;
@@ -57,9 +71,8 @@ TEST(Strings, QuotesBlanksAndCharSets)
         const char* in;
         const char* out;
     } quotes[] = {{"'abc'", "abc"}, {"\"abc\"", "abc"}, {"'abc\"", "'abc\""}, {"'", "'"},
-                  {"''", ""},       {"\"'x'\"", "'x'"}, {"  ", "  "},         {"x", "x"}};
-    for (const auto& c : quotes)
-        EXPECT_EQ(StripQuotes(c.in), c.out) << c.in;
+                  {"''", ""},       {"\"'x'\"", "'x'"}, {"  ", "  "},          {"x", "x"}};
+    for (const auto& c : quotes) EXPECT_EQ(StripQuotes(c.in), c.out) << c.in;
 
     EXPECT_EQ(TrimBlanks("\t\r\n a b \n\t"), "a b");
     EXPECT_TRUE(IsBlank(" \t\r\n"));
@@ -76,8 +89,7 @@ TEST(Strings, SplitAtCommas)
 
     // Pieces end at the last comma within 80 characters; joining gives the text back.
     std::string text;
-    for (int i = 0; i < 40; ++i)
-        text += "123.456,";
+    for (int i = 0; i < 40; ++i) text += "123.456,";
     SplitAtCommas(text, lines);
     std::string joined;
     for (const auto& l : lines) {

@@ -1,6 +1,7 @@
 #include "SessionCommands.h"
 
 #include <CLI/CLI.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -75,8 +76,8 @@ public:
                 return;
             }
         }
-        const std::string dir =
-            options.ProgramDir.empty() ? TSmFileManager::ProgramDirectory() : fs::absolute(options.ProgramDir).string();
+        const std::string dir = options.ProgramDir.empty() ? TSmFileManager::ProgramDirectory()
+                                                           : fs::absolute(options.ProgramDir).string();
         m_exit = ExitFailure;
         try {
             m_lock.Acquire(TSmFileManager::RunFolderOf(dir), options.NoWait ? TRunLockWait::Fail : TRunLockWait::Wait,
@@ -115,8 +116,7 @@ void PrintLog(const std::string& logName)
 {
     try {
         TDxTextFile log(logName);
-        while (log.NextLine())
-            std::cerr << log.Line().Str() << '\n';
+        while (log.NextLine()) std::cerr << log.Line().Str() << '\n';
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
     }
@@ -142,9 +142,7 @@ int RunRun(const TSessionOptions& options)
     TSleepPump pump;
     TRunSeams seams{launcher, pump, PrintLog, TSmFileManager::ProgramDirectory() + "semora-batch"};
     const bool ok = Run1Click(batch.Session(), batch.Window(), seams);
-    if (ok)
-        std::cout << "Results: " << fs::absolute(batch.Session().FileManager.OutPath()).lexically_normal().string()
-                  << '\n';
+    if (ok) std::cout << "Results: " << fs::absolute(batch.Session().FileManager.OutPath()).lexically_normal().string() << '\n';
     return ok ? ExitOk : ExitFailure;
 }
 
