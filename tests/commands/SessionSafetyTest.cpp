@@ -189,3 +189,34 @@ TEST(SessionCommands, ABusyRunFolderIsWaitedForOrLeftAlone)
     EXPECT_EQ(pump.fd, -1);
     EXPECT_TRUE(f.ws.Exists("runio/WHEAT.smx"));
 }
+
+// A save that fails half-way (here a folder stands where one of the files must go, as a full
+// disk or a read-only folder would stop it) leaves the earlier save whole and says so.
+TEST(SaveSessionAs, AFailedCopyLeavesTheEarlierSaveWhole)
+{
+    TFixture f;
+    f.session.Weather.SetYear(1999);
+    f.ws.Write("output/SMX.OUT", "results of 1999");
+    f.commands.SaveSessionAs("WHEAT");
+    const char* earlier[] = {"runio/WHEAT.smx", "runio/WHEATti.tim", "runio/WHEATsi.sit", "runio/WHEATrr.rer",
+                             "output/WHEAT.out"};
+    std::vector<std::string> saved;
+    for (const char* name : earlier)
+        saved.push_back(f.ws.Read(name));
+
+    f.session.Weather.SetYear(2010);
+    f.ws.Write("output/SMX.OUT", "results of 2010");
+    f.ws.Write("output/SMX.SUM", "summary of 2010");
+    fs::create_directories(f.ws.dir.path() / "output/WHEAT.sum/inner");
+    try {
+        f.commands.SaveSessionAs("WHEAT");
+        ADD_FAILURE() << "no error";
+    } catch (const ESmError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Session WHEAT was not saved; its files are as they were before.\n", 0),
+                  0u)
+            << e.what();
+    }
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(f.ws.Read(earlier[i]), saved[i]) << earlier[i];
+    EXPECT_EQ(f.session.FileManager.SMXName(), "WHEAT");
+}
