@@ -245,24 +245,13 @@ TEST(RunScript, TheMarkerIsRemovedOnlyAfterThePause)
     RunWorkspace ws;
     TSmFileManager fm(ws.program);
     const std::string text = RunScriptText(fm, "/opt/semora/semora-control", "12/12/26 10:00:00");
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t nl = text.find('\n', start);
-        lines.push_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-    auto lineOf = [&](const std::string& part) {
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].find(part) != std::string::npos) return static_cast<int>(i);
-        ADD_FAILURE() << "no line holds " << part;
-        return -1;
-    };
-    const int model = lineOf("SMX.LOG");
-    const int pause = lineOf("read ");
-    const int marker = lineOf("SMX$$$.TMP");
+    const std::size_t model = text.find("SMX.LOG");
+    const std::size_t pause = text.find("read ");
+    const std::size_t marker = text.find("SMX$$$.TMP");
+    ASSERT_NE(marker, std::string::npos);
     EXPECT_LT(model, pause);
     EXPECT_LT(pause, marker);
-    EXPECT_NE(lines[static_cast<std::size_t>(marker)].find("rm "), std::string::npos);
+    EXPECT_EQ(text.rfind("\nrm ", marker), text.rfind('\n', marker)) << "the marker's line removes it";
 }
 
 TEST(RunController, ABusyRunFolderCancelledWritesNothing)
