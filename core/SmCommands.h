@@ -7,6 +7,7 @@
 
 #include "core/SmFileDialogs.h"
 
+class IEventPump;
 class ISmMainWindow;
 class TSmSession;
 
@@ -19,8 +20,11 @@ std::string CaptionFor(const std::string& smxName);
 // The creation sequence of the main window: variable table (SMX_VAR.csv in execDir), the
 // session as CurrentSession, the working session's files, the data catalogues, then the
 // controls. The first step that fails ends the sequence; its message is shown with
-// ShowError and false returned (the window still opens).
-bool StartUp(const std::string& execDir, ISmMainWindow& window, std::string* caption = nullptr);
+// ShowError and false returned (the window still opens). The working files are read under
+// the run folder's lock; *sessionRead tells whether they were read whole (true also when
+// there are none yet).
+bool StartUp(const std::string& execDir, ISmMainWindow& window, std::string* caption = nullptr,
+             bool* sessionRead = nullptr);
 
 // Frees the variable table, the catalogues and the session when the main window closes.
 void ShutDown();
@@ -31,16 +35,25 @@ public:
 
     // Called with the new caption whenever it changes.
     std::function<void(const std::string&)> OnCaption;
+    // Called while a command waits for another run to leave the run folder (nullptr: sleep).
+    IEventPump* Pump = nullptr;
+    // Save session as asks before it replaces an existing saved session.
+    bool AskBeforeReplacing = true;
 
     // Open session...: a saved session onto the working set, read into the reset session.
-    void OpenSession();
+    // Only a session in the run folder whose files can all be read is opened; otherwise
+    // ESmError says why and nothing has been changed. False when cancelled.
+    bool OpenSession();
     // Save session: under the session's own name, or through Save session as when it has none.
-    void SaveSession();
-    // Save session as...: asks for a name, checks it, then SaveSessionAs.
-    void SaveSessionAsDialog();
+    bool SaveSession();
+    // Save session as...: asks for a name, checks it, asks before replacing another saved
+    // session, then SaveSessionAs. False when cancelled or refused.
+    bool SaveSessionAsDialog();
     // Stores the controls, writes the working input files and copies them with the output
-    // files under FileName, which becomes the session's name.
-    void SaveSessionAs(const std::string& FileName);
+    // files under FileName, which becomes the session's name. A failure leaves the earlier
+    // save of that name whole and the session's name as it was. False when the user chose
+    // not to wait for another run.
+    bool SaveSessionAs(const std::string& FileName);
     // Reset: after confirmation, the session back to its defaults.
     void Reset();
     // Close query: commits the field being edited; closing is always allowed.

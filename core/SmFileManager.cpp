@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "textio/Clock.h"
 #include "textio/Dialogs.h"
@@ -19,6 +21,27 @@ namespace {
 const char* const WerkName = "SMX";
 
 std::string Upper(const std::string& fullName) { return UpperFileName(fullName); }
+
+// Values written for Windows ("..\output\") work unchanged; a value without its closing
+// separator still names a folder rather than a prefix of file names.
+std::string DirValue(const TDxIniFile& ini, const char* key, const char* def)
+{
+    return WithTrailingSeparator(NativePath(ini.ReadString(TSmFileManager::SettingsSection, key, def)));
+}
+
+bool SessionNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+// A name as a message can show it: control characters (a line break) as "?".
+std::string Printable(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return out;
+}
 }  // namespace
 
 TSmFileManager::TSmFileManager(const std::string& execDir) : FExecPath(WithTrailingSeparator(NativePath(execDir)))
@@ -50,11 +73,7 @@ void TSmFileManager::ReadDirectorySettings()
     const std::string iniName = WithTrailingSeparator(FExecPath) + "DIRECT.INI";
     if (!FileExists(iniName)) throw ESmError("File not found " + iniName);
     const TDxIniFile ini = TDxIniFile::Load(iniName);
-    // Values written for Windows ("..\output\") work unchanged; a value without its
-    // closing separator still names a folder rather than a prefix of file names.
-    auto dir = [&](const char* key, const char* def) {
-        return WithTrailingSeparator(NativePath(ini.ReadString(SettingsSection, key, def)));
-    };
+    auto dir = [&](const char* key, const char* def) { return DirValue(ini, key, def); };
     FOutPath = dir("OUTDIR", "../output/");
     FCropPath = dir("CRPDIR", "../cropd/");
     FWeatherPath = dir("WTRDIR", "../meteo/nivawe/");
@@ -64,12 +83,22 @@ void TSmFileManager::ReadDirectorySettings()
     FRunioPath = dir("RUNDIR", "../runio/");
 }
 
+std::string TSmFileManager::RunFolderOf(const std::string& execDir)
+{
+    const std::string exec = WithTrailingSeparator(NativePath(execDir));
+    const std::string iniName = exec + "DIRECT.INI";
+    const std::string run = FileExists(iniName) ? DirValue(TDxIniFile::Load(iniName), "RUNDIR", "../runio/") : "";
+    return (fs::path(exec) / run).lexically_normal().string();
+}
+
 void TSmFileManager::Reset() { SetSMXFullName(FOutPath + WerkName); }
 
 void TSmFileManager::SetSMXFullName(const std::string& value)
 {
-    const std::string dir = ExtractFilePath(value);
-    std::string name = RemoveFileExt(ExtractFileName(value));
+    // "\" separates folders as in the copy functions, so the name and the copies agree.
+    const std::string native = NativePath(value);
+    const std::string dir = ExtractFilePath(native);
+    std::string name = RemoveFileExt(ExtractFileName(native));
     if (name.size() > 6) name.resize(6);
     FSMXFullName = dir + UpperCase(name);
 }
@@ -104,7 +133,14 @@ std::string TSmFileManager::OutSumName() const { return ExtractFileName(OutSumFu
 
 bool TSmFileManager::ValidSessionName(std::string& sessionName) const
 {
-    sessionName = UpperCase(RemoveFileExt(ExtractFileName(sessionName)));
+    const std::string given = ExtractFileName(sessionName);
+    sessionName = UpperCase(RemoveFileExt(given));
+    // The name becomes part of file names and of the model's input files: nothing that could
+    // end a line, name a folder or hide the file is let through.
+    if (sessionName.empty() || !std::all_of(sessionName.begin(), sessionName.end(), SessionNameChar)) {
+        ShowError("'" + Printable(given) + "' is not a valid session name: use only letters, digits, '_' and '-'.");
+        return false;
+    }
     if (sessionName == SMXWerkName()) {
         ShowError(SMXWerkName() + " is not allowed as name for a session.");
         return false;
@@ -159,6 +195,56 @@ void TSmFileManager::RemoveSessionFiles(const std::string& sessionName) const
     RemoveFile(FExecPath + ChangeFileExt(n, ".log"), true);
     for (const char* ext : {"rr.rer", "si.sit", "ti.tim"}) RemoveFile(FRunioPath + base + ext, true);
     for (const char* ext : {".out", ".pps", ".wps", ".sum"}) RemoveFile(FOutPath + base + ext, true);
+}
+
+void TSmFileManager::SaveSessionFiles(const std::string& sessionName) const
+{
+    const std::string n = ExtractFileName(NativePath(sessionName));
+    const std::string base = RemoveFileExt(n);
+    const std::string werk = SMXWerkName();
+    struct TPart {
+        std::string src, dest;
+        bool keepWithoutSource;  // the .smx file is overwritten, never removed
+    };
+    std::vector<TPart> parts{{RunFullName(), FRunioPath + base + ".smx", true}};
+    for (const char* ext : {"rr.rer", "si.sit", "ti.tim"})
+        parts.push_back({FRunioPath + werk + ext, FRunioPath + base + ext, false});
+    for (const char* ext : {".out", ".pps", ".wps", ".sum"})
+        parts.push_back({FOutPath + werk + ext, FOutPath + base + ext, false});
+
+    std::vector<std::pair<fs::path, fs::path>> staged;  // temporary file, target
+    auto dropStaged = [&] {
+        std::error_code ec;
+        for (const auto& s : staged)
+            fs::remove(s.first, ec);
+    };
+    for (const TPart& p : parts) {
+        if (!FileExists(p.src)) continue;
+        fs::path temp;
+        const int code = CopyFileToTemp(p.src, p.dest, temp);
+        if (code != 0) {
+            dropStaged();
+            std::error_code ec;
+            const std::string fullSrc = fs::absolute(ResolveCase(p.src), ec).lexically_normal().string();
+            const std::string fullDest = fs::absolute(ResolveCase(p.dest), ec).lexically_normal().string();
+            throw ESmError("Session " + base + " was not saved; its files are as they were before.\n" +
+                           CopyFailedMessage(code, fullSrc, fullDest));
+        }
+        staged.emplace_back(temp, ResolveCase(p.dest));
+    }
+    // Renames within a folder: the earlier save is replaced file by file only now.
+    try {
+        for (std::size_t i = 0; i < staged.size(); ++i) {
+            CommitReplace(staged[i].first, staged[i].second);
+            staged[i].first.clear();
+        }
+    } catch (const std::system_error& e) {
+        dropStaged();
+        throw ESmError("Session " + base + " was saved only in part: " + e.what());
+    }
+    RemoveFile(FExecPath + ChangeFileExt(n, ".log"), true);
+    for (const TPart& p : parts)
+        if (!p.keepWithoutSource && !FileExists(p.src)) RemoveFile(p.dest, true);
 }
 
 void TSmFileManager::RemoveInputFiles() const

@@ -11,6 +11,9 @@ public:
     explicit TSmFileManager(const std::string& execDir);
     // The folder of the running program.
     static std::string ProgramDirectory();
+    // The run folder that DIRECT.INI in execDir names, resolved against execDir; read quietly,
+    // so that a command can lock the run folder before start-up reads anything there.
+    static std::string RunFolderOf(const std::string& execDir);
 
     const std::string& OutPath() const { return FOutPath; }
     const std::string& CropPath() const { return FCropPath; }
@@ -54,6 +57,8 @@ public:
     void Reset();
     // Throws ESmError "File not found <name>" when DIRECT.INI is missing.
     void ReadDirectorySettings();
+    // Refuses (with an error box) names that are empty or hold anything but letters, digits,
+    // "_" and "-", and the working name; asks before cutting a longer name to 6 characters.
     bool ValidSessionName(std::string& sessionName) const;
 
     // Copies one session's file set onto another. A source that is missing is skipped; a copy
@@ -61,6 +66,11 @@ public:
     void CopyInputFiles(const std::string& srcName, const std::string& destName) const;
     void CopyOutputFiles(const std::string& srcName, const std::string& destName) const;
     void RemoveSessionFiles(const std::string& sessionName) const;
+    // Saves the working set under sessionName: every file is first copied to a temporary name
+    // beside its target, and only when all copies are complete do they replace the earlier save
+    // (whose files without a working counterpart are then removed). A failed copy leaves the
+    // earlier save whole and raises ESmError saying so.
+    void SaveSessionFiles(const std::string& sessionName) const;
     void RemoveInputFiles() const;
     void RemoveOutputFiles() const;
     void MakeTempRunFile() const;

@@ -53,10 +53,10 @@ void TSmSession::WriteTimerFile() { ::WriteTimerFile(*this); }
 void TSmSession::WriteSiteFile() { ::WriteSiteFile(*this); }
 void TSmSession::WriteRunOptionsFile() { ::WriteRunOptionsFile(*this); }
 void TSmSession::WriteRerunFile() { ::WriteRerunFile(*this); }
-void TSmSession::ReadRunOptionsFile() { ::ReadRunOptionsFile(*this); }
-void TSmSession::ReadTimerFile() { ::ReadTimerFile(*this); }
-void TSmSession::ReadSiteFile() { ::ReadSiteFile(*this); }
-void TSmSession::ReadRerunFile() { ::ReadRerunFile(*this); }
+bool TSmSession::ReadRunOptionsFile() { return ::ReadRunOptionsFile(*this); }
+bool TSmSession::ReadTimerFile() { return ::ReadTimerFile(*this); }
+bool TSmSession::ReadSiteFile() { return ::ReadSiteFile(*this); }
+bool TSmSession::ReadRerunFile() { return ::ReadRerunFile(*this); }
 
 bool TSmSession::CheckSessionFiles(const std::string& SesFile)
 {
@@ -67,20 +67,30 @@ bool TSmSession::CheckSessionFiles(const std::string& SesFile)
         FileManager.SetSMXFullName(previous);
         return false;
     }
-    return dx::FileExists(FileManager.SiteFullName()) && dx::FileExists(FileManager.TimerFullName());
+    // Said rather than passed over in silence: a caller that went on would write defaults
+    // over the session's files.
+    for (const std::string& name : {FileManager.SiteFullName(), FileManager.TimerFullName()}) {
+        if (!dx::FileExists(name)) {
+            ShowError("File not found: " + name);
+            return false;
+        }
+    }
+    return true;
 }
 
-void TSmSession::Read(const std::string& SesFile)
+bool TSmSession::Read(const std::string& SesFile)
 {
-    if (!CheckSessionFiles(SesFile)) return;
+    if (!CheckSessionFiles(SesFile)) return false;
     TBusyCursor busy;
     FileManager.CopyOutputFiles(SesFile, FileManager.SMXWerkName());
     FileManager.CopyInputFiles(SesFile, FileManager.SMXWerkName());
     FileManager.SetSMXFullName(SesFile);
-    ReadRunOptionsFile();
-    ReadTimerFile();
-    ReadSiteFile();
-    ReadRerunFile();
+    // Every reader runs, each reporting its own file; the result says whether all were read.
+    bool whole = ReadRunOptionsFile();
+    whole = ReadTimerFile() && whole;
+    whole = ReadSiteFile() && whole;
+    whole = ReadRerunFile() && whole;
+    return whole;
 }
 
 std::string TSmSession::GetFileNameType(std::string_view FileType) const

@@ -44,8 +44,9 @@ public:
     // Writes the timer, site, run options and rerun files under the busy cursor; the first
     // error ends the sequence and propagates.
     void WriteInputFiles();
-    // Loads a saved session (or the working one) without resetting values first.
-    void Read(const std::string& SesFile);
+    // Loads a saved session (or the working one) without resetting values first. False when a
+    // file was missing or could not be read by position (each is reported as it is met).
+    bool Read(const std::string& SesFile);
     // Writes the run script and starts it (run/). Throws ESmError when the run options file or
     // the model is missing or the script cannot be started; returns the script's process.
     pid_t Run(IRunLauncher& launcher, const std::string& programPath) const;
@@ -54,15 +55,16 @@ public:
 
 protected:
     // The steps of WriteInputFiles and Read, one writer and one reader per input file
-    // (modelio/); virtual so that a test can make one of them fail.
+    // (modelio/); virtual so that a test can make one of them fail. A reader gives false when
+    // its file is missing or its keys are out of place.
     virtual void WriteTimerFile();
     virtual void WriteSiteFile();
     virtual void WriteRunOptionsFile();
     virtual void WriteRerunFile();
-    virtual void ReadRunOptionsFile();
-    virtual void ReadTimerFile();
-    virtual void ReadSiteFile();
-    virtual void ReadRerunFile();
+    virtual bool ReadRunOptionsFile();
+    virtual bool ReadTimerFile();
+    virtual bool ReadSiteFile();
+    virtual bool ReadRerunFile();
 
 private:
     bool CheckSessionFiles(const std::string& SesFile);

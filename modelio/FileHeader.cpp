@@ -6,6 +6,7 @@
 #include "core/SmFileManager.h"
 #include "textio/Clock.h"
 #include "textio/Dialogs.h"
+#include "textio/DxTextFile.h"
 #include "textio/Paths.h"
 
 namespace fs = std::filesystem;
@@ -44,5 +45,35 @@ bool InputFileFound(const std::string& fileName)
 {
     if (dx::FileExists(fileName)) return true;
     ShowInfo("File not found: " + fileName);
+    return false;
+}
+
+std::string KeyLinesError(const std::string& fileName, std::span<const char* const> keys)
+{
+    if (!dx::FileExists(fileName)) return "File not found: " + fileName;
+    TDxTextFile file(fileName);
+    if (keys.empty()) return {};
+    int lineNo = 0;
+    bool found = false;
+    while (!found && file.NextLine()) {
+        ++lineNo;
+        found = file.Line().FirstWord() == keys.front();
+    }
+    if (!found) return fileName + ": no line begins with " + keys.front();
+    for (const char* key : keys.subspan(1)) {
+        ++lineNo;
+        const std::string where = fileName + ", line " + std::to_string(lineNo) + ": " + key + " expected";
+        if (!file.NextLine()) return where + ", found the end of the file";
+        if (file.Line().FirstWord() != key) return where + ", found '" + file.Line().Str() + "'";
+    }
+    return {};
+}
+
+bool KeyLinesInPlace(const std::string& fileName, std::span<const char* const> keys)
+{
+    if (!InputFileFound(fileName)) return false;
+    const std::string error = KeyLinesError(fileName, keys);
+    if (error.empty()) return true;
+    ShowError(error);
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What every input file of the model shares: the three header lines, the safe way of
 // writing it, and how a reader finds the session's own copy.
+#include <span>
 #include <string>
 
 class TSmFileManager;
@@ -24,3 +25,12 @@ std::string SessionInputFileName(const TSmFileManager& fm, const std::string& su
 
 // True when the file exists; otherwise the user is told "File not found: <name>".
 bool InputFileFound(const std::string& fileName);
+
+// Positional readers take each value from the line where its key belongs. Empty when the file
+// exists and, from the first line that begins with the first key on, each line begins with the
+// next key; otherwise what is wrong: "File not found: <file>", or the file and the line.
+std::string KeyLinesError(const std::string& fileName, std::span<const char* const> keys);
+
+// A positional reader's first check: "File not found: " information for a missing file, an
+// error box for keys out of place; false in both cases and the reader changes nothing.
+bool KeyLinesInPlace(const std::string& fileName, std::span<const char* const> keys);

@@ -152,11 +152,14 @@ void WriteRerunFile(TSmSession& session)
     WriteInputFile(session.FileManager.ReRunFullName(), RerunFileBody(session.Rerun, session.FileManager));
 }
 
-void ReadRerunFile(TSmSession& session) { ReadRerunFile(session.Rerun, SessionInputFileName(session.FileManager, "rr.rer")); }
-
-void ReadRerunFile(TSmRerun& Rerun, const std::string& fileName)
+bool ReadRerunFile(TSmSession& session)
 {
-    if (!InputFileFound(fileName)) return;
+    return ReadRerunFile(session.Rerun, SessionInputFileName(session.FileManager, "rr.rer"));
+}
+
+bool ReadRerunFile(TSmRerun& Rerun, const std::string& fileName)
+{
+    if (!InputFileFound(fileName)) return false;
     TDxTextFile file(fileName);
     file.SetWordSep("=");
     bool found = false;
@@ -165,7 +168,7 @@ void ReadRerunFile(TSmRerun& Rerun, const std::string& fileName)
             found = true;
             break;
         }
-    if (!found) return;
+    if (!found) return true;
 
     Rerun.RerunList.clear();
     int r = 0;
@@ -192,4 +195,5 @@ void ReadRerunFile(TSmRerun& Rerun, const std::string& fileName)
         }
         if (!open) ++r;
     } while (file.NextLine());
+    return true;
 }

@@ -34,5 +34,5 @@ std::string RerunFileBody(const TSmRerun& Rerun, const TSmFileManager& fm);
 void WriteRerunFile(TSmSession& session);
 // Rebuilds the rerun list from the current session's own rerun file; a missing file is
 // reported with "File not found: ", a file without a RUNNAM line changes nothing.
-void ReadRerunFile(TSmSession& session);
-void ReadRerunFile(TSmRerun& Rerun, const std::string& fileName);
+bool ReadRerunFile(TSmSession& session);
+bool ReadRerunFile(TSmRerun& Rerun, const std::string& fileName);

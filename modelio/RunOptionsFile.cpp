@@ -14,6 +14,9 @@ std::string OptionLine(const char* key, const std::string& value, const char* co
 }
 
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+
+// Only these three lines are read; the rest is derived again at every writing.
+constexpr const char* RunOptionsKeys[] = {"IOPT2", "IPRODL", "IOXWL"};
 }  // namespace
 
 int NrOfSimulationYears(const TSmSession& session)
@@ -47,13 +50,15 @@ void WriteRunOptionsFile(const TSmSession& session)
     WriteInputFile(session.FileManager.RunFullName(), RunOptionsFileBody(session));
 }
 
-void ReadRunOptionsFile(TSmSession& session) { ReadRunOptionsFile(session, session.FileManager.RunFullName()); }
+bool ReadRunOptionsFile(TSmSession& session) { return ReadRunOptionsFile(session, session.FileManager.RunFullName()); }
 
-void ReadRunOptionsFile(TSmSession& session, const std::string& fileName)
+std::string RunOptionsFileError(const std::string& fileName) { return KeyLinesError(fileName, RunOptionsKeys); }
+
+bool ReadRunOptionsFile(TSmSession& session, const std::string& fileName)
 {
-    if (!InputFileFound(fileName)) return;
+    if (!KeyLinesInPlace(fileName, RunOptionsKeys)) return false;
     TDxTextFile file(fileName);
-    if (!file.SkipUntil({"IOPT2"})) return;
+    if (!file.SkipUntil({"IOPT2"})) return false;
     const int startStop = StrToIntOrZero(file.Line().Words(3));
     // A session saved with its reruns in use opens with them in use; otherwise the next save
     // or run would quietly drop them.
@@ -63,4 +68,5 @@ void ReadRunOptionsFile(TSmSession& session, const std::string& fileName)
     session.General.SetProductionLevels(StrToIntOrZero(file.Line().Words(3)));
     file.NextLine();
     session.General.SetTypeOfWaterLimitedCropGrowth(StrToIntOrZero(file.Line().Words(3)));
+    return true;
 }

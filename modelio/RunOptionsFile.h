@@ -13,6 +13,9 @@ std::string RunOptionsFileBody(const TSmSession& session);
 // Writes RunFullName.
 void WriteRunOptionsFile(const TSmSession& session);
 // Reads the start/stop options and the two production settings from RunFullName; a missing
-// file is reported with "File not found: " and changes nothing.
-void ReadRunOptionsFile(TSmSession& session);
-void ReadRunOptionsFile(TSmSession& session, const std::string& fileName);
+// file ("File not found: ") or keys out of place (an error naming the line) change nothing and
+// give false.
+bool ReadRunOptionsFile(TSmSession& session);
+bool ReadRunOptionsFile(TSmSession& session, const std::string& fileName);
+// Empty when the file can be read by position; otherwise what is wrong with it.
+std::string RunOptionsFileError(const std::string& fileName);

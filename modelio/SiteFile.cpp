@@ -5,6 +5,11 @@
 #include "textio/DxTextFile.h"
 #include "textio/StrUtils.h"
 
+namespace {
+constexpr const char* SiteKeys[] = {"SOFILE", "IZT",   "IFUNRN", "IDRAIN", "SSMAX", "WAV",   "ZTI",  "DD",  "RDMSOL",
+                                    "NOTINF", "NBASE", "NREC",   "PBASE",  "PREC",  "KBASE", "KREC", "SSI", "SMLIM"};
+}  // namespace
+
 std::string SiteFileBody(const TSmSession& session)
 {
     const TSmHydrology& h = session.Hydrology;
@@ -38,13 +43,18 @@ void WriteSiteFile(const TSmSession& session)
     WriteInputFile(session.FileManager.SiteFullName(), SiteFileBody(session));
 }
 
-void ReadSiteFile(TSmSession& session) { ReadSiteFile(session, SessionInputFileName(session.FileManager, "si.sit")); }
-
-void ReadSiteFile(TSmSession& session, const std::string& fileName)
+bool ReadSiteFile(TSmSession& session)
 {
-    if (!InputFileFound(fileName)) return;
+    return ReadSiteFile(session, SessionInputFileName(session.FileManager, "si.sit"));
+}
+
+std::string SiteFileError(const std::string& fileName) { return KeyLinesError(fileName, SiteKeys); }
+
+bool ReadSiteFile(TSmSession& session, const std::string& fileName)
+{
+    if (!KeyLinesInPlace(fileName, SiteKeys)) return false;
     TDxTextFile file(fileName);
-    if (!file.SkipUntil({"SOFILE"})) return;
+    if (!file.SkipUntil({"SOFILE"})) return false;
     session.Soil.SetSoilFile(StripQuotes(file.Line().Words(3)));
 
     auto word = [&] {
@@ -73,4 +83,5 @@ void ReadSiteFile(TSmSession& session, const std::string& fileName)
     n.SetKrec(real());
     h.SetInitialSurfaceStorage(real());
     h.SetMaximumMoisture(real());
+    return true;
 }

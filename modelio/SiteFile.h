@@ -8,7 +8,10 @@ class TSmSession;
 std::string SiteFileBody(const TSmSession& session);
 // Writes the working site file (SiteFullName).
 void WriteSiteFile(const TSmSession& session);
-// Reads the current session's own site file by position; a missing file is reported with
-// "File not found: " and changes nothing. Nutrients outside their range keep their value.
-void ReadSiteFile(TSmSession& session);
-void ReadSiteFile(TSmSession& session, const std::string& fileName);
+// Reads the current session's own site file by position; a missing file ("File not found: ")
+// or one whose keys are not on their lines (an error naming the line) changes nothing and
+// gives false. Nutrients outside their range keep their value.
+bool ReadSiteFile(TSmSession& session);
+bool ReadSiteFile(TSmSession& session, const std::string& fileName);
+// Empty when the file can be read by position; otherwise what is wrong with it.
+std::string SiteFileError(const std::string& fileName);

@@ -8,6 +8,12 @@
 namespace {
 const int RainfallFromFile = 2;
 
+// The key of each line, in the order the reader takes the values.
+constexpr const char* TimerKeys[] = {"RUNNAM", "IWEATH", "CLFILE", "ISYR",   "INYEAR", "IRNDAT", "RAFILE",
+                                     "ISYRR",  "INYRG",  "CRFILE", "ISTCHO", "IDEM",   "IDSOW",  "IDESOW",
+                                     "IDLSOW", "IENCHO", "IDAYEN", "IDURMX", "IBAL",   "PRDEL",  "CRPNAM",
+                                     "SOLNAM", "CLMNAM", "RAINAM", "ISDAY"};
+
 class TLines {
 public:
     void Add(const std::string& line) { m_text += line + CrLf; }
@@ -66,13 +72,18 @@ void WriteTimerFile(const TSmSession& session)
     WriteInputFile(session.FileManager.TimerFullName(), TimerFileBody(session));
 }
 
-void ReadTimerFile(TSmSession& session) { ReadTimerFile(session, SessionInputFileName(session.FileManager, "ti.tim")); }
-
-void ReadTimerFile(TSmSession& session, const std::string& fileName)
+bool ReadTimerFile(TSmSession& session)
 {
-    if (!InputFileFound(fileName)) return;
+    return ReadTimerFile(session, SessionInputFileName(session.FileManager, "ti.tim"));
+}
+
+std::string TimerFileError(const std::string& fileName) { return KeyLinesError(fileName, TimerKeys); }
+
+bool ReadTimerFile(TSmSession& session, const std::string& fileName)
+{
+    if (!KeyLinesInPlace(fileName, TimerKeys)) return false;
     TDxTextFile file(fileName);
-    if (!file.SkipUntil({"RUNNAM"})) return;
+    if (!file.SkipUntil({"RUNNAM"})) return false;
 
     // Strictly by position: each value is the third word of the next line, whatever its key.
     auto word = [&] {
@@ -115,4 +126,5 @@ void ReadTimerFile(TSmSession& session, const std::string& fileName)
     w.SetStationDescription(text());
     w.SetRainfallStationDescription(text());
     session.General.SetWaterbalanceStartDay(integer());
+    return true;
 }

@@ -9,8 +9,11 @@ class TSmSession;
 std::string TimerFileBody(const TSmSession& session);
 // Writes the working timer file (TimerFullName).
 void WriteTimerFile(const TSmSession& session);
-// Reads the current session's own timer file by position; a missing file is reported with
-// "File not found: " and changes nothing.
-void ReadTimerFile(TSmSession& session);
+// Reads the current session's own timer file by position; a missing file ("File not found: ")
+// or one whose keys are not on their lines (an error naming the line) changes nothing and
+// gives false.
+bool ReadTimerFile(TSmSession& session);
 // The same for a named file.
-void ReadTimerFile(TSmSession& session, const std::string& fileName);
+bool ReadTimerFile(TSmSession& session, const std::string& fileName);
+// Empty when the file can be read by position; otherwise what is wrong with it.
+std::string TimerFileError(const std::string& fileName);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/SmFileManager.h"
+#include "core/SmRunLock.h"
 #include "core/SmSession.h"
 #include "core/SmWindow.h"
 #include "run/RunScript.h"
@@ -110,6 +111,8 @@ bool Run1Click(TSmSession& session, ISmMainWindow& window, TRunSeams& seams)
 {
     TSmFileManager& fm = session.FileManager;
     fs::current_path(fm.ExecPath());
+    TSmRunLock lock;
+    if (!lock.Acquire(fm, TRunLockWait::Ask, &seams.pump)) return false;
     window.CommitActiveEdit();
     window.StoreControls();
     fm.RemoveInputFiles();

@@ -52,6 +52,40 @@ std::string FullName(const std::string& name)
 
 }  // namespace
 
+int CopyFileToTemp(const std::string& src, const std::string& dest, fs::path& temp)
+{
+    const fs::path srcPath = dx::ResolveCase(src);
+    const fs::path destPath = dx::ResolveCase(dest);
+    TFd in(::open(srcPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return CopyErrorSource;
+    // A folder (or anything else) in the destination's place could not be replaced later.
+    std::error_code ec;
+    const auto destStatus = fs::symlink_status(destPath, ec);
+    if (fs::exists(destStatus) && !fs::is_regular_file(destStatus)) return CopyErrorDest;
+    try {
+        dx::TAtomicFile out(destPath);
+        std::vector<char> buf(1 << 16);
+        for (;;) {
+            const ssize_t n = ::read(in.get(), buf.data(), buf.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return CopyErrorRead;
+            }
+            if (n == 0) break;
+            out.Write(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+        }
+        try {
+            temp = out.Keep();
+        } catch (const std::system_error&) {
+            return CopyErrorWrite;
+        }
+    } catch (const std::system_error&) {
+        return CopyErrorDest;
+    }
+    return 0;
+}
+
 int CopyFileLZ(const std::string& src, const std::string& dest, bool showErrors)
 {
     if (src == dest) return 0;
@@ -63,39 +97,21 @@ int CopyFileLZ(const std::string& src, const std::string& dest, bool showErrors)
     std::error_code ec;
     if (fs::equivalent(srcPath, destPath, ec)) return 0;
 
-    auto fail = [&](int code) {
-        if (showErrors) {
-            SetNormalCursor();
-            ShowError(CopyFailedMessage(code, fullSrc, fullDest));
-        }
-        return code;
-    };
-
-    TFd in(::open(srcPath.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || S_ISDIR(st.st_mode)) return fail(CopyErrorSource);
-
-    try {
-        dx::TAtomicFile out(destPath);
-        std::vector<char> buf(1 << 16);
-        for (;;) {
-            const ssize_t n = ::read(in.get(), buf.data(), buf.size());
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return fail(CopyErrorRead);
-            }
-            if (n == 0) break;
-            out.Write(std::string_view(buf.data(), static_cast<std::size_t>(n)));
-        }
+    fs::path temp;
+    int code = CopyFileToTemp(src, dest, temp);
+    if (code == 0) {
         try {
-            out.Commit();
+            dx::CommitReplace(temp, destPath);
         } catch (const std::system_error&) {
-            return fail(CopyErrorWrite);
+            fs::remove(temp, ec);
+            code = CopyErrorWrite;
         }
-    } catch (const std::system_error&) {
-        return fail(CopyErrorDest);
     }
-    return 0;
+    if (code != 0 && showErrors) {
+        SetNormalCursor();
+        ShowError(CopyFailedMessage(code, fullSrc, fullDest));
+    }
+    return code;
 }
 
 void RemoveTrailingBackslash(std::string& path)

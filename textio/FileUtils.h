@@ -1,5 +1,6 @@
 #pragma once
 // Deleting and copying files. Every name is looked up without regard to case.
+#include <filesystem>
 #include <string>
 
 // True when the file cannot be written by its owner, and also when it cannot be examined.
@@ -19,6 +20,10 @@ enum : int {
 // The same file under two names is left alone. Returns 0 or an error code; with showErrors
 // the failure is also shown in an error box.
 int CopyFileLZ(const std::string& src, const std::string& dest, bool showErrors);
+// The first step of such a copy: src into a new temporary file beside dest, which stays as it
+// was. On success temp names that file; the caller puts it in place (dx::CommitReplace) or
+// removes it. Returns 0 or an error code as above.
+int CopyFileToTemp(const std::string& src, const std::string& dest, std::filesystem::path& temp);
 std::string CopyFailedMessage(int code, const std::string& fullSrc, const std::string& fullDest);
 
 // Removes one trailing separator ("/" or "\"), if any.

@@ -155,7 +155,7 @@ void TAtomicFile::Write(std::string_view data)
     }
 }
 
-void TAtomicFile::Commit()
+void TAtomicFile::Finish()
 {
     if (!m_failed && ::fsync(m_fd) != 0 && errno != EINVAL) {
         m_failed = true;
@@ -167,8 +167,20 @@ void TAtomicFile::Commit()
     }
     m_fd = -1;
     if (m_failed) throw std::system_error(m_errno, std::generic_category(), m_target.string());
+}
+
+void TAtomicFile::Commit()
+{
+    Finish();
     CommitReplace(m_temp, m_target);
     m_committed = true;
+}
+
+fs::path TAtomicFile::Keep()
+{
+    Finish();
+    m_committed = true;
+    return m_temp;
 }
 
 void CommitReplace(const fs::path& temp, const fs::path& target)

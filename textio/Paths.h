@@ -43,6 +43,9 @@ public:
 
     void Write(std::string_view data);
     void Commit();  // throws std::system_error when the data could not be written in full
+    // Completes the temporary file without putting it in place; the caller then owns it and
+    // commits it (CommitReplace) or removes it. Throws like Commit.
+    std::filesystem::path Keep();
     const std::filesystem::path& TempPath() const { return m_temp; }
 
 private:
@@ -52,6 +55,8 @@ private:
     bool m_failed = false;
     int m_errno = 0;
     bool m_committed = false;
+
+    void Finish();
 };
 
 void WriteFileAtomic(const std::filesystem::path& target, std::string_view data);

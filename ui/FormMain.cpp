@@ -55,6 +55,7 @@ TFormMain::TFormMain(const std::string& programDir, QWidget* parent)
     if (StartUp(programDir, *this, &caption) && CurrentSession) {
         m_commands = std::make_unique<TSmCommands>(*CurrentSession, *this, *m_fileDialogs);
         m_commands->OnCaption = [this](const std::string& c) { setWindowTitle(FromFileText(c)); };
+        m_commands->Pump = &m_pump;
     } else {
         // Without the variable table or the session nothing else can work.
         for (QAction* a : file->actions())

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/SmWindow.h"
+#include "ui/QtEventPump.h"
 #include "ui/QtFileDialogs.h"
 
 class QLabel;
@@ -34,6 +35,7 @@ private:
     void Run1Click();
 
     std::unique_ptr<TQtFileDialogs> m_fileDialogs;
+    TQtEventPump m_pump;  // keeps the window alive while a command waits for another run
     std::unique_ptr<TSmCommands> m_commands;
     QLabel* m_summary = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/SmCommands.h"
+#include "core/SmRunLock.h"
 #include "core/SmWindow.h"
 #include "tests/modelio/InputsWorkspace.h"
 #include "tests/support/FakeFileDialogs.h"
@@ -42,11 +43,12 @@ struct TCommandsFixture {
     {
         commands.OnCaption = [this](const std::string& c) { captions.push_back(c); };
     }
-    // The run directory's files, sorted, without the folder.
+    // The run directory's files, sorted, without the folder and without the run folder's lock.
     std::vector<std::string> RunioFiles() const
     {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(ws.Runio())) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(ws.Runio()))
+            if (e.path().filename() != TSmRunLock::FileName) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -203,28 +203,27 @@ TEST(TimerFile, ReadingWithoutRunnamChangesNothingAndAMissingFileIsReported)
     TInputsWorkspace ws;
     TSmSession& s = ws.NewSession();
     ws.Write("runio/SMXTI.TIM", "IWEATH  = 2\r\nISYR    = 1999\r\n");
-    ReadTimerFile(s);
+    EXPECT_FALSE(ReadTimerFile(s));
     EXPECT_EQ(s.Weather.WeatherFormat(), 0);
     EXPECT_EQ(s.Weather.Year(), 1980);
-    EXPECT_TRUE(ws.dialogs.shown.empty());
+    EXPECT_EQ(ws.dialogs.Texts("Error"), std::vector<std::string>{"../runio/SMXti.tim: no line begins with RUNNAM"});
 
     std::filesystem::remove(ws.Runio("SMXTI.TIM"));
-    ReadTimerFile(s);
+    EXPECT_FALSE(ReadTimerFile(s));
     EXPECT_EQ(ws.dialogs.Texts("Info"), std::vector<std::string>{"File not found: ../runio/SMXti.tim"});
     EXPECT_EQ(s.Weather.Year(), 1980);
 }
 
-TEST(TimerFile, AFileThatEndsEarlyGivesTheLastLineForTheRest)
+// Taking the last line's value for every missing line would fill the session with nonsense
+// that the next save or run writes back: a file that ends early is refused.
+TEST(TimerFile, AFileThatEndsEarlyIsRefused)
 {
     TInputsWorkspace ws;
     TSmSession& s = ws.NewSession();
     ws.Write("runio/smxti.tim", "RUNNAM  = 'SMX'\nIWEATH  = 1\nCLFILE  = 'A.W'\nISYR    = 1990");
-    ReadTimerFile(s);  // also found in another case, with LF line ends and no final line end
-    EXPECT_EQ(s.Weather.WeatherFormat(), 1);
-    EXPECT_EQ(s.Weather.Year(), 1990);
-    EXPECT_EQ(s.Weather.ConsecutiveYears(), 1990);
-    EXPECT_EQ(s.Crop.MaximumDuration(), 1990);
-    EXPECT_EQ(s.Crop.CropFile(), "1990");
-    EXPECT_EQ(s.Crop.CropDescription(), "1990");
-    EXPECT_EQ(s.General.WaterbalanceStartDay(), 1990);
+    EXPECT_FALSE(ReadTimerFile(s));  // also found in another case, with LF line ends and no final line end
+    EXPECT_EQ(ws.dialogs.Texts("Error"),
+              std::vector<std::string>{"../runio/SMXti.tim, line 5: INYEAR expected, found the end of the file"});
+    EXPECT_EQ(s.Weather.WeatherFormat(), 0);
+    EXPECT_EQ(s.Weather.Year(), 1980);
 }

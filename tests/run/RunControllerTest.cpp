@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "core/SmFileManager.h"
+#include "core/SmRunLock.h"
 #include "core/SmSession.h"
 #include "core/SmWindow.h"
 #include "run/RunController.h"
@@ -200,4 +204,68 @@ TEST(AnalyseLog, TheWordErrorDecides)
             EXPECT_TRUE(dialogs.shown.empty()) << c.name;
         }
     }
+}
+
+// The output of an earlier run must be gone before the model starts: a run that writes
+// nothing must not pass for a success with the old results.
+TEST(RunController, AnEarlierRunsOutputIsNotTakenForThisRuns)
+{
+    RunWorkspace ws;
+    ws.Model("echo 'stopped before any output'\n");
+    ws.dir.Write("ws/output/SMX.OUT", "results of the run before");
+    ws.dialogs.QueueAnswer(false);
+    EXPECT_FALSE(ws.Run());
+    EXPECT_EQ(ws.dialogs.Texts("YesNo"), std::vector<std::string>{"Simulation failed.\r\nShow log-file?"});
+    EXPECT_TRUE(ws.dialogs.Texts("Info").empty());
+    EXPECT_FALSE(fs::exists(ws.root / "output/SMX.OUT"));
+}
+
+TEST(RunController, AScriptThatCannotBeStartedIsReportedByName)
+{
+    struct TRefusingLauncher : IRunLauncher {
+        bool Start(const std::string&, const std::string&, pid_t&) override { return false; }
+        bool Running(pid_t) override { return false; }
+    } launcher;
+    RunWorkspace ws;
+    ws.Model("echo out > ../output/SMX.OUT\n");
+    const TSmFileManager& fm = ws.session->FileManager;
+    ws.session->WriteInputFiles();
+    try {
+        StartModelRun(fm, launcher, "/usr/bin/semora-control");
+        FAIL() << "no error";
+    } catch (const ESmError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to execute '" + fm.BatFullName() + "'");
+    }
+}
+
+// The marker goes only after the pause, so the control centre waits until the user has read
+// the console; the model runs before both.
+TEST(RunScript, TheMarkerIsRemovedOnlyAfterThePause)
+{
+    RunWorkspace ws;
+    TSmFileManager fm(ws.program);
+    const std::string text = RunScriptText(fm, "/opt/semora/semora-control", "12/12/26 10:00:00");
+    const std::size_t model = text.find("SMX.LOG");
+    const std::size_t pause = text.find("read ");
+    const std::size_t marker = text.find("SMX$$$.TMP");
+    ASSERT_NE(marker, std::string::npos);
+    EXPECT_LT(model, pause);
+    EXPECT_LT(pause, marker);
+    EXPECT_EQ(text.rfind("\nrm ", marker), text.rfind('\n', marker)) << "the marker's line removes it";
+}
+
+TEST(RunController, ABusyRunFolderCancelledWritesNothing)
+{
+    RunWorkspace ws;
+    ws.Model("echo out > ../output/SMX.OUT\n");
+    // Another program's lock: flock belongs to the open file.
+    const int other = ::open((ws.root / "runio" / TSmRunLock::FileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ws.dialogs.QueueAnswer(false);
+    EXPECT_FALSE(ws.Run());
+    EXPECT_EQ(ws.dialogs.Texts("OkCancel").size(), 1u);
+    EXPECT_FALSE(fs::exists(ws.root / "runio/RUNOPT.DAT"));
+    EXPECT_FALSE(fs::exists(ws.root / "output/SMX.OUT"));
+    EXPECT_TRUE(ws.window.calls.empty());
+    ::close(other);
 }

@@ -17,22 +17,24 @@ public:
     TRecordingSession(const std::string& execDir, TFakeDialogs& dialogs) : TSmSession(execDir), m_dialogs(dialogs) {}
     std::vector<std::string> steps;
     std::string failAt;
+    std::string missing;  // a reader that reports its file missing
 
 protected:
     void WriteTimerFile() override { Step("WriteTimerFile"); }
     void WriteSiteFile() override { Step("WriteSiteFile"); }
     void WriteRunOptionsFile() override { Step("WriteRunOptionsFile"); }
     void WriteRerunFile() override { Step("WriteRerunFile"); }
-    void ReadRunOptionsFile() override { Step("ReadRunOptionsFile"); }
-    void ReadTimerFile() override { Step("ReadTimerFile"); }
-    void ReadSiteFile() override { Step("ReadSiteFile"); }
-    void ReadRerunFile() override { Step("ReadRerunFile"); }
+    bool ReadRunOptionsFile() override { return Step("ReadRunOptionsFile"); }
+    bool ReadTimerFile() override { return Step("ReadTimerFile"); }
+    bool ReadSiteFile() override { return Step("ReadSiteFile"); }
+    bool ReadRerunFile() override { return Step("ReadRerunFile"); }
 
 private:
-    void Step(const std::string& name)
+    bool Step(const std::string& name)
     {
         steps.push_back(name + (m_dialogs.busyDepth > 0 ? " busy" : ""));
         if (name == failAt) throw std::runtime_error("disk full");
+        return name != missing;
     }
     TFakeDialogs& m_dialogs;
 };
@@ -96,19 +98,39 @@ TEST_F(SessionFilesTest, ReadWithoutRunOptionsFileComplainsAndKeepsTheName)
     EXPECT_EQ(s.FileManager.SMXName(), "SMX");
 }
 
-TEST_F(SessionFilesTest, ReadWithoutTimerOrSiteFileStopsSilentlyWithTheNewName)
+// Said, not passed over in silence: a caller that went on would write defaults over the files.
+TEST_F(SessionFilesTest, ReadWithoutTimerOrSiteFileStopsWithTheNewNameAndSaysWhichIsMissing)
 {
-    for (const char* present : {"runio/SMXsi.sit", "runio/SMXti.tim"}) {
+    struct Case {
+        const char* present;
+        const char* missing;
+    } cases[] = {{"runio/SMXsi.sit", "SMXTI.TIM"}, {"runio/SMXti.tim", "SMXSI.SIT"}};
+    for (const Case& c : cases) {
         TSessionWorkspace local;
         local.LoadTable(SessionTable);
         local.Write("runio/runopt.dat", "r");
-        local.Write(present, "x");
-        TRecordingSession s(local.Program(), dialogs);
-        s.Read("../runio/barley99.smx");
-        EXPECT_TRUE(s.steps.empty()) << present;
-        EXPECT_EQ(s.FileManager.SMXName(), "BARLEY") << present;
-        EXPECT_TRUE(dialogs.shown.empty()) << present;
+        local.Write(c.present, "x");
+        TFakeDialogs localDialogs;
+        TRecordingSession s(local.Program(), localDialogs);
+        EXPECT_FALSE(s.Read("../runio/barley99.smx"));
+        EXPECT_TRUE(s.steps.empty()) << c.present;
+        EXPECT_EQ(s.FileManager.SMXName(), "BARLEY") << c.present;
+        EXPECT_EQ(localDialogs.Texts("Error"),
+                  std::vector<std::string>{"File not found: ../runio/" + std::string(c.missing)});
     }
+}
+
+TEST_F(SessionFilesTest, ReadGoesOnPastAFailedReaderButSaysTheSessionWasNotReadWhole)
+{
+    ws.Write("runio/runopt.dat", "r");
+    ws.Write("runio/SMXti.tim", "t");
+    ws.Write("runio/SMXsi.sit", "s");
+    TRecordingSession s(ws.Program(), dialogs);
+    EXPECT_TRUE(s.Read(s.FileManager.SMXWerkFullName()));
+    s.steps.clear();
+    s.missing = "ReadTimerFile";
+    EXPECT_FALSE(s.Read(s.FileManager.SMXWerkFullName()));
+    EXPECT_EQ(s.steps.size(), 4u);
 }
 
 TEST_F(SessionFilesTest, ReadOfTheWorkingSessionAtStartUpKeepsItsFiles)

@@ -100,6 +100,28 @@ TEST(Strings, SplitAtCommas)
     EXPECT_EQ(lines.front(), text.substr(0, 80));
     EXPECT_EQ(lines.size(), 4u);  // the last 80 characters are not longer than 80: no empty tail
 
+    // A comma just past the 80th character is no break point: the first 80 characters hold
+    // none, so the text is cut after 80 and the comma starts the next piece.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"comma as the 80th character",
+         std::string(79, 'a') + "," + std::string(5, 'b'),
+         {std::string(79, 'a') + ",", std::string(5, 'b')}},
+        {"comma as the 81st character",
+         std::string(80, 'a') + "," + std::string(5, 'b'),
+         {std::string(80, 'a'), "," + std::string(5, 'b')}},
+        {"comma as the 81st and the 40th",
+         std::string(39, 'a') + "," + std::string(40, 'a') + "," + "b",
+         {std::string(39, 'a') + ",", std::string(40, 'a') + ",b"}},
+    };
+    for (const Case& c : cases) {
+        SplitAtCommas(c.text, lines);
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+
     // No comma at all: cut after 80 characters instead of looping forever.
     SplitAtCommas(std::string(200, 'x'), lines);
     EXPECT_EQ(lines, (std::vector<std::string>{std::string(80, 'x'), std::string(80, 'x'), std::string(40, 'x')}));

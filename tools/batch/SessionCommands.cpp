@@ -10,9 +10,11 @@
 #include "BatchCommand.h"
 #include "core/SmCommands.h"
 #include "core/SmFileDialogs.h"
+#include "core/SmRunLock.h"
 #include "core/SmSession.h"
 #include "core/SmWindow.h"
 #include "run/RunController.h"
+#include "textio/Dialogs.h"
 #include "textio/DxTextFile.h"
 #include "textio/Paths.h"
 
@@ -29,20 +31,28 @@ public:
     void LbSoilNoClick() override {}
 };
 
-// The file dialogs answer with the name from the command line.
+// The file dialogs answer with the name from the command line. Like a save dialog, the save
+// asks before it returns an existing file, unless replacing was allowed (--force).
 class TGivenFile : public ISmFileDialogs {
 public:
-    explicit TGivenFile(std::string name) : m_name(std::move(name)) {}
+    explicit TGivenFile(std::string name, bool replace = false) : m_name(std::move(name)), m_replace(replace) {}
     bool OpenFile(const TSmFileDialogOptions&, std::string& fileName) override { return Give(fileName); }
-    bool SaveFile(const TSmFileDialogOptions&, std::string& fileName) override { return Give(fileName); }
+    bool SaveFile(const TSmFileDialogOptions& options, std::string& fileName) override
+    {
+        if (options.OverwritePrompt && !m_replace && dx::FileExists(m_name) &&
+            !ConfirmYesNo(m_name + " already exists.\r\nReplace it?"))
+            return false;
+        return Give(fileName);
+    }
 
 private:
     bool Give(std::string& fileName)
     {
         fileName = m_name;
-        return !m_name.empty();
+        return true;
     }
     std::string m_name;
+    bool m_replace;
 };
 
 class TSleepPump : public IEventPump {
@@ -50,8 +60,10 @@ public:
     void ProcessEvents(int) override {}
 };
 
-// Start-up as the control centre does it, then the saved session when one is given.
-// Relative names are taken from the caller's folder, before start-up changes it.
+// Start-up as the control centre does it, then the saved session when one is given, all
+// under the run folder's lock, which the whole command keeps. Relative names are taken from
+// the caller's folder, before start-up changes it. Nothing is written unless the session was
+// read whole.
 class TBatchSession {
 public:
     explicit TBatchSession(const TSessionOptions& options)
@@ -66,24 +78,38 @@ public:
         }
         const std::string dir = options.ProgramDir.empty() ? TSmFileManager::ProgramDirectory()
                                                            : fs::absolute(options.ProgramDir).string();
-        if (!StartUp(dir, m_window)) return;
-        if (!session.empty()) {
-            TGivenFile file(session);
-            TSmCommands(*CurrentSession, m_window, file).OpenSession();
+        m_exit = ExitFailure;
+        try {
+            m_lock.Acquire(TSmFileManager::RunFolderOf(dir), options.NoWait ? TRunLockWait::Fail : TRunLockWait::Wait,
+                           nullptr);
+            bool read = false;
+            if (!StartUp(dir, m_window, nullptr, &read)) return;
+            if (!session.empty()) {
+                TGivenFile file(session);
+                TSmCommands(*CurrentSession, m_window, file).OpenSession();
+            } else if (!read) {
+                std::cerr << "semora-batch: the working session could not be read whole; nothing was written\n";
+                return;
+            }
+        } catch (const std::exception& e) {
+            std::cerr << "semora-batch: " << e.what() << '\n';
+            return;
         }
-        m_ready = true;
+        m_exit = ExitOk;
     }
     ~TBatchSession() { ShutDown(); }
     TBatchSession(const TBatchSession&) = delete;
     TBatchSession& operator=(const TBatchSession&) = delete;
 
-    bool Ready() const { return m_ready; }
+    bool Ready() const { return m_exit == ExitOk; }
+    int ExitCode() const { return m_exit; }
     TSmSession& Session() { return *CurrentSession; }
     ISmMainWindow& Window() { return m_window; }
 
 private:
+    TSmRunLock m_lock;  // released after ShutDown
     TNoWindow m_window;
-    bool m_ready = false;
+    int m_exit = ExitUsage;
 };
 
 void PrintLog(const std::string& logName)
@@ -100,7 +126,7 @@ void PrintLog(const std::string& logName)
 int RunWrite(const TSessionOptions& options)
 {
     TBatchSession batch(options);
-    if (!batch.Ready()) return ExitUsage;
+    if (!batch.Ready()) return batch.ExitCode();
     batch.Session().WriteInputFiles();
     const TSmFileManager& fm = batch.Session().FileManager;
     for (const std::string& f : {fm.TimerFullName(), fm.SiteFullName(), fm.RunFullName(), fm.ReRunFullName()})
@@ -111,7 +137,7 @@ int RunWrite(const TSessionOptions& options)
 int RunRun(const TSessionOptions& options)
 {
     TBatchSession batch(options);
-    if (!batch.Ready()) return ExitUsage;
+    if (!batch.Ready()) return batch.ExitCode();
     TShellRunLauncher launcher(false);
     TSleepPump pump;
     TRunSeams seams{launcher, pump, PrintLog, TSmFileManager::ProgramDirectory() + "semora-batch"};
@@ -123,15 +149,22 @@ int RunRun(const TSessionOptions& options)
 int RunSave(const TSessionOptions& options)
 {
     TBatchSession batch(options);
-    if (!batch.Ready()) return ExitUsage;
-    TGivenFile file(options.Name);
+    if (!batch.Ready()) return batch.ExitCode();
+    TGivenFile file(options.Name, options.Force);
     TSmCommands commands(batch.Session(), batch.Window(), file);
-    commands.SaveSessionAsDialog();
-    // A refused name leaves the session's name as it was.
+    commands.AskBeforeReplacing = !options.Force;
+    try {
+        // A refused name, or an existing session not to be replaced, saves nothing.
+        if (!commands.SaveSessionAsDialog()) {
+            std::cerr << "semora-batch: nothing was saved\n";
+            return ExitUsage;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "semora-batch: " << e.what() << '\n';
+        return ExitFailure;
+    }
     const TSmFileManager& fm = batch.Session().FileManager;
-    const std::string wanted = dx::UpperCase(dx::RemoveFileExt(dx::ExtractFileName(options.Name)));
     const std::string name = fm.SMXName();
-    if (wanted == fm.SMXWerkName() || name != wanted) return ExitUsage;
     std::cout << fs::absolute(dx::ResolveCase(fm.RunioPath() + name + ".smx")).lexically_normal().string() << '\n';
     return ExitOk;
 }
@@ -145,6 +178,12 @@ TBatchCommand SessionCommand(CLI::App& app, const char* name, const char* descri
     c.Run = [&options, run] { return run(options); };
     return c;
 }
+
+void AddNoWaitFlag(TBatchCommand& c, TSessionOptions& options)
+{
+    c.Sub->add_flag("--no-wait", options.NoWait,
+                    "Fail (exit code 1) instead of waiting while another run uses the run folder");
+}
 }  // namespace
 
 TBatchCommand AddWriteCommand(CLI::App& app, TSessionOptions& options)
@@ -153,7 +192,8 @@ TBatchCommand AddWriteCommand(CLI::App& app, TSessionOptions& options)
                                      "Write the model's input files of the working session, or of SESSION after "
                                      "opening it as the control centre's Open session does.",
                                      options, RunWrite);
-    c.Sub->add_option("SESSION", options.Session, "A saved session file (.smx)");
+    c.Sub->add_option("SESSION", options.Session, "A saved session file (.smx) in the run folder");
+    AddNoWaitFlag(c, options);
     return c;
 }
 
@@ -162,14 +202,20 @@ TBatchCommand AddRunCommand(CLI::App& app, TSessionOptions& options)
     TBatchCommand c = SessionCommand(
         app, "run", "As write, then run the model and judge the outcome (exit code 1 when the simulation failed).",
         options, RunRun);
-    c.Sub->add_option("SESSION", options.Session, "A saved session file (.smx)");
+    c.Sub->add_option("SESSION", options.Session, "A saved session file (.smx) in the run folder");
+    AddNoWaitFlag(c, options);
     return c;
 }
 
 TBatchCommand AddSaveCommand(CLI::App& app, TSessionOptions& options)
 {
-    TBatchCommand c = SessionCommand(app, "save", "Save the working session as NAME (at most 6 characters).", options,
-                                     RunSave);
+    TBatchCommand c = SessionCommand(
+        app, "save",
+        "Save the working session as NAME (letters, digits, _ and -; at most 6 characters). An existing saved "
+        "session of that name is replaced only with --force.",
+        options, RunSave);
     c.Sub->add_option("NAME", options.Name, "The session's new name")->required();
+    c.Sub->add_flag("--force", options.Force, "Replace an existing saved session of that name");
+    AddNoWaitFlag(c, options);
     return c;
 }

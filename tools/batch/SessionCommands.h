@@ -6,6 +6,8 @@ struct TSessionOptions {
     std::string Session;     // a saved session file (.smx) to open first; empty: the working session
     std::string Name;        // save: the new session name
     std::string ProgramDir;  // the program folder of the workspace; empty: this program's
+    bool NoWait = false;     // fail at once when another run is using the run folder
+    bool Force = false;      // save: replace an existing saved session without asking
 };
 
 // Each returns a TBatchExit code; messages go to standard error through the dialog handler.

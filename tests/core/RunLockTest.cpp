@@ -1,0 +1,232 @@
+// The run folder's lock, and the file manager's part in keeping sessions whole: names, saves.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/SmFileManager.h"
+#include "core/SmRunLock.h"
+#include "core/SmWindow.h"
+#include "tests/support/FakeDialogs.h"
+#include "tests/support/TempDir.h"
+#include "textio/DxErrors.h"
+#include "textio/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Another process's lock: flock belongs to an open file, so a second open in this process
+// conflicts with the lock under test just as another program would.
+class TForeignLock {
+public:
+    explicit TForeignLock(const fs::path& folder)
+    {
+        m_fd = ::open((folder / TSmRunLock::FileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        EXPECT_EQ(::flock(m_fd, LOCK_EX | LOCK_NB), 0);
+    }
+    ~TForeignLock() { Release(); }
+    void Release()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Lets the other run end after a few rounds of waiting.
+struct TReleasingPump : IEventPump {
+    TForeignLock* other = nullptr;
+    int calls = 0;
+    void ProcessEvents(int) override
+    {
+        if (++calls == 3) other->Release();
+    }
+};
+
+struct LockFolder {
+    TTempDir dir;
+    TFakeDialogs dialogs;
+    std::string folder = dir.str() + "runio/";
+    LockFolder() { fs::create_directories(folder); }
+    std::string Busy() const { return "Another run is using " + dir.str() + "runio"; }
+};
+}  // namespace
+
+TEST(RunLock, NestedCommandsOfOneThreadShareTheLockAndReleaseItTogether)
+{
+    LockFolder f;
+    TSmRunLock outer, inner;
+    ASSERT_TRUE(outer.Acquire(f.folder, TRunLockWait::Fail, nullptr));
+    ASSERT_TRUE(inner.Acquire(f.folder, TRunLockWait::Fail, nullptr));
+    EXPECT_TRUE(outer.Held() && inner.Held());
+    inner.Release();
+    // Still held: another process cannot take it.
+    const int fd = ::open((fs::path(f.folder) / TSmRunLock::FileName).c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    outer.Release();
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+    EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
+TEST(RunLock, ABusyFolderFailsAsksOrWaits)
+{
+    {
+        LockFolder f;
+        TForeignLock other(f.folder);
+        TSmRunLock lock;
+        try {
+            lock.Acquire(f.folder, TRunLockWait::Fail, nullptr);
+            FAIL() << "no error";
+        } catch (const ESmError& e) {
+            EXPECT_EQ(std::string(e.what()), f.Busy() + ".");
+        }
+        EXPECT_FALSE(lock.Held());
+    }
+    {
+        LockFolder f;
+        TForeignLock other(f.folder);
+        TSmRunLock lock;
+        f.dialogs.QueueAnswer(false);
+        EXPECT_FALSE(lock.Acquire(f.folder, TRunLockWait::Ask, nullptr));
+        EXPECT_EQ(f.dialogs.Texts("OkCancel"), std::vector<std::string>{f.Busy() + ".\r\nWait until it has finished?"});
+        EXPECT_FALSE(lock.Held());
+    }
+    for (TRunLockWait wait : {TRunLockWait::Ask, TRunLockWait::Wait}) {
+        LockFolder f;
+        TForeignLock other(f.folder);
+        TReleasingPump pump;
+        pump.other = &other;
+        if (wait == TRunLockWait::Ask) f.dialogs.QueueAnswer(true);
+        TSmRunLock lock;
+        EXPECT_TRUE(lock.Acquire(f.folder, wait, &pump));
+        EXPECT_TRUE(lock.Held());
+        EXPECT_GE(pump.calls, 3);
+        if (wait == TRunLockWait::Wait) {
+            EXPECT_EQ(f.dialogs.Texts("Info"), std::vector<std::string>{f.Busy() + "; waiting..."});
+        }
+        EXPECT_EQ(f.dialogs.busyDepth, 0);
+    }
+}
+
+TEST(RunLock, AFolderWithoutRoomForTheLockIsNotLocked)
+{
+    LockFolder f;
+    TSmRunLock lock;
+    EXPECT_TRUE(lock.Acquire(f.dir.str() + "missing/", TRunLockWait::Fail, nullptr));
+    EXPECT_FALSE(lock.Held());
+}
+
+TEST(RunLock, TheRunFolderComesFromTheSettingsBesideTheProgram)
+{
+    TTempDir dir;
+    fs::create_directories(dir.path() / "program");
+    EXPECT_EQ(TSmFileManager::RunFolderOf(dir.str() + "program"), dir.str() + "program/");
+    dir.Write("program/DIRECT.INI", "[Directory settings for SEMORA]\r\nRUNDIR=..\\runio\\\r\n");
+    EXPECT_EQ(TSmFileManager::RunFolderOf(dir.str() + "program"), dir.str() + "runio/");
+}
+
+namespace {
+struct NamesWorkspace {
+    TTempDir dir;
+    TFakeDialogs dialogs;
+    std::string program = dir.str() + "program/";
+    NamesWorkspace()
+    {
+        for (const char* d : {"program", "runio", "output"})
+            fs::create_directories(dir.path() / d);
+        dir.Write("program/DIRECT.INI",
+                  "[Directory settings for SEMORA]\r\nOUTDIR=..\\output\\\r\nRUNDIR=..\\runio\\\r\n");
+    }
+};
+}  // namespace
+
+// The name and the copies take the same file-name part, whichever separator a value uses.
+TEST(FileManager, SessionNamesTakeBackslashesAsTheCopiesDo)
+{
+    NamesWorkspace ws;
+    TSmFileManager fm(ws.program);
+    fm.SetSMXFullName("..\\runio\\Wheat.smx");
+    EXPECT_EQ(fm.SMXName(), "WHEAT");
+    EXPECT_EQ(fm.SMXFullName(), "../runio/WHEAT");
+    ws.dir.Write("runio/RUNOPT.DAT", "runopt");
+    fm.CopyInputFiles("SMX", "..\\runio\\Wheat.smx");
+    EXPECT_TRUE(dx::FileExists(ws.dir.path() / ("runio/" + fm.SMXName() + ".smx")));
+}
+
+TEST(FileManager, OnlyNamesThatMakeSoundFileNamesAreAccepted)
+{
+    struct Case {
+        std::string given;
+        bool accepted;
+        std::string name;     // the name accepted
+        std::string shownAs;  // how a refusal names it
+    } cases[] = {
+        {"wheat", true, "WHEAT", ""},    {"/x/Wheat1.smx", true, "WHEAT1", ""},  // exactly 6 characters: no question
+        {"a_b-9", true, "A_B-9", ""},    {"A\nB", false, "", "A?B"},
+        {".", false, "", "."},           {"..", false, "", ".."},
+        {".hid", false, "", ".hid"},     {"A.B.C", false, "", "A.B.C"},
+        {"A\\B", false, "", "A\\B"},     {"", false, "", ""},
+        {"wh eat", false, "", "wh eat"}, {"k\xc3\xa4se", false, "", "k\xc3\xa4se"},
+    };
+    for (const Case& c : cases) {
+        NamesWorkspace ws;
+        TSmFileManager fm(ws.program);
+        std::string name = c.given;
+        EXPECT_EQ(fm.ValidSessionName(name), c.accepted) << c.shownAs;
+        if (c.accepted) {
+            EXPECT_EQ(name, c.name);
+            EXPECT_TRUE(ws.dialogs.shown.empty()) << c.given;
+        } else {
+            EXPECT_EQ(ws.dialogs.Texts("Error"),
+                      std::vector<std::string>{
+                          "'" + c.shownAs + "' is not a valid session name: use only letters, digits, '_' and '-'."});
+        }
+    }
+    // Seven characters are asked about; the answer decides.
+    NamesWorkspace ws;
+    TSmFileManager fm(ws.program);
+    std::string name = "wheat12";
+    ws.dialogs.QueueAnswer(true);
+    EXPECT_TRUE(fm.ValidSessionName(name));
+    EXPECT_EQ(name, "WHEAT1");
+    EXPECT_EQ(ws.dialogs.Texts("OkCancel").size(), 1u);
+}
+
+TEST(FileManager, SavingCopiesTheWholeNewSetBeforeReplacingTheEarlierSave)
+{
+    NamesWorkspace ws;
+    TSmFileManager fm(ws.program);
+    for (const char* f : {"runio/RUNOPT.DAT", "runio/SMXTI.TIM", "runio/SMXSI.SIT", "runio/SMXRR.RER", "output/SMX.OUT",
+                          "output/SMX.SUM"})
+        ws.dir.Write(f, "new");
+    const char* earlier[] = {"runio/WHEAT.smx",   "runio/WHEATti.tim", "runio/WHEATsi.sit",
+                             "runio/WHEATrr.rer", "output/WHEAT.out",  "output/WHEAT.pps"};
+    for (const char* f : earlier)
+        ws.dir.Write(f, "earlier");
+    // Something in the way of the last copy, as a full disk or a read-only folder would be.
+    fs::create_directories(ws.dir.path() / "output/WHEAT.sum/inner");
+    try {
+        fm.SaveSessionFiles("WHEAT");
+        FAIL() << "no error";
+    } catch (const ESmError& e) {
+        const std::string msg = e.what();
+        EXPECT_EQ(msg.rfind("Session WHEAT was not saved; its files are as they were before.\nFailed to copy file.", 0),
+                  0u)
+            << msg;
+    }
+    for (const char* f : earlier)
+        EXPECT_EQ(ws.dir.Read(f), "earlier") << f;
+    for (const auto& e : fs::directory_iterator(ws.dir.path() / "runio"))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file stayed behind: " << e.path();
+
+    fs::remove_all(ws.dir.path() / "output/WHEAT.sum");
+    fm.SaveSessionFiles("WHEAT");
+    for (const char* f : {"runio/WHEAT.smx", "runio/WHEATti.tim", "output/WHEAT.out", "output/WHEAT.sum"})
+        EXPECT_EQ(ws.dir.Read(f), "new") << f;
+    EXPECT_FALSE(fs::exists(ws.dir.path() / "output/WHEAT.pps")) << "no working .pps: the earlier one goes";
+}
