@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPointer>
@@ -43,6 +44,9 @@ TFormHelp::TFormHelp(QWidget* parent) : QMainWindow(parent)
     m_browser->setObjectName("HelpBrowser");
     m_browser->setOpenExternalLinks(true);
     m_browser->setSearchPaths({FromFileText(HelpDirectory())});
+    // The pages' shared style sheet, which the browser does not load from their link.
+    QFile css(FromFileText(HelpDirectory()) + "help.css");
+    if (css.open(QIODevice::ReadOnly)) m_browser->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
 
     m_contents = new QListWidget(this);
     m_contents->setObjectName("HelpContents");
@@ -57,7 +61,10 @@ TFormHelp::TFormHelp(QWidget* parent) : QMainWindow(parent)
     split->addWidget(m_contents);
     split->addWidget(m_browser);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 680});
+    // Wide enough for the longest title of the contents.
+    const int contentsWidth = m_contents->sizeHintForColumn(0) + 2 * m_contents->frameWidth() + 8;
+    m_contents->setMinimumWidth(contentsWidth);
+    split->setSizes({contentsWidth, width() - contentsWidth});
     setCentralWidget(split);
 
     QToolBar* bar = addToolBar("Navigation");

@@ -56,10 +56,6 @@ int main(int argc, char* argv[])
         html += "<div style=\"page-break-before: always\">" + Body(page) + "</div>";
     }
 
-    QTextDocument doc;
-    doc.setDefaultStyleSheet(ReadText(dir + "help.css"));
-    doc.setHtml(html);
-
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromLocal8Bit(argv[2]));
@@ -67,6 +63,12 @@ int main(int argc, char* argv[])
                                       QPageLayout::Millimeter));
     printer.setDocName("SEMORA Control Vivura - User manual");
     printer.setCreator("SEMORA Control Vivura");
+
+    QTextDocument doc;
+    doc.setDefaultStyleSheet(ReadText(dir + "help.css"));
+    doc.setHtml(html);
+    // Laid out on the printable area in points, so the text fills the width of the page.
+    doc.setPageSize(printer.pageRect(QPrinter::Point).size());
     doc.print(&printer);
     if (printer.printerState() == QPrinter::Error) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);

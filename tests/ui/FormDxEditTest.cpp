@@ -50,6 +50,7 @@ private slots:
     {
         m_dir = std::make_unique<TTempDir>();
         m_dialogs = std::make_unique<TFakeDialogs>();
+        m_files = TFakeFileDialogs();
         m_file = m_dir->Write("SMX.LOG", "first line\r\nsecond line\r\n");
     }
     void cleanup()
