@@ -4,10 +4,7 @@
 #include <QTextBlock>
 #include <algorithm>
 
-TDxMemo::TDxMemo(QWidget* parent) : QPlainTextEdit(parent)
-{
-    SetWrap(false);
-}
+TDxMemo::TDxMemo(QWidget* parent) : QPlainTextEdit(parent) { SetWrap(false); }
 
 QStringList TDxMemo::Lines() const
 {
@@ -50,7 +47,8 @@ void TDxMemo::SetWrap(bool wrap)
 int TDxMemo::TotalSize() const
 {
     int size = 0;
-    for (const QString& line : Lines()) size += static_cast<int>(line.size());
+    for (const QString& line : Lines())
+        size += static_cast<int>(line.size());
     return size;
 }
 
@@ -85,7 +83,8 @@ void TDxMemo::Sort()
 void TDxMemo::AddPrefix(const QString& prefix)
 {
     QStringList lines = Lines();
-    for (QString& line : lines) line.prepend(prefix);
+    for (QString& line : lines)
+        line.prepend(prefix);
     SetLines(lines);
 }
 

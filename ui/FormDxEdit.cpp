@@ -129,7 +129,8 @@ void TFormDxEdit::BuildMenus()
     m_allowEdit = AddAction(options, "AllowEdit1", "Allow &Edit", &TFormDxEdit::AllowEditClick);
     m_allowEdit->setCheckable(true);
 
-    for (QMenu* m : {file, edit, navigate, options}) connect(m, &QMenu::aboutToShow, this, &TFormDxEdit::UpdateMenus);
+    for (QMenu* m : {file, edit, navigate, options})
+        connect(m, &QMenu::aboutToShow, this, &TFormDxEdit::UpdateMenus);
 }
 
 void TFormDxEdit::BuildToolBar()
@@ -246,7 +247,8 @@ void TFormDxEdit::WriteFile(const std::string& fullName)
 {
     if (fullName.empty()) throw std::runtime_error("No file name to save the text under");
     QString text;
-    for (const QString& line : m_memo->Lines()) text += line + "\r\n";
+    for (const QString& line : m_memo->Lines())
+        text += line + "\r\n";
     const QByteArray bytes = m_latin1 ? text.toLatin1() : text.toUtf8();
     dx::WriteFileAtomic(fullName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     m_memo->document()->setModified(false);
@@ -335,16 +337,18 @@ bool TFormDxEdit::CloseQuery()
 {
     if (!Modified()) return true;
     switch (ConfirmYesNoCancel("Save changes to " + FFullName)) {
-    case TDxAnswer::Yes:
-        try {
-            // A text that has no file yet asks for one.
-            return FFullName.empty() ? SaveToNewFile() : (WriteFile(FFullName), true);
-        } catch (const std::exception& e) {
-            ShowError(e.what());
-            return false;
-        }
-    case TDxAnswer::No: return true;
-    case TDxAnswer::Cancel: break;
+        case TDxAnswer::Yes:
+            try {
+                // A text that has no file yet asks for one.
+                return FFullName.empty() ? SaveToNewFile() : (WriteFile(FFullName), true);
+            } catch (const std::exception& e) {
+                ShowError(e.what());
+                return false;
+            }
+        case TDxAnswer::No:
+            return true;
+        case TDxAnswer::Cancel:
+            break;
     }
     return false;
 }

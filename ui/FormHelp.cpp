@@ -102,9 +102,8 @@ void TFormHelp::ShowPage(const std::string& page)
 
 void TFormHelp::SourceChanged(const QUrl& url)
 {
-    setWindowTitle(m_browser->documentTitle().isEmpty()
-                       ? QString("SEMORA Control Vivura Help")
-                       : m_browser->documentTitle() + " - SEMORA Control Vivura Help");
+    setWindowTitle(m_browser->documentTitle().isEmpty() ? QString("SEMORA Control Vivura Help")
+                                                        : m_browser->documentTitle() + " - SEMORA Control Vivura Help");
     const QString file = url.fileName();
     for (int i = 0; i < m_contents->count(); ++i) {
         if (m_contents->item(i)->data(Qt::UserRole).toString() == file) {

@@ -23,7 +23,7 @@ QString ReadText(const QString& name)
 QString Body(QString html)
 {
     static const QRegularExpression body("<body[^>]*>(.*)</body>", QRegularExpression::DotMatchesEverythingOption |
-                                                                         QRegularExpression::CaseInsensitiveOption);
+                                                                       QRegularExpression::CaseInsensitiveOption);
     const auto m = body.match(html);
     if (m.hasMatch()) html = m.captured(1);
     html.replace(QRegularExpression("<a\\s+href=\"[^\"]*\"[^>]*>"), "<span>");
@@ -45,7 +45,8 @@ int main(int argc, char* argv[])
         "<h1 style=\"font-size: 28pt; margin-top: 120px\">SEMORA Control Vivura</h1>"
         "<p style=\"font-size: 16pt\">User manual</p><p>Release 2.0.2 (May 2012)</p>"
         "<p style=\"margin-top: 60px\"><b>Contents</b></p><ol>";
-    for (const THelpPage& p : HelpPages()) html += QString("<li>%1</li>").arg(QString(p.Title).toHtmlEscaped());
+    for (const THelpPage& p : HelpPages())
+        html += QString("<li>%1</li>").arg(QString(p.Title).toHtmlEscaped());
     html += "</ol>";
     for (const THelpPage& p : HelpPages()) {
         const QString page = ReadText(dir + p.File);

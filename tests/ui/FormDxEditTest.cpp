@@ -256,7 +256,8 @@ private slots:
         m_files.QueueFile(other);
         m_dialogs->QueueAnswer(false);
         Act(w, "SaveAs1")->trigger();
-        QCOMPARE(m_dialogs->Texts("YesNo"), std::vector<std::string>{"File '" + other + "' already exists. Overwrite?"});
+        QCOMPARE(m_dialogs->Texts("YesNo"),
+                 std::vector<std::string>{"File '" + other + "' already exists. Overwrite?"});
         QCOMPARE(ReadWholeFile(other), "keep\r\n");
 
         m_files.QueueFile(other);
@@ -335,8 +336,12 @@ private slots:
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("once per line") << "> " << "> > a\n> b\nc > d\nd" << "> a\nb\nc > d\nd";
-        QTest::newRow("empty prefix removes nothing") << "" << "ab\ncd" << "ab\ncd";
+        QTest::newRow("once per line") << "> "
+                                       << "> > a\n> b\nc > d\nd"
+                                       << "> a\nb\nc > d\nd";
+        QTest::newRow("empty prefix removes nothing") << ""
+                                                      << "ab\ncd"
+                                                      << "ab\ncd";
     }
     void removePrefix()
     {
@@ -380,7 +385,8 @@ private slots:
         TDxMemo m;
         m.resize(300, 200);
         QStringList lines;
-        for (int i = 0; i < 200; ++i) lines << QString::number(i);
+        for (int i = 0; i < 200; ++i)
+            lines << QString::number(i);
         m.setPlainText(lines.join('\n'));
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));

@@ -26,8 +26,8 @@ QString Shown(const QTextBrowser* b)
     return b->source().fileName() + (b->source().hasFragment() ? "#" + b->source().fragment() : QString());
 }
 
-const int AllContexts[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 2001,
-                           2002, 3001, 3002, 211,  221,  231,  241};
+const int AllContexts[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009,
+                           2001, 2002, 3001, 3002, 211,  221,  231,  241};
 }  // namespace
 
 class FormHelpTest : public QObject {
@@ -62,7 +62,8 @@ private slots:
         const QDir dir(SEMORA_HELP_DIR);
         const QRegularExpression href("href=\"([^\"#:]*)(#([^\"]*))?\"");
         QStringList pages;
-        for (const THelpPage& p : HelpPages()) pages << p.File;
+        for (const THelpPage& p : HelpPages())
+            pages << p.File;
         QCOMPARE(QStringList(dir.entryList({"*.html"}, QDir::Files, QDir::Name)).size(), pages.size());
         for (const QString& page : pages) {
             const QString html = PageText(page);
@@ -132,7 +133,8 @@ private slots:
         QCOMPARE(about.windowTitle(), QString("About SEMORA Control Vivura"));
         QCOMPARE(about.minimumSize(), QSize(533, 344));
         QStringList texts;
-        for (auto* l : about.findChildren<QLabel*>()) texts << l->text();
+        for (auto* l : about.findChildren<QLabel*>())
+            texts << l->text();
         QVERIFY(texts.contains("SEMORA Control Vivura"));
         QVERIFY(texts.contains("Release 2.0.2 (May 2012)"));
 
@@ -155,11 +157,25 @@ private slots:
         QCOMPARE(about.result(), int(QDialog::Accepted));
     }
 
+    void manualHoldsEveryPageOfTheBook()
+    {
+        QFile pdf(SEMORA_MANUAL_PDF);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        int pages = 0;
+        for (auto m = QRegularExpression("/Type\\s*/Page[^s]").globalMatch(QString::fromLatin1(bytes)); m.hasNext();
+             m.next())
+            ++pages;
+        QVERIFY2(pages > int(HelpPages().size()), qPrintable(QString::number(pages)));
+    }
+
     void splashLeavesNoWindowBehind()
     {
         TFormAbout::ShowSplash(30);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TFormAbout*>(w));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TFormAbout*>(w));
     }
 };
 
