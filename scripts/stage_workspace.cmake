@@ -32,3 +32,8 @@ string(REPLACE "|" ";" PROGRAMS "${PROGRAMS}")
 foreach(p ${PROGRAMS})
   file(COPY ${p} DESTINATION ${DEST}/program)
 endforeach()
+# The help book: program/help/ always holds the pages of this build.
+if(HELP AND IS_DIRECTORY ${HELP})
+  file(REMOVE_RECURSE ${DEST}/program/help)
+  file(COPY ${HELP}/ DESTINATION ${DEST}/program/help)
+endif()
