@@ -14,6 +14,7 @@ void TRunOutput::Reset()
     WaterList.clear();
     BalanceList.clear();
     NutrientsList.clear();
+    StoppedAtRun.clear();
     HasGroundwater = HasWaterLimited = HasWaterBalance = HasRootZone = HasNutrients = false;
     m_daysHint = 0;
     m_nutrientsAt = 0;
@@ -126,8 +127,10 @@ bool TDetailedOutput::ReadOutputFile(const std::string& aFileName)
             Data.ReadPotentialOutput(f, std::move(header));
         else if (level == THeader::WaterLimitedRun)
             Data.ReadWaterLimitedOutput(f, std::move(header));
-        else
+        else {
+            Data.StoppedAtRun = header.RunName.str();
             break;
+        }
     }
 
     Data.RewindToNutrients(f);

@@ -12,6 +12,7 @@
 #include "textio/Dialogs.h"
 #include "textio/Fd.h"
 #include "textio/Paths.h"
+#include "textio/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -71,9 +72,11 @@ int CopyFileLZ(const std::string& src, const std::string& dest, bool showErrors)
         return code;
     };
 
-    TFd in(::open(srcPath.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || S_ISDIR(st.st_mode)) return fail(CopyErrorSource);
+    // A FIFO or a device as the source would hang the copy or never end it.
+    dx::TOpenFailure failure;
+    int err = 0;
+    TFd in(dx::OpenRegularFile(srcPath, failure, err));
+    if (in.get() < 0) return fail(CopyErrorSource);
 
     try {
         dx::TAtomicFile out(destPath);
