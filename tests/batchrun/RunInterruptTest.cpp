@@ -25,6 +25,21 @@ std::string SlowModel(bool ignoreSignals)
            "echo $$ > ../model.pid.tmp && mv ../model.pid.tmp ../model.pid\nexec sleep 600\n";
 }
 
+// Whatever a failed test leaves running is killed at its end.
+struct TReaper {
+    pid_t batch = 0;
+    pid_t group = 0;
+    ~TReaper()
+    {
+        if (batch > 0 && ::waitpid(batch, nullptr, WNOHANG) == 0) {
+            ::kill(batch, SIGKILL);
+            ::waitpid(batch, nullptr, 0);
+        }
+        if (group > 0)
+            for (pid_t p : LiveMembers(group)) ::kill(p, SIGKILL);
+    }
+};
+
 template <class TPred>
 bool WaitFor(TPred done, int seconds)
 {
@@ -44,11 +59,13 @@ TEST_P(BatchRunInterrupt, NoProcessOfTheRunSurvivesAndTheMarkerGoes)
     TBatchRunWorkspace ws(SlowModel(c.modelIgnoresIt));
     const pid_t batch = ws.Start({"run"});
     ASSERT_GT(batch, 0);
+    TReaper reaper{batch, 0};
     ASSERT_TRUE(WaitFor([&] { return ws.Exists("model.pid"); }, 120)) << ws.Stderr();
     const pid_t model = static_cast<pid_t>(StrToIntOrZero(TrimBlanks(ws.dir.Read("model.pid"))));
     ASSERT_GT(model, 0);
     const pid_t group = ::getpgid(model);
     ASSERT_GT(group, 0);
+    reaper.group = group;
     ASSERT_NE(group, ::getpgrp());
     ASSERT_TRUE(ws.Exists("runio/SMX$$$.TMP"));
 
