@@ -271,12 +271,12 @@ INSTANTIATE_TEST_SUITE_P(
         TDamageCase{"RowCutShort",
                     CutBefore(Whole(), "281 1990 0.12") + "281 1990",
                     "",
-                    {"run R1 (1990, potential): day row 281 has missing values",
+                    {"run R1 (1990, potential): row 2 of the day table has missing values",
                      "run R1 (1990, potential): table cut short (no totals line)"}},
         TDamageCase{"RowWithMissingValue",
                     fixture::Run(ShortRow()),
                     "",
-                    {"run R1 (1990, potential): day row 281 has missing values"}},
+                    {"run R1 (1990, potential): row 2 of the day table has missing values"}},
         TDamageCase{
             "NoTable",
             CutBefore(Whole(), "280 1990"),
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDamageCase{"SummaryYearRowCutShort",
                     Whole(),
                     CutBefore(fixture::Pps({fixture::TSumRun{}}), "1991 R1") + "1991 R1\r\n",
-                    {"{dir}SMX.pps: run R1: year row 1991 has missing values"}}),
+                    {"{dir}SMX.pps: run R1: the row of year 1991 has missing values"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A file that holds no run is a failure: nothing is printed.

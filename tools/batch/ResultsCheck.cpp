@@ -19,15 +19,15 @@ int ValueCount(const TOutputLine& line)
     return n;
 }
 
-// The first row with fewer values than the first row of its table, or nullptr.
+// The index of the first row with fewer values than the first row of its table, or 0.
 template <class TRows>
-const std::string* ShortRow(const TRows& rows)
+std::size_t ShortRow(const TRows& rows)
 {
-    if (rows.empty()) return nullptr;
+    if (rows.empty()) return 0;
     const int width = ValueCount(rows.front().Object);
-    for (const auto& r : rows)
-        if (ValueCount(r.Object) < width) return &r.Key;
-    return nullptr;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        if (ValueCount(rows[i].Object) < width) return i;
+    return 0;
 }
 
 std::string MissingOf(std::initializer_list<std::pair<const char*, bool>> fields)
@@ -50,8 +50,8 @@ void CheckTable(const TPotentialOutput& run, const std::string& what, std::vecto
     if (!missing.empty()) out.push_back(what + ": header without " + missing);
     if (run.Days.empty())
         out.push_back(what + ": no day table");
-    else if (const std::string* day = ShortRow(run.Days))
-        out.push_back(what + ": day row " + *day + " has missing values");
+    else if (const std::size_t row = ShortRow(run.Days))
+        out.push_back(what + ": row " + std::to_string(row + 1) + " of the day table has missing values");
     if (run.Summary.Value[1].empty()) out.push_back(what + ": table cut short (no totals line)");
 }
 
@@ -139,8 +139,8 @@ void CheckSummaryRuns(const TObjectList<TRun>& runs, const std::string& file, st
             lines.push_back(what + ": no year rows");
             continue;
         }
-        if (const std::string* year = ShortRow(r.Years))
-            lines.push_back(what + ": year row " + *year + " has missing values");
+        if (const std::size_t row = ShortRow(r.Years))
+            lines.push_back(what + ": the row of year " + r.Years[row].Key + " has missing values");
         const bool started = !r.Summary[1].Value[1].empty();
         if (started && (r.Summary[2].Value[1].empty() || r.Summary[3].Value[1].empty()))
             lines.push_back(what + ": means block cut short");
