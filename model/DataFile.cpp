@@ -1,11 +1,9 @@
 #include "model/DataFile.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 #include "model/ModelError.h"
 #include "textio/Fd.h"
@@ -87,16 +85,11 @@ std::string ReadInputFile(const std::string& fileName, const std::string& kind, 
         throw EModelError(kind + " file " + fileName + " is not a regular file (a directory, a pipe or a device)",
                           {hint});
     if (fd.get() < 0) throw EModelError(kind + " file " + fileName + " cannot be opened: " + std::strerror(err));
-    std::string text;
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EModelError(kind + " file " + fileName + " cannot be read: " + std::strerror(errno));
-        if (n == 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
+    try {
+        return dx::ReadAll(fd.get(), fileName);
+    } catch (const std::system_error& e) {
+        throw EModelError(kind + " file " + fileName + " cannot be read: " + e.code().message());
     }
-    return text;
 }
 
 TDataFile TDataFile::Load(const std::string& fileName, const std::string& kind)

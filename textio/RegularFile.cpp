@@ -62,10 +62,15 @@ std::string ReadRegularFile(const std::string& name)
         case TOpenFailure::Other:
             throw std::system_error(err, std::generic_category(), name);
     }
+    return ReadAll(fd.get(), name);
+}
+
+std::string ReadAll(int fd, const std::string& name)
+{
     std::string text;
     char buf[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw std::system_error(errno, std::generic_category(), name);
         if (n == 0) break;

@@ -12,6 +12,9 @@ enum class TOpenFailure { None, Missing, NotRegular, Other };
 // reason and errno. Nothing is read from a file that is refused, and a FIFO is not waited for.
 int OpenRegularFile(const std::filesystem::path& path, TOpenFailure& failure, int& err);
 
+// Everything from fd to its end; throws std::system_error naming name when a read fails.
+std::string ReadAll(int fd, const std::string& name);
+
 // The message for a file that is refused because it is not a regular file.
 std::string NotRegularFileMessage(const std::string& name);
 
