@@ -1,6 +1,7 @@
 #include "SessionCommands.h"
 
 #include <CLI/CLI.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <iostream>
