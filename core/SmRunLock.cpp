@@ -95,11 +95,10 @@ bool TSmRunLock::Acquire(const std::string& runFolder, TRunLockWait wait, IEvent
                 }
                 if (wait == TRunLockWait::Wait) ShowInfo(busy + "; waiting...");
                 TBusyCursor busyCursor;
+                // Pumps only process what is pending, so the wait sleeps between its tries.
                 while (!TryLock(fd)) {
-                    if (pump)
-                        pump->ProcessEvents(PollMs);
-                    else
-                        std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+                    if (pump) pump->ProcessEvents(PollMs);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
                 }
             }
         } catch (...) {

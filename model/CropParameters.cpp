@@ -22,7 +22,7 @@ double TTable::operator()(double x) const
 TCropParameters TCropParameters::Read(const TDataFile& f)
 {
     TCropParameters p;
-    p.Description = f.TextOr("CRPNAM", "");
+    p.Description = f.Text("CRPNAM");
     p.TBASEM = f.Real("TBASEM", -10, 20);
     p.TEFFMX = f.Real("TEFFMX", 10, 40);
     p.TSUMEM = f.Real("TSUMEM", 0, 500);

@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <system_error>
 
 #include "model/ModelError.h"
+#include "textio/Fd.h"
 #include "textio/Paths.h"
+#include "textio/RegularFile.h"
 #include "textio/StrUtils.h"
 
 namespace {
@@ -73,15 +75,26 @@ std::string UnquoteValue(std::string_view text)
     return s;
 }
 
+std::string ReadInputFile(const std::string& fileName, const std::string& kind, const std::string& hint)
+{
+    dx::TOpenFailure failure;
+    int err = 0;
+    TFd fd(dx::OpenRegularFile(dx::ResolveCase(fileName), failure, err));
+    if (failure == dx::TOpenFailure::Missing) throw EModelError(kind + " file not found: " + fileName, {hint});
+    if (failure == dx::TOpenFailure::NotRegular)
+        throw EModelError(kind + " file " + fileName + " is not a regular file (a directory, a pipe or a device)",
+                          {hint});
+    if (fd.get() < 0) throw EModelError(kind + " file " + fileName + " cannot be opened: " + std::strerror(err));
+    try {
+        return dx::ReadAll(fd.get(), fileName);
+    } catch (const std::system_error& e) {
+        throw EModelError(kind + " file " + fileName + " cannot be read: " + e.code().message());
+    }
+}
+
 TDataFile TDataFile::Load(const std::string& fileName, const std::string& kind)
 {
-    const auto resolved = dx::ResolveCase(fileName);
-    std::ifstream in(resolved, std::ios::binary);
-    if (!in || !dx::FileExists(resolved))
-        throw EModelError(kind + " file not found: " + fileName, {"Check the file name and the directory in DIRECT.INI."});
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), fileName, kind);
+    return Parse(ReadInputFile(fileName, kind, "Check the file name and the directory in DIRECT.INI."), fileName, kind);
 }
 
 TDataFile TDataFile::Parse(std::string_view text, const std::string& fileName, const std::string& kind)

@@ -48,6 +48,10 @@ private:
     std::vector<TDataEntry> m_entries;
 };
 
+// The whole text of one of the model's input files. Throws EModelError "<kind> file not found"
+// (with hint below it), or naming the file when it is not a regular file or cannot be read.
+std::string ReadInputFile(const std::string& fileName, const std::string& kind, const std::string& hint);
+
 // Parses a value into numbers; false when a piece is not a number.
 bool ParseNumberList(std::string_view text, std::vector<double>& out);
 // One pair of enclosing single or double quotes removed, blanks trimmed.

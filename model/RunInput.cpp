@@ -1,7 +1,6 @@
 #include "model/RunInput.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "model/ModelError.h"
@@ -104,12 +103,7 @@ std::vector<TRerunValues> ParseRerunText(const std::string& text, const std::str
 
 std::vector<TRerunValues> ReadRerunFile(const std::string& fileName)
 {
-    const auto resolved = dx::ResolveCase(fileName);
-    std::ifstream in(resolved, std::ios::binary);
-    if (!in || !dx::FileExists(resolved)) throw EModelError("rerun file not found: " + fileName);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseRerunText(ss.str(), fileName);
+    return ParseRerunText(ReadInputFile(fileName, "rerun", "Write the session's input files again."), fileName);
 }
 
 TRunOptions ReadRunOptions(const TDirectories& dirs)
@@ -122,7 +116,8 @@ TRunOptions ReadRunOptions(const TDirectories& dirs)
     o.IOXWL = f.Int("IOXWL", 0, 1);
     o.TimerFile = f.Text("TIMFIL");
     o.SiteFile = f.Text("SITFIL");
-    o.RerunFile = f.TextOr("SMRRER", "");
+    // Without reruns the rerun file is not read.
+    o.RerunFile = o.IOPT2 == 4 ? f.Text("SMRRER") : f.TextOr("SMRRER", "");
     o.OutFile = f.TextOr("SMROUT", "");
     o.FixName = f.Text("FIXNAM");
     o.SERIES = f.Int("SERIES", 0, 1);
@@ -130,6 +125,8 @@ TRunOptions ReadRunOptions(const TDirectories& dirs)
     o.RQUIRD = f.Int("RQUIRD", 0, 1);
     if (o.FixName.empty() || o.FixName.find_first_of("/\\") != std::string::npos)
         f.Fail(f.Find("FIXNAM"), "FIXNAM", "is not a file name: '" + o.FixName + "'");
+    if (o.IOPT2 == 4 && (o.RerunFile.empty() || o.RerunFile.find_first_of("/\\") != std::string::npos))
+        f.Fail(f.Find("SMRRER"), "SMRRER", "is not a file name of the run directory: '" + o.RerunFile + "'");
     for (const auto* n : {&o.TimerFile, &o.SiteFile})
         if (n->find_first_of("/\\") != std::string::npos || n->empty())
             throw EModelError("in run options file " + f.FileName() + ": '" + *n + "' is not a file name of the run directory");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 #include "model/DataFile.h"
@@ -168,14 +168,12 @@ double ReferenceET0(const TDayWeather& w, double latitude, double z)
 
 TStationFile ReadStationFile(const std::string& fileName, const std::string& kind)
 {
-    const auto resolved = dx::ResolveCase(fileName);
-    std::ifstream in(resolved, std::ios::binary);
-    if (!in || !dx::FileExists(resolved))
-        throw EModelError(kind + " file not found: " + fileName, {"Check the station file and the directory in DIRECT.INI."});
+    std::istringstream in(ReadInputFile(fileName, kind, "Check the station file and the directory in DIRECT.INI."));
     TStationFile f;
     f.FileName = fileName;
     std::string raw;
     int lineNo = 0;
+    bool seenLat = false, seenElev = false;
     while (std::getline(in, raw)) {
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -202,9 +200,11 @@ TStationFile ReadStationFile(const std::string& fileName, const std::string& kin
                                       " = " + value + " is outside its range " + FormatFixed(lo, 2) + " to " + FormatFixed(hi, 2));
                 return v;
             };
-            if (key == "LAT") f.Lat = need(-67.0, 67.0);
+            if (key == "LAT")
+                f.Lat = need(-67.0, 67.0), seenLat = true;
             else if (key == "LON") f.Lon = need(-180.0, 180.0);
-            else if (key == "ELEV") f.Elev = need(-400.0, 6000.0);
+            else if (key == "ELEV")
+                f.Elev = need(-400.0, 6000.0), seenElev = true;
             else if (key == "ANGA") f.AngA = need(0.0, 1.0);
             else if (key == "ANGB") f.AngB = need(0.0, 1.0);
             continue;
@@ -222,6 +222,13 @@ TStationFile ReadStationFile(const std::string& fileName, const std::string& kin
         f.Rows.push_back(std::move(row));
         f.RowLines.push_back(lineNo);
     }
+    // Day length, radiation and evapotranspiration depend on where the station lies; a rainfall
+    // file gives rain only. ANGA and ANGB fall back on the FAO-56 values, LON is not used.
+    if (kind != "rainfall")
+        for (const auto& [name, seen] : {std::pair{"LAT", seenLat}, std::pair{"ELEV", seenElev}})
+            if (!seen)
+                throw EModelError("in " + kind + " file " + fileName + ": station line " + name + " is missing",
+                                  {std::string("Add a line ") + name + " = value above the weather rows."});
     return f;
 }
 
@@ -300,7 +307,9 @@ const std::vector<TDayWeather>& TSeasonWeather::Year(int year)
 std::vector<TDayWeather> TSeasonWeather::BuildDaily(int year)
 {
     const std::string name = WeatherFileName(year);
-    if (!dx::FileExists(name))
+    std::error_code ec;
+    // Something that is there but no regular file is refused by name when it is read.
+    if (!dx::FileExists(name) && !std::filesystem::exists(std::filesystem::symlink_status(dx::ResolveCase(name), ec)))
         throw EModelError("year " + std::to_string(year) + " is not in the weather data: " + name + " not found",
                           {"Choose years that the station covers (ISYR, INYEAR)."});
     auto file = m_cache.Get(name, "weather");

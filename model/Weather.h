@@ -40,7 +40,8 @@ struct TStationFile {
 };
 
 // Reads a station file: "** SMX..." header lines, "NAME = value" station lines and rows of
-// numbers. Throws EModelError naming the file and line.
+// numbers. A weather file (any kind but "rainfall") must have LAT and ELEV; ANGA and ANGB
+// default to the FAO-56 values 0.25 and 0.5. Throws EModelError naming the file and line.
 TStationFile ReadStationFile(const std::string& fileName, const std::string& kind);
 
 // Rain options (timer IRNDAT).

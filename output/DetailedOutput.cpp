@@ -15,6 +15,7 @@ void TRunOutput::Reset()
     WaterList.clear();
     BalanceList.clear();
     NutrientsList.clear();
+    StoppedAtRun.clear();
     HasGroundwater = HasWaterLimited = HasWaterBalance = HasRootZone = HasNutrients = false;
     m_daysHint = 0;
     m_nutrientsAt = 0;
@@ -135,8 +136,10 @@ bool TDetailedOutput::ReadOutputFile(const std::string& aFileName)
             Data.ReadPotentialOutput(f, std::move(header));
         else if (level == THeader::WaterLimitedRun)
             Data.ReadWaterLimitedOutput(f, std::move(header));
-        else
+        else {
+            Data.StoppedAtRun = header.RunName.str();
             break;
+        }
     }
 
     Data.RewindToNutrients(f);

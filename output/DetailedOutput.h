@@ -41,6 +41,10 @@ public:
     TObjectList<TWaterBalance> BalanceList;       // key: RunName
     TObjectList<TNutrients> NutrientsList;        // key: run name
 
+    // The name of a run whose header leads to no table (cut short or damaged): reading stopped
+    // there, so it and the runs after it are missing. Empty when every header was read.
+    std::string StoppedAtRun;
+
 private:
     // Tables of one file are about equally long: the last one's length saves regrowing the next.
     std::size_t m_daysHint = 0;

@@ -67,25 +67,33 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
 
 bool TShellRunLauncher::Running(pid_t pid) { return ProcessRunning(pid); }
 
-bool AnalyseLog(const std::string& logFile)
+std::vector<std::string> LogErrorLines(const std::string& logFile)
 {
     TDxTextFile log(logFile);
-    bool found = false;
-    uint8_t errorWord = 0;
+    std::vector<std::string> lines;
     while (log.NextLine()) {
-        errorWord = log.Line().GetNo("ERROR");
+        const uint8_t errorWord = log.Line().GetNo("ERROR");
         if (errorWord > 0) {
-            found = true;
+            lines.push_back(log.Line().WordsFrom(errorWord));
             break;
         }
     }
-    if (!found) return false;
-    ShowError("Simulation failed.");
-    std::string detail = log.Line().WordsFrom(errorWord);
+    if (lines.empty()) return lines;
     while (log.NextLine()) {
         if (log.Line().MatchNo("Press", 1)) break;
-        detail += "\r\n" + log.Line().Str();
+        lines.push_back(log.Line().Str());
     }
+    return lines;
+}
+
+bool AnalyseLog(const std::string& logFile)
+{
+    const std::vector<std::string> lines = LogErrorLines(logFile);
+    if (lines.empty()) return false;
+    ShowError("Simulation failed.");
+    std::string detail;
+    for (const std::string& l : lines)
+        detail += (detail.empty() ? "" : "\r\n") + l;
     ShowInfo(detail + "\r\n(See also " + logFile + ")");
     return true;
 }
@@ -96,8 +104,11 @@ pid_t StartModelRun(const TSmFileManager& fm, IRunLauncher& launcher, const std:
     if (!dx::FileExists(fm.ModelFullName())) throw ESmError("'" + fm.ModelFullName() + "' not found!");
     RemoveFile(fm.BatFullName(), true);
     dx::WriteFileAtomic(fm.BatFullName(), RunScriptText(fm, programPath, FormatShortDateLongTime(Now())));
+    // By its full name: a bare "RUN.SH" (no run folder set) would be looked for in PATH.
+    std::error_code ec;
+    const fs::path script = fs::absolute(dx::ResolveCase(fm.BatFullName()), ec);
     pid_t pid = 0;
-    if (!launcher.Start(dx::ResolveCase(fm.BatFullName()).string(), fm.ExecPath(), pid))
+    if (ec || !launcher.Start(script.lexically_normal().string(), fm.ExecPath(), pid))
         throw ESmError("Unable to execute '" + fm.BatFullName() + "'");
     return pid;
 }
@@ -119,7 +130,17 @@ bool Run1Click(TSmSession& session, ISmMainWindow& window, TRunSeams& seams)
     session.WriteInputFiles();
     fm.RemoveOutputFiles();
     fm.MakeTempRunFile();
-    const pid_t pid = session.Run(seams.launcher, seams.programPath);
+    pid_t pid = 0;
+    try {
+        pid = session.Run(seams.launcher, seams.programPath);
+    } catch (...) {
+        // Nothing was started that could remove the marker; the start's own error is the one told.
+        try {
+            fm.RemoveTempRunFile();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
 
     // The marker is the contract; the script's end also ends the wait, so a closed window or
     // a killed script cannot leave the control centre waiting for ever.

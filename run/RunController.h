@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TSmFileManager;
 class TSmSession;
@@ -31,6 +32,9 @@ private:
     bool m_allowTerminal;
 };
 
+// The log's error text: the first line holding the word "ERROR" from that word on, then the
+// lines after it up to one that begins with "Press". Empty when no line holds "ERROR".
+std::vector<std::string> LogErrorLines(const std::string& logFile);
 // True when the log reports an error; it has then shown "Simulation failed." and the details.
 bool AnalyseLog(const std::string& logFile);
 

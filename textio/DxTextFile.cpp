@@ -1,5 +1,7 @@
 #include "textio/DxTextFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -7,6 +9,7 @@
 #include "textio/DxErrors.h"
 #include "textio/DxUtils.h"
 #include "textio/Paths.h"
+#include "textio/RegularFile.h"
 
 namespace {
 constexpr std::size_t BufferSize = 1 << 18;
@@ -14,12 +17,18 @@ constexpr std::size_t BufferSize = 1 << 18;
 
 TDxTextFile::TDxTextFile(const std::string& fileName) : FFileName(fileName)
 {
-    const std::filesystem::path path = dx::ResolveCase(fileName);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec))
-        throw EDxError("File '" + fileName + "' not found");
-    FFile = std::fopen(path.c_str(), "rb");
-    if (!FFile) throw std::system_error(errno, std::generic_category(), fileName);
+    dx::TOpenFailure failure;
+    int err = 0;
+    const int fd = dx::OpenRegularFile(dx::ResolveCase(fileName), failure, err);
+    if (failure == dx::TOpenFailure::Missing) throw EDxError("File '" + fileName + "' not found");
+    if (failure == dx::TOpenFailure::NotRegular) throw EDxError(dx::NotRegularFileMessage(fileName));
+    if (fd < 0) throw std::system_error(err, std::generic_category(), fileName);
+    FFile = ::fdopen(fd, "rb");
+    if (!FFile) {
+        err = errno;
+        ::close(fd);
+        throw std::system_error(err, std::generic_category(), fileName);
+    }
     m_buf.resize(BufferSize);
 }
 

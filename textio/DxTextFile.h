@@ -12,7 +12,8 @@
 class TDxTextFile {
 public:
     // Throws EDxError "File '<name>' not found" when there is no such file (whatever its
-    // case), std::system_error when it exists but cannot be opened.
+    // case), EDxError "'<name>' is not a regular file" for a FIFO, a device or a directory,
+    // std::system_error when it exists but cannot be opened.
     explicit TDxTextFile(const std::string& fileName);
     ~TDxTextFile();
     TDxTextFile(const TDxTextFile&) = delete;

@@ -12,6 +12,7 @@
 #include "textio/Dialogs.h"
 #include "textio/Fd.h"
 #include "textio/Paths.h"
+#include "textio/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -56,9 +57,11 @@ int CopyFileToTemp(const std::string& src, const std::string& dest, fs::path& te
 {
     const fs::path srcPath = dx::ResolveCase(src);
     const fs::path destPath = dx::ResolveCase(dest);
-    TFd in(::open(srcPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return CopyErrorSource;
+    // A FIFO or a device as the source would hang the copy or never end it.
+    dx::TOpenFailure failure;
+    int err = 0;
+    TFd in(dx::OpenRegularFile(srcPath, failure, err));
+    if (in.get() < 0) return CopyErrorSource;
     // A folder (or anything else) in the destination's place could not be replaced later.
     std::error_code ec;
     const auto destStatus = fs::symlink_status(destPath, ec);

@@ -1,20 +1,10 @@
 #include "textio/IniFile.h"
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
-
 #include "textio/Paths.h"
+#include "textio/RegularFile.h"
 #include "textio/StrUtils.h"
 
-TDxIniFile TDxIniFile::Load(const std::string& fileName)
-{
-    std::ifstream in(dx::ResolveCase(fileName), std::ios::binary);
-    if (!in) throw std::system_error(errno, std::generic_category(), fileName);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str());
-}
+TDxIniFile TDxIniFile::Load(const std::string& fileName) { return Parse(dx::ReadRegularFile(fileName)); }
 
 TDxIniFile TDxIniFile::Parse(std::string_view text)
 {

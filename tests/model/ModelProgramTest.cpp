@@ -1,6 +1,8 @@
 // The program on the sample workspace: its output as the control centre's readers take it,
 // its error reports, and the plausibility of its potential yields.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,10 +10,11 @@
 #include <sstream>
 
 #include "model/Simulation.h"
-#include "textio/DxTextFile.h"
-#include "textio/StrUtils.h"
 #include "tests/model/Workspace.h"
 #include "tests/support/TempDir.h"
+#include "textio/DxTextFile.h"
+#include "textio/Paths.h"
+#include "textio/StrUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -131,19 +134,29 @@ TEST(ModelProgram, ErrorsAreReportedAndNoOutputIsWritten)
         const char* expect;
     };
     const Case cases[] = {
-        {{{"cropd/WWHEAT.CRP", "TSUM1  = 1050.0", "TSUM1  = -1050.0"}}, "variable TSUM1 = -1050.0 is outside its range"},
+        {{{"cropd/WWHEAT.CRP", "TSUM1  = 1050.0", "TSUM1  = -1050.0"}},
+         "variable TSUM1 = -1050.0 is outside its range"},
         {{{"cropd/WWHEAT.CRP", "SPAN   = 35.0", "XSPAN  = 35.0"}}, "variable SPAN is missing"},
         {{{"runio/SMXTI.TIM", "ISYR    = 2000", "ISYR    = 2020"}}, "year 2022 is not in the weather data"},
         {{{"runio/SMXTI.TIM", "CRFILE  = 'WWHEAT.CRP'", "CRFILE  = 'NOCROP.CRP'"}}, "crop file not found"},
-        {{{"meteo/nivawe/DEBILT.2001", "2001  50   3460   2.8", "2001  50   3460   -99"}}, "line 65: missing value of TMIN"},
+        {{{"meteo/nivawe/DEBILT.2001", "2001  50   3460   2.8", "2001  50   3460   -99"}},
+         "line 65: missing value of TMIN"},
         {{{"runio/runopt.dat", "IOXWL  = 0", "IOXWL  = 3"}}, "variable IOXWL = 3 is outside its range"},
-        {{{"runio/SMXSI.SIT", "WAV    = 20.000000", "WAV    = 900.000000"}}, "variable WAV = 900.000000 is outside its range"},
+        {{{"runio/SMXSI.SIT", "WAV    = 20.000000", "WAV    = 900.000000"}},
+         "variable WAV = 900.000000 is outside its range"},
         // A rerun value outside its physical range, also of a file name that does not exist.
-        {{{"runio/runopt.dat", "IOPT2  = 2", "IOPT2  = 4"}, {"runio/SMXRR.RER", "RUNNAM='SMX1' ", "RUNNAM='SMX1';\r\nRDMSOL=5.0 "}},
+        {{{"runio/runopt.dat", "IOPT2  = 2", "IOPT2  = 4"},
+          {"runio/SMXRR.RER", "RUNNAM='SMX1' ", "RUNNAM='SMX1';\r\nRDMSOL=5.0 "}},
          "in rerun value of RDMSOL for site file"},
         {{{"runio/runopt.dat", "IOPT2  = 2", "IOPT2  = 4"},
           {"runio/SMXRR.RER", "RUNNAM='SMX1' ", "RUNNAM='SMX1';\r\nSOFILE='NOSOIL.SOL' "}},
          "soil file not found"},
+        // Every key that the model uses is required, station lines included.
+        {{{"meteo/nivawe/DEBILT.2000", "LAT = 52.10\r\n", ""}}, "DEBILT.2000: station line LAT is missing"},
+        {{{"meteo/nivawe/DEBILT.2000", "ELEV = 2.0\r\n", ""}}, "DEBILT.2000: station line ELEV is missing"},
+        {{{"cropd/WWHEAT.CRP", "CRPNAM=", "XCRPNAM="}}, "WWHEAT.CRP: variable CRPNAM is missing"},
+        {{{"runio/runopt.dat", "IOPT2  = 2", "IOPT2  = 4"}, {"runio/runopt.dat", "SMRRER =", "XSMRRER ="}},
+         "runopt.dat: variable SMRRER is missing"},
     };
     for (const Case& c : cases) {
         TTempDir dir;
@@ -163,5 +176,38 @@ TEST(ModelProgram, ErrorsAreReportedAndNoOutputIsWritten)
             if ((" " + line + " ").find(" ERROR ") != std::string::npos) errorLine = line;
         EXPECT_NE(errorLine.find(c.expect), std::string::npos) << c.expect << "\n" << log.str();
         EXPECT_FALSE(fs::exists(dir.path() / "output" / "SMX.OUT")) << c.expect;
+    }
+}
+
+// A FIFO, a device or a folder in the place of an input file is an error that names it; the
+// model neither waits for a writer nor reads without end.
+TEST(ModelProgram, InputThatIsNotARegularFileIsAnError)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"FifoAsCrop", "cropd/WWHEAT.CRP", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"DeviceAsWeather", "meteo/nivawe/DEBILT.2000", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"FolderAsSoil", "soild/LOAM.SOL", [](const fs::path& p) { fs::create_directory(p); }},
+        {"FifoAsTimer", "runio/SMXTI.TIM", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        TTempDir dir;
+        StageWorkspace(dir);
+        const fs::path target = dx::ResolveCase(dir.path() / c.file);
+        ASSERT_TRUE(fs::remove(target)) << c.what;
+        c.make(target);
+        ::alarm(120);  // a model that waits on the FIFO fails the test instead of hanging it
+        std::ostringstream log;
+        EXPECT_NE(RunModelProgram((dir.path() / "program").string(), log), 0) << c.what;
+        ::alarm(0);
+        EXPECT_NE(log.str().find("ERROR"), std::string::npos) << c.what;
+        EXPECT_NE(log.str().find(target.filename().string() + " is not a regular file"), std::string::npos)
+            << c.what << "\n"
+            << log.str();
+        EXPECT_FALSE(fs::exists(dir.path() / "output" / "SMX.OUT")) << c.what;
     }
 }

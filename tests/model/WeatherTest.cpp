@@ -140,7 +140,7 @@ TEST(StationFiles, GapsAndMissingYearsAreErrors)
 TEST(StationFiles, MonthlyFileGivesDailyWeather)
 {
     TTempDir dir;
-    std::string s = "** SMXDESCRIPTION=Monthly\r\n** SMXFORMAT=0\r\n** SMXYEARS=2001-2001\r\nLAT = 40\r\n";
+    std::string s = "** SMXDESCRIPTION=Monthly\r\n** SMXFORMAT=0\r\n** SMXYEARS=2001-2001\r\nLAT = 40\r\nELEV = 0\r\n";
     for (int m = 1; m <= 12; ++m)
         s += "2001 " + std::to_string(m) + " -99 " + std::to_string(m) + ".0 " + std::to_string(m + 10) + ".0 1.0 2.0 " +
              std::to_string(10 * m) + ".0 5 7.0\r\n";

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -201,3 +204,139 @@ INSTANTIATE_TEST_SUITE_P(
                       TCliCase{"JsonExplicit", "results --json smx.out", 0, "{\"detailed\":"},
                       TCliCase{"Csv", "results --csv SMX.OUT", 0, "RunName,RunYear,RainYear,YEAR"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Damaged files: the readers take what they can, the command says what they could not.
+struct TDamageCase {
+    const char* what;
+    std::string out;                    // the detailed output file
+    std::string pps;                    // the ".pps" file; none when empty
+    std::vector<std::string> warnings;  // expected on standard error, in order
+    friend void PrintTo(const TDamageCase& c, std::ostream* os) { *os << c.what; }
+};
+
+namespace {
+std::string Whole() { return fixture::Run({}); }
+// The text up to (not including) the first occurrence of marker.
+std::string CutBefore(const std::string& text, const std::string& marker) { return text.substr(0, text.find(marker)); }
+fixture::TRunSpec Water()
+{
+    fixture::TRunSpec w;
+    w.water = true;
+    return w;
+}
+fixture::TRunSpec ShortRow()
+{
+    fixture::TRunSpec r;
+    r.days = {"280 1990 0.10 12.5", "281 1990 0.12"};
+    return r;
+}
+fixture::TRunSpec Named(const char* name)
+{
+    fixture::TRunSpec r;
+    r.name = name;
+    return r;
+}
+}  // namespace
+
+class ResultsDamageTest : public ::testing::TestWithParam<TDamageCase> {};
+
+TEST_P(ResultsDamageTest, EveryIncompleteRunIsNamed)
+{
+    const TDamageCase& c = GetParam();
+    TFakeDialogs dialogs;
+    TTempDir dir;
+    const std::string file = dir.Write("SMX.OUT", c.out);
+    if (!c.pps.empty()) dir.Write("SMX.pps", c.pps);
+    std::ostringstream out, err;
+    const int rc = RunResults({file, false, ""}, out, err);
+    std::string expected;
+    for (std::string w : c.warnings) {
+        if (w.starts_with("{dir}")) w.replace(0, 5, dir.str());
+        expected += "semora-batch: warning: " + w + "\n";
+    }
+    EXPECT_EQ(err.str(), expected);
+    EXPECT_EQ(rc, c.warnings.empty() ? 0 : 1);
+    // What could be read is still given.
+    EXPECT_EQ(json::parse(out.str())["detailed"]["PotentialList"][0]["key"], "R1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultsDamageTest,
+    ::testing::Values(
+        TDamageCase{"Whole", Whole() + fixture::Run(Water()), "", {}},
+        TDamageCase{"TableCutShort",
+                    CutBefore(Whole(), "  HALT"),
+                    "",
+                    {"run R1 (1990, potential): table cut short (no totals line)"}},
+        TDamageCase{"RowCutShort",
+                    CutBefore(Whole(), "281 1990 0.12") + "281 1990",
+                    "",
+                    {"run R1 (1990, potential): row 2 of the day table has missing values",
+                     "run R1 (1990, potential): table cut short (no totals line)"}},
+        TDamageCase{"RowWithMissingValue",
+                    fixture::Run(ShortRow()),
+                    "",
+                    {"run R1 (1990, potential): row 2 of the day table has missing values"}},
+        TDamageCase{
+            "NoTable",
+            CutBefore(Whole(), "280 1990"),
+            "",
+            {"run R1 (1990, potential): no day table", "run R1 (1990, potential): table cut short (no totals line)"}},
+        TDamageCase{
+            "BalanceCutShort",
+            Whole() + CutBefore(fixture::Run(Water()), "rainfall: 30.5"),
+            "",
+            {"run R1 (1990): water balance of the whole system without Rainfall, EvapSoilSurface, Transpiration, "
+             "ToAtmos, SurfaceRunoff, LostToDeepSoil, TotalInitIn, TotalFinalOut, CheckSum1"}},
+        TDamageCase{"NutrientsCutShort",
+                    Whole() + CutBefore(fixture::Nutrients(100), "Fertilizer K"),
+                    "",
+                    {"run R1: nutrient summary with missing values"}},
+        TDamageCase{"HeaderCutShort",
+                    Whole() + CutBefore(fixture::Run(Named("R2")), "SOIL->"),
+                    "",
+                    {"run R2: header cut short or damaged; it and the runs after it were not read"}},
+        TDamageCase{"MeansCutShort",
+                    Whole(),
+                    CutBefore(fixture::Pps({fixture::TSumRun{}}), "** CV OF"),
+                    {"{dir}SMX.pps: run R1: means block cut short"}},
+        TDamageCase{"SummaryYearRowCutShort",
+                    Whole(),
+                    CutBefore(fixture::Pps({fixture::TSumRun{}}), "1991 R1") + "1991 R1\r\n",
+                    {"{dir}SMX.pps: run R1: the row of year 1991 has missing values"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A file that holds no run is a failure: nothing is printed.
+TEST_F(ResultsCommandTest, NoRunsIsAFailure)
+{
+    for (const std::string& text : {std::string(), fixture::Lines({"** SEMORA crop growth model, detailed output", ""}),
+                                    CutBefore(Whole(), "CROP->")}) {
+        const std::string file = dir.Write("SMX.OUT", text);
+        EXPECT_EQ(Run({file, false, ""}), 1) << text;
+        EXPECT_EQ(out.str(), "");
+        EXPECT_NE(err.str().find("no runs found in " + file), std::string::npos) << err.str();
+        EXPECT_EQ(Run({file, true, ""}), 1) << text;
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+// A FIFO or a device in the place of an output file is named, not waited for or read without end.
+TEST_F(ResultsCommandTest, OutputThatIsNotARegularFileIsNamed)
+{
+    const std::string fifo = dir.str() + "pipe.out";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ::alarm(60);  // a reader that waits on the FIFO fails the test instead of hanging it
+    EXPECT_EQ(Run({fifo, false, ""}), 1);
+    EXPECT_EQ(err.str(), "semora-batch: Error reading outputfile: " + fifo + "\n");
+    EXPECT_EQ(Run({"/dev/zero", false, ""}), 1);
+    EXPECT_EQ(err.str(), "semora-batch: Error reading outputfile: /dev/zero\n");
+
+    const std::string file = dir.Write("SMX.OUT", Whole());
+    ASSERT_EQ(::mkfifo((dir.str() + "SMX.wps").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.str() + "SMX.sum");
+    EXPECT_EQ(Run({file, false, ""}), 1);
+    ::alarm(0);
+    EXPECT_EQ(err.str(), "semora-batch: warning: '" + dir.str() + "SMX.wps' is not a regular file\n" +
+                             "semora-batch: warning: '" + dir.str() + "SMX.sum' is not a regular file\n");
+    EXPECT_EQ(json::parse(out.str())["detailed"]["PotentialList"].size(), 1u);
+}

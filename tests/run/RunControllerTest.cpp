@@ -125,7 +125,7 @@ TEST(RunController, MissingModelStartsNothing)
         EXPECT_EQ(std::string(e.what()), "'" + fm.ModelFullName() + "' not found!");
     }
     EXPECT_FALSE(fs::exists(ws.root / "runio/RUN.SH"));
-    EXPECT_TRUE(fs::exists(ws.root / "runio/SMX$$$.TMP"));  // the next run overwrites it
+    EXPECT_FALSE(fs::exists(ws.root / "runio/SMX$$$.TMP"));  // nothing started that would remove it
 }
 
 // A script that ends without removing the marker must not leave the control centre waiting.

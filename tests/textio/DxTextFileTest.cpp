@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,30 @@ TEST(DxTextFile, MissingFileNamesItExactlyAsPassed)
         EXPECT_EQ(std::string(e.what()), "File '" + name + "' not found");
     }
     EXPECT_THROW(TDxTextFile f(dir.str()), EDxError);  // a folder is no file
+}
+
+// A FIFO would wait for a writer and /dev/zero never ends: both are refused by name, before
+// anything is read, and so is a folder.
+TEST(DxTextFile, OnlyRegularFilesAreOpened)
+{
+    TTempDir dir;
+    const std::string fifo = dir.str() + "pipe.out";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string device = dir.str() + "zero.out";
+    std::filesystem::create_symlink("/dev/zero", device);
+    for (const std::string& name : {fifo, device, dir.str() + ".", std::string("/dev/null")}) {
+        ::alarm(60);  // an open that waits for a writer fails the test instead of hanging it
+        try {
+            TDxTextFile f(name);
+            ADD_FAILURE() << name << " was opened";
+        } catch (const EDxError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + name + "' is not a regular file");
+        }
+        ::alarm(0);
+    }
+    // A symbolic link to a regular file is that file.
+    std::filesystem::create_symlink(dir.Write("real.txt", "x\r\n"), dir.str() + "link.txt");
+    EXPECT_EQ(AllLines(dir.str() + "link.txt"), std::vector<std::string>{"x"});
 }
 
 TEST(DxTextFile, FindsTheFileWhateverItsCase)

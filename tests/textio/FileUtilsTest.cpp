@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -92,6 +94,21 @@ TEST(CopyFileLZ, FailuresLeaveTheDestinationAndReportOnRequest)
     const std::string src = dir.Write("src.txt", "x");
     EXPECT_EQ(CopyFileLZ(src, dir.str() + "no/such/dir.txt", false), CopyErrorDest);
     EXPECT_EQ(CopyFileLZ(dir.str(), dir.str() + "d2.txt", false), CopyErrorSource);  // a folder
+}
+
+// A FIFO as the source would wait for a writer, /dev/zero would fill the disk.
+TEST(CopyFileLZ, OnlyARegularSourceIsCopied)
+{
+    TTempDir dir;
+    dir.Write("dest.txt", "keep");
+    const std::string fifo = dir.str() + "pipe.smx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& src : {fifo, std::string("/dev/zero")}) {
+        ::alarm(60);  // a copy that waits on the FIFO fails the test instead of hanging it
+        EXPECT_EQ(CopyFileLZ(src, dir.str() + "dest.txt", false), CopyErrorSource) << src;
+        ::alarm(0);
+        EXPECT_EQ(dir.Read("dest.txt"), "keep") << src;
+    }
 }
 
 TEST(PathText, ShortenAndTrailingSeparator)

@@ -1,13 +1,14 @@
 #include "ResultsCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
 #include "BatchCommand.h"
+#include "ResultsCheck.h"
 #include "core/SmFileManager.h"
 #include "output/DetailedOutput.h"
 #include "output/SummaryOutput.h"
@@ -47,11 +48,19 @@ int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& e
         return ExitFailure;
     }
 
+    if (detailed.Data.PotentialList.empty() && detailed.Data.WaterList.empty()) {
+        err << "semora-batch: no runs found in " << file << '\n';
+        return ExitFailure;
+    }
+    // What could not be read whole is told, and the rest is still printed.
+    std::vector<std::string> incomplete = IncompleteDetailedRuns(detailed);
     if (options.Csv) {
         WriteDayTablesCsv(detailed, os);
     } else {
         TSummaryOutput summary;
         summary.ReadOutputFiles(file);
+        for (std::string& line : IncompleteSummaryRuns(summary, file))
+            incomplete.push_back(std::move(line));
         const nlohmann::json j{{"detailed", DetailedToJson(detailed)}, {"summary", SummaryToJson(summary)}};
         os << j.dump() << '\n';
     }
@@ -60,16 +69,20 @@ int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& e
         err << "semora-batch: cannot write the results\n";
         return ExitFailure;
     }
-    return ExitOk;
+    for (const std::string& line : incomplete)
+        err << "semora-batch: warning: " << line << '\n';
+    return incomplete.empty() ? ExitOk : ExitFailure;
 }
 
 TBatchCommand AddResultsCommand(CLI::App& app)
 {
     auto options = std::make_shared<TResultsOptions>();
-    CLI::App* sub = app.add_subcommand(
-        "results",
-        "Print the detailed output file and its three summary files (.pps, .wps, .sum).\n"
-        "Without FILE: the working session's detailed output named by DIRECT.INI.");
+    CLI::App* sub =
+        app.add_subcommand("results",
+                           "Print the detailed output file and its three summary files (.pps, .wps, .sum).\n"
+                           "Without FILE: the working session's detailed output named by DIRECT.INI.\n"
+                           "Exit code 1 when no run is found, or when a run could not be read whole (a warning on\n"
+                           "standard error names it; what could be read is still printed).");
     auto jsonFlag = std::make_shared<bool>(false);
     CLI::Option* json =
         sub->add_flag("--json", *jsonFlag, "One JSON object {\"detailed\": ..., \"summary\": ...} (the default)");

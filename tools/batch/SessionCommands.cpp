@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <optional>
+#include <vector>
 
 #include "BatchCommand.h"
+#include "RunInterrupt.h"
 #include "core/SmCommands.h"
 #include "core/SmFileDialogs.h"
 #include "core/SmRunLock.h"
@@ -55,9 +58,39 @@ private:
     bool m_replace;
 };
 
+// Nothing to process but a signal, which ends the wait.
 class TSleepPump : public IEventPump {
 public:
-    void ProcessEvents(int) override {}
+    void ProcessEvents(int) override
+    {
+        if (TRunInterrupt::Received()) throw TRunInterrupted{};
+    }
+};
+
+// Passes every message on, noting whether the log's error was shown already (AnalyseLog).
+class TRunDialogs : public IDxDialogs {
+public:
+    TRunDialogs() : m_inner(Dialogs()) { InstallDialogs(this); }
+    ~TRunDialogs() override { InstallDialogs(&m_inner); }
+    TRunDialogs(const TRunDialogs&) = delete;
+    TRunDialogs& operator=(const TRunDialogs&) = delete;
+
+    bool ConfirmYesNo(const std::string& msg) override { return m_inner.ConfirmYesNo(msg); }
+    bool ConfirmOkCancel(const std::string& msg) override { return m_inner.ConfirmOkCancel(msg); }
+    TDxAnswer ConfirmYesNoCancel(const std::string& msg) override { return m_inner.ConfirmYesNoCancel(msg); }
+    void ShowInfo(const std::string& msg) override { m_inner.ShowInfo(msg); }
+    void ShowError(const std::string& msg) override
+    {
+        m_logShown = m_logShown || msg == "Simulation failed.";
+        m_inner.ShowError(msg);
+    }
+    void SetBusyCursor() override { m_inner.SetBusyCursor(); }
+    void SetNormalCursor() override { m_inner.SetNormalCursor(); }
+    bool LogShown() const { return m_logShown; }
+
+private:
+    IDxDialogs& m_inner;
+    bool m_logShown = false;
 };
 
 // Start-up as the control centre does it, then the saved session when one is given, all
@@ -80,8 +113,10 @@ public:
                                                            : fs::absolute(options.ProgramDir).string();
         m_exit = ExitFailure;
         try {
+            // A signal while waiting ends the wait (TRunInterrupted), when RunRun listens for one.
+            TSleepPump pump;
             m_lock.Acquire(TSmFileManager::RunFolderOf(dir), options.NoWait ? TRunLockWait::Fail : TRunLockWait::Wait,
-                           nullptr);
+                           &pump);
             bool read = false;
             if (!StartUp(dir, m_window, nullptr, &read)) return;
             if (!session.empty()) {
@@ -121,6 +156,21 @@ void PrintLog(const std::string& logName)
         std::cerr << e.what() << '\n';
     }
 }
+
+// What the control centre's log box shows: the model's error text and where the log is.
+void PrintLogErrors(const std::string& logName)
+{
+    const std::string full = fs::absolute(dx::ResolveCase(logName)).lexically_normal().string();
+    try {
+        const std::vector<std::string> lines = LogErrorLines(full);
+        for (const std::string& l : lines)
+            std::cerr << l << '\n';
+        std::cerr << (lines.empty() ? "The model's log reports no error: " : "(See also ") << full
+                  << (lines.empty() ? "\n" : ")\n");
+    } catch (const std::exception& e) {
+        std::cerr << "The model wrote no log: " << e.what() << '\n';
+    }
+}
 }  // namespace
 
 int RunWrite(const TSessionOptions& options)
@@ -136,13 +186,37 @@ int RunWrite(const TSessionOptions& options)
 
 int RunRun(const TSessionOptions& options)
 {
-    TBatchSession batch(options);
+    TRunInterrupt interrupt;
+    std::optional<TBatchSession> waiting;
+    try {
+        waiting.emplace(options);
+    } catch (const TRunInterrupted&) {
+        std::cerr << "semora-batch: stopped by signal " << TRunInterrupt::Received() << " while waiting for the run folder\n";
+        return 128 + TRunInterrupt::Received();
+    }
+    TBatchSession& batch = *waiting;
     if (!batch.Ready()) return batch.ExitCode();
-    TShellRunLauncher launcher(false);
+    TShellRunLauncher shell(false);
+    TRunInterrupt::TLauncher launcher(shell);
     TSleepPump pump;
     TRunSeams seams{launcher, pump, PrintLog, TSmFileManager::ProgramDirectory() + "semora-batch"};
-    const bool ok = Run1Click(batch.Session(), batch.Window(), seams);
-    if (ok) std::cout << "Results: " << fs::absolute(batch.Session().FileManager.OutPath()).lexically_normal().string() << '\n';
+    const TSmFileManager& fm = batch.Session().FileManager;
+    TRunDialogs dialogs;
+    bool ok = false;
+    try {
+        ok = Run1Click(batch.Session(), batch.Window(), seams);
+    } catch (...) {
+        if (!TRunInterrupt::Received()) throw;
+    }
+    if (const int sig = TRunInterrupt::Received()) {
+        const int rc = interrupt.StopRun(fm.TempRunFileName(), launcher.Started());
+        std::cerr << "semora-batch: the run was stopped by signal " << sig << '\n';
+        return rc;
+    }
+    if (ok)
+        std::cout << "Results: " << fs::absolute(fm.OutPath()).lexically_normal().string() << '\n';
+    else if (!dialogs.LogShown())
+        PrintLogErrors(fm.LogFullName());
     return ok ? ExitOk : ExitFailure;
 }
 

@@ -1,0 +1,82 @@
+#include "textio/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "textio/DxErrors.h"
+#include "textio/Fd.h"
+#include "textio/Paths.h"
+
+namespace dx {
+
+int OpenRegularFile(const std::filesystem::path& path, TOpenFailure& failure, int& err)
+{
+    failure = TOpenFailure::None;
+    err = 0;
+    // Looked at before opening, so that no device is opened at all.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        err = errno;
+        failure = err == ENOENT || err == ENOTDIR ? TOpenFailure::Missing : TOpenFailure::Other;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        failure = TOpenFailure::NotRegular;
+        return -1;
+    }
+    // Non-blocking, in case it was swapped for a FIFO in the meantime; checked again once open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        failure = err == ENOENT ? TOpenFailure::Missing : TOpenFailure::Other;
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        failure = TOpenFailure::NotRegular;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string NotRegularFileMessage(const std::string& name) { return "'" + name + "' is not a regular file"; }
+
+std::string ReadRegularFile(const std::string& name)
+{
+    TOpenFailure failure;
+    int err = 0;
+    TFd fd(OpenRegularFile(ResolveCase(name), failure, err));
+    switch (failure) {
+        case TOpenFailure::None:
+            break;
+        case TOpenFailure::Missing:
+            throw EDxError("File '" + name + "' not found");
+        case TOpenFailure::NotRegular:
+            throw EDxError(NotRegularFileMessage(name));
+        case TOpenFailure::Other:
+            throw std::system_error(err, std::generic_category(), name);
+    }
+    return ReadAll(fd.get(), name);
+}
+
+std::string ReadAll(int fd, const std::string& name)
+{
+    std::string text;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::system_error(errno, std::generic_category(), name);
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+}  // namespace dx

@@ -1,0 +1,183 @@
+#include "ResultsCheck.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <utility>
+
+#include "output/DetailedOutput.h"
+#include "output/SummaryOutput.h"
+#include "textio/Paths.h"
+#include "textio/StrUtils.h"
+
+namespace {
+
+int ValueCount(const TOutputLine& line)
+{
+    int n = TOutputLine::Count;
+    while (n > 0 && line.Value[static_cast<std::size_t>(n)].empty())
+        --n;
+    return n;
+}
+
+// The index of the first row with fewer values than the first row of its table, or 0.
+template <class TRows>
+std::size_t ShortRow(const TRows& rows)
+{
+    if (rows.empty()) return 0;
+    const int width = ValueCount(rows.front().Object);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        if (ValueCount(rows[i].Object) < width) return i;
+    return 0;
+}
+
+std::string MissingOf(std::initializer_list<std::pair<const char*, bool>> fields)
+{
+    std::string names;
+    for (const auto& [name, empty] : fields)
+        if (empty) names += (names.empty() ? "" : ", ") + std::string(name);
+    return names;
+}
+
+void CheckTable(const TPotentialOutput& run, const std::string& what, std::vector<std::string>& out)
+{
+    const THeader& h = run.Header;
+    const std::string missing = MissingOf({{"weather file", h.WeatherFile.empty()},
+                                           {"crop file", h.CropFile.empty()},
+                                           {"soil file", h.SoilFile.empty()},
+                                           {"start day", h.StartDay.empty()},
+                                           {"sowing date", h.SowingDate.empty()},
+                                           {"emergence date", h.EmergenceDate.empty()}});
+    if (!missing.empty()) out.push_back(what + ": header without " + missing);
+    if (run.Days.empty())
+        out.push_back(what + ": no day table");
+    else if (const std::size_t row = ShortRow(run.Days))
+        out.push_back(what + ": row " + std::to_string(row + 1) + " of the day table has missing values");
+    if (run.Summary.Value[1].empty()) out.push_back(what + ": table cut short (no totals line)");
+}
+
+void CheckBalance(const TWaterBalance& b, bool whole, bool root, const std::string& what, std::vector<std::string>& out)
+{
+    if (whole) {
+        const std::string missing = MissingOf({{"InitMaxRootZone", b.InitMaxRootZone.empty()},
+                                               {"FinalMaxRootZone", b.FinalMaxRootZone.empty()},
+                                               {"Change1", b.Change1.empty()},
+                                               {"InitSurfStorage", b.InitSurfStorage.empty()},
+                                               {"FinalSurfStorage", b.FinalSurfStorage.empty()},
+                                               {"Change2", b.Change2.empty()},
+                                               {"Irrigation", b.Irrigation.empty()},
+                                               {"EvapWaterSurface", b.EvapWaterSurface.empty()},
+                                               {"Rainfall", b.Rainfall.empty()},
+                                               {"EvapSoilSurface", b.EvapSoilSurface.empty()},
+                                               {"Transpiration", b.Transpiration.empty()},
+                                               {"ToAtmos", b.ToAtmos.empty()},
+                                               {"SurfaceRunoff", b.SurfaceRunoff.empty()},
+                                               {"LostToDeepSoil", b.LostToDeepSoil.empty()},
+                                               {"TotalInitIn", b.TotalInitIn.empty()},
+                                               {"TotalFinalOut", b.TotalFinalOut.empty()},
+                                               {"CheckSum1", b.CheckSum1.empty()}});
+        if (!missing.empty()) out.push_back(what + ": water balance of the whole system without " + missing);
+    }
+    if (root) {
+        const std::string missing = MissingOf({{"InitialWaterStock", b.InitialWaterStock.empty()},
+                                               {"FinalWaterStock", b.FinalWaterStock.empty()},
+                                               {"Infiltration", b.Infiltration.empty()},
+                                               {"EvapSoilSurfaceRoot", b.EvapSoilSurfaceRoot.empty()},
+                                               {"AddedByRootGrowth", b.AddedByRootGrowth.empty()},
+                                               {"TranspirationRoot", b.TranspirationRoot.empty()},
+                                               {"CapillaryRise", b.CapillaryRise.empty()},
+                                               {"Perculation", b.Perculation.empty()},
+                                               {"TotalInitInRoot", b.TotalInitInRoot.empty()},
+                                               {"FinalOut", b.FinalOut.empty()},
+                                               {"Checksum2", b.Checksum2.empty()}});
+        if (!missing.empty()) out.push_back(what + ": water balance of the root zone without " + missing);
+    }
+}
+
+std::string RunText(const THeader& h, const char* level)
+{
+    return "run " + h.RunName.str() + " (" + h.RunYear.str() + ", " + level + ")";
+}
+
+}  // namespace
+
+std::vector<std::string> IncompleteDetailedRuns(const TDetailedOutput& out)
+{
+    const TRunOutput& d = out.Data;
+    std::vector<std::string> lines;
+    for (const auto& run : d.PotentialList)
+        CheckTable(run.Object, RunText(run.Object.Header, "potential"), lines);
+    for (const auto& run : d.WaterList)
+        CheckTable(run.Object, RunText(run.Object.Header, "water-limited"), lines);
+    for (const auto& b : d.BalanceList)
+        CheckBalance(b.Object, d.HasWaterBalance, d.HasRootZone,
+                     "run " + b.Object.RunName.str() + " (" + b.Object.RunYear.str() + ")", lines);
+    for (const auto& n : d.NutrientsList) {
+        const TNutrients& v = n.Object;
+        bool whole = true;
+        for (const TNutrients::TTriple* t : {&v.bas, &v.rec, &v.Leaves, &v.Stems, &v.StorageOrgan, &v.Ratio,
+                                             &v.HarvestIndex, &v.FertilizerN, &v.FertilizerP, &v.FertilizerK})
+            for (std::size_t k = 1; k <= 3; ++k)
+                whole = whole && !(*t)[k].empty();
+        if (!whole) lines.push_back("run " + n.Key + ": nutrient summary with missing values");
+    }
+    if (!d.StoppedAtRun.empty())
+        lines.push_back("run " + d.StoppedAtRun +
+                        ": header cut short or damaged; it and the runs after it were not read");
+    return lines;
+}
+
+namespace {
+template <class TRun>
+void CheckSummaryRuns(const TObjectList<TRun>& runs, const std::string& file, std::vector<std::string>& lines)
+{
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TRun& r = runs[i].Object;
+        // Blank lines after the last run give one entry without a name or years.
+        if (r.Years.empty() && r.RunName.empty() && i + 1 == runs.size() && i > 0) continue;
+        const std::string what = file + ": run " + r.RunName;
+        if (r.Years.empty()) {
+            lines.push_back(what + ": no year rows");
+            continue;
+        }
+        if (const std::size_t row = ShortRow(r.Years))
+            lines.push_back(what + ": the row of year " + r.Years[row].Key + " has missing values");
+        const bool started = !r.Summary[1].Value[1].empty();
+        if (started && (r.Summary[2].Value[1].empty() || r.Summary[3].Value[1].empty()))
+            lines.push_back(what + ": means block cut short");
+    }
+}
+
+// True when something by that name exists, whatever its case.
+bool Exists(const std::string& name)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(dx::ResolveCase(name), ec));
+}
+}  // namespace
+
+std::vector<std::string> IncompleteSummaryRuns(const TSummaryOutput& out, const std::string& outputFile)
+{
+    std::vector<std::string> lines;
+    const std::string pps = SummaryFileName(outputFile, "pps");
+    const std::string wps = SummaryFileName(outputFile, "wps");
+    const std::string sum = SummaryFileName(outputFile, "sum");
+    // The model writes the summary files that its options ask for: a missing one is no fault.
+    for (const std::string& f : {pps, wps, sum})
+        if (Exists(f) && !dx::FileExists(f)) lines.push_back("'" + f + "' is not a regular file");
+    if (dx::FileExists(pps) && out.PotentialOutputList.empty()) lines.push_back("no runs found in " + pps);
+    if (dx::FileExists(wps) && out.WaterLimitedOutputList.empty()) lines.push_back("no runs found in " + wps);
+    CheckSummaryRuns(out.PotentialOutputList, pps, lines);
+    CheckSummaryRuns(out.WaterLimitedOutputList, wps, lines);
+    if (dx::FileExists(sum)) {
+        const auto& rows = out.Summary.Years;
+        if (rows.empty()) lines.push_back("no runs found in " + sum);
+        // The row list ends with the empty entry of the blank line after the table.
+        const int width = rows.empty() ? 0 : ValueCount(rows.front().Object);
+        for (const auto& r : rows) {
+            const int n = ValueCount(r.Object);
+            if (n > 0 && n < width)
+                lines.push_back(sum + ": run " + TrimBlanks(r.Object.Value[2].view()) + ": row has missing values");
+        }
+    }
+    return lines;
+}
