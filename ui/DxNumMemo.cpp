@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
 #include "textio/Dialogs.h"
@@ -24,8 +25,8 @@ std::string FloatText(double v) { return Format("%.15g", v); }
 TDxNumMemo::TDxNumMemo(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setMinimumWidth(75);
-    setMaximumWidth(110);
+    // Room for the ten digits that may be typed, and no more.
+    setFixedWidth(std::max(75, fontMetrics().horizontalAdvance(QString(DefaultMaxChars, '0')) + 10));
     // Disabled fields show the grey of a button face, whatever the style would do.
     QPalette p = palette();
     p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Button));

@@ -15,7 +15,8 @@ QString QtFilter(const std::string& filter)
 
 bool Ask(QWidget* parent, const TSmFileDialogOptions& o, std::string& fileName, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, FromFileText(o.Title), QDir(FromFileText(o.InitialDir)).absolutePath(), QtFilter(o.Filter));
+    QFileDialog dialog(parent, FromFileText(o.Title), QDir(FromFileText(o.InitialDir)).absolutePath(),
+                       QtFilter(o.Filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!o.OverwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);

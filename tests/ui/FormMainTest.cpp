@@ -2,14 +2,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 #include <filesystem>
 
+#include "core/SmSession.h"
 #include "tests/support/TempDir.h"
+#include "ui/DxNumMemo.h"
 #include "ui/FormMain.h"
+#include "ui/Hints.h"
 #include "ui/QtDialogs.h"
 
 namespace fs = std::filesystem;
@@ -54,9 +62,129 @@ private slots:
     {
         TFormMain window(m_dir->str() + "program");
         QCOMPARE(window.windowTitle(), QString("SEMORA Control Vivura - Session: SMX"));
-        auto* summary = window.findChild<QLabel*>("SessionSummaryLabel");
-        QVERIFY(summary);
-        QVERIFY(summary->text().contains("WWHEAT.CRP"));
+        auto* pages = window.findChild<QTabWidget*>("PageControl");
+        QCOMPARE(pages->currentWidget()->objectName(), QString("TabGeneral"));
+        QStringList tabs;
+        for (int i = 0; i < pages->count(); ++i)
+            tabs << pages->tabText(i);
+        QCOMPARE(tabs, (QStringList{"&General", "&Crop", "&Weather", "&Timer", "&Soil", "&Nutrients"}));
+        auto* crops = window.findChild<QListWidget*>("LbCropNo");
+        QCOMPARE(crops->currentItem()->text(), QString("Winter wheat, Netherlands"));
+        QCOMPARE(window.findChild<TDxIntMemo*>("mmYear")->iValue(), 2000);
+        QCOMPARE(window.minimumSize(), QSize(655, 528));
+    }
+
+    void activationClicksSoilThenCrop()
+    {
+        TFormMain window(m_dir->str() + "program");
+        auto* crops = window.findChild<QListWidget*>("LbCropNo");
+        auto* soils = window.findChild<QListWidget*>("LbSoilNo");
+        QVERIFY(HintOf(crops).isEmpty());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(HintOf(soils), QString("|File: ") + QString::fromStdString(CurrentSession->Soil.SoilFile()));
+        QCOMPARE(HintOf(crops), QString("|File: WWHEAT.CRP"));
+        QCOMPARE(crops->toolTip(), QString());
+        QCOMPARE(crops->statusTip(), QString("File: WWHEAT.CRP"));
+        QVERIFY(window.findChild<QPlainTextEdit*>("mmCropInfo")->toPlainText().contains("Winter wheat"));
+    }
+
+    void statusBarShowsTheLongHint()
+    {
+        TFormMain window(m_dir->str() + "program");
+        auto* panel = window.findChild<QLabel*>("StatusPanel");
+        window.AppHint("Short|The long part");
+        QCOMPARE(panel->text(), QString("The long part"));
+        window.AppHint("Only one part");
+        QCOMPARE(panel->text(), QString("Only one part"));
+        QStatusTipEvent tip("File: SAND.SOL");
+        QApplication::sendEvent(&window, &tip);
+        QCOMPARE(panel->text(), QString("File: SAND.SOL"));
+    }
+
+    void menusCarryTheirCaptionsShortcutsAndHelpContexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<int>("context");
+        QTest::newRow("open") << "Opensession1"
+                              << "&Open session..."
+                              << "Ctrl+O" << 1001;
+        QTest::newRow("save") << "Savesession1"
+                              << "&Save session..."
+                              << "Ctrl+S" << 1002;
+        QTest::newRow("save as") << "Savesessionas1"
+                                 << "Save session &as..."
+                                 << "" << 1003;
+        QTest::newRow("reset") << "Reset1"
+                               << "Re&set"
+                               << "" << 1004;
+        QTest::newRow("run") << "Run1"
+                             << "&Run..."
+                             << "" << 1005;
+        QTest::newRow("log") << "Viewlogfile1"
+                             << "View &log-file"
+                             << "" << 1006;
+        QTest::newRow("view") << "Viewfile1"
+                              << "&View file..."
+                              << "" << 1007;
+        QTest::newRow("edit") << "Editfile1"
+                              << "&Edit file..."
+                              << "" << 1008;
+        QTest::newRow("exit") << "Exit1"
+                              << "E&xit"
+                              << "" << 1009;
+        QTest::newRow("detailed") << "Detailed1"
+                                  << "&Detailed..."
+                                  << "" << 2001;
+        QTest::newRow("summary") << "Summary1"
+                                 << "&Summary..."
+                                 << "" << 2002;
+        QTest::newRow("manual") << "Manual1"
+                                << "&Manual..."
+                                << "" << 3001;
+        QTest::newRow("web site") << "SEMORAwebsite1"
+                                  << "SEMORA website"
+                                  << "" << 0;
+        QTest::newRow("about") << "About1"
+                               << "&About..."
+                               << "" << 3002;
+    }
+    void menusCarryTheirCaptionsShortcutsAndHelpContexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        QFETCH(int, context);
+        TFormMain window(m_dir->str() + "program");
+        auto* action = window.findChild<QAction*>(name);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+        QCOMPARE(action->property("helpContext").toInt(), context);
+        QVERIFY(!action->associatedObjects().isEmpty());
+    }
+
+    void toolbarHasSixButtonsWithImagesAboveCaptions()
+    {
+        TFormMain window(m_dir->str() + "program");
+        auto* bar = window.findChild<QToolBar*>("ToolBar1");
+        QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QStringList captions, hints;
+        for (QAction* a : bar->actions()) {
+            captions << a->text();
+            hints << a->statusTip();
+            QVERIFY2(!a->icon().pixmap(32, 32).isNull(), qPrintable(a->text()));
+        }
+        QCOMPARE(captions, (QStringList{"Run...", "Reset", "Result detailed...", "Result summary...", "Help", "Exit"}));
+        QCOMPARE(hints,
+                 (QStringList{"Run the SEMORA simulation", "Reset all data to defaults", "Show the detailed results",
+                              "Show the summarized results", "Get some help", "Exit the Semora Control Center"}));
+        // The result windows come later.
+        QVERIFY(!window.findChild<QAction*>("TbResultDetailed")->isEnabled());
+        QVERIFY(!window.findChild<QAction*>("Summary1")->isEnabled());
     }
 
     void runJudgesTheModelsOutcome()
