@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
@@ -18,6 +19,28 @@
 namespace {
 constexpr int DefaultMaxChars = 10;
 constexpr const char* CancelProperty = "dxCancelButton";
+
+// Swallows the mouse click that moved the focus out of a refused field, so the control that
+// was clicked (a button, a list) does not act on it.
+class TClickSwallower : public QObject {
+public:
+    TClickSwallower() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            case QEvent::MouseButtonRelease:
+                deleteLater();
+                return true;
+            default:
+                return false;
+        }
+    }
+};
 }  // namespace
 
 std::string FloatText(double v) { return Format("%.15g", v); }
@@ -95,9 +118,15 @@ void TDxNumMemo::focusOutEvent(QFocusEvent* event)
     try {
         ExitCheck(QApplication::focusWidget());
     } catch (const std::exception& e) {
+        QPointer<QObject> swallower;
+        if (reason == Qt::MouseFocusReason) swallower = new TClickSwallower;
         // Shown once the focus has settled, so no box opens in the middle of a focus change.
         const std::string msg = e.what();
-        QTimer::singleShot(0, qApp, [msg] { ShowError(msg); });
+        QTimer::singleShot(0, qApp, [msg, swallower] {
+            ShowError(msg);
+            // The box took the release, if any.
+            delete swallower.data();
+        });
     }
 }
 

@@ -155,6 +155,23 @@ private slots:
         QCOMPARE(exited.count(), 0);
     }
 
+    void aClickThatLeavesARefusedFieldDoesNotReachItsTarget()
+    {
+        auto* memo = m_window->intMemo;
+        QSignalSpy clicked(m_window->other, &QPushButton::clicked);
+        memo->setFocus();
+        memo->setText("366");
+        QTest::mouseClick(m_window->other, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), memo);
+        QTRY_COMPARE(m_dialogs->Texts("Error").size(), std::size_t(1));
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(!m_window->other->isDown());
+        // Once the field holds a good value, the click goes through.
+        QTest::mouseClick(m_window->other, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), m_window->other);
+    }
+
     void exitWithinRangeRaisesTheExitNotification_data()
     {
         QTest::addColumn<QString>("typed");

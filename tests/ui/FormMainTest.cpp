@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTimer>
@@ -14,11 +17,13 @@
 #include <filesystem>
 
 #include "core/SmSession.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 #include "ui/DxNumMemo.h"
 #include "ui/FormMain.h"
 #include "ui/Hints.h"
 #include "ui/QtDialogs.h"
+#include "ui/WindowPlacement.h"
 
 namespace fs = std::filesystem;
 
@@ -197,6 +202,69 @@ private slots:
         run->trigger();
         QCOMPARE(watcher.texts, QStringList{"Simulation successful"});
         QVERIFY(fs::exists(m_dir->path() / "output/SMX.OUT"));
+    }
+
+    void openingAMenuCommitsTheFieldBeingEdited()
+    {
+        TFakeDialogs dialogs;
+        TFormMain window(m_dir->str() + "program");
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* pages = window.findChild<QTabWidget*>("PageControl");
+        pages->setCurrentWidget(window.findChild<QWidget*>("TabTimer"));
+        auto* start = window.findChild<TDxIntMemo*>("mmStartDay");
+        start->setFocus();
+        start->setText("400");
+        auto* file = window.findChild<QMenu*>("File1");
+        emit file->aboutToShow();
+        QCOMPARE(start->text(), QString("1"));
+        QTRY_COMPARE(dialogs.Texts("Error").size(), std::size_t(1));
+        QCOMPARE(dialogs.Texts("Error").front(), std::string("Value out of range:400\r\nAllowed range: 1 - 366"));
+    }
+
+    void closingValidatesTheFieldBeingEditedFirst()
+    {
+        TFakeDialogs dialogs;
+        TFormMain window(m_dir->str() + "program");
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.findChild<QTabWidget*>("PageControl")->setCurrentWidget(window.findChild<QWidget*>("TabTimer"));
+        auto* start = window.findChild<TDxIntMemo*>("mmStartDay");
+        start->setFocus();
+        start->setText("x");
+        QVERIFY(!window.close());
+        QCOMPARE(dialogs.Texts("Error").size(), std::size_t(1));
+        QVERIFY(window.close());
+        QCOMPARE(dialogs.shown.size(), std::size_t(1));
+    }
+
+    void windowPlacementComesBack()
+    {
+        const QString ini = QString::fromStdString(m_dir->str() + "placement.ini");
+        {
+            TFormMain window(m_dir->str() + "program");
+            window.setGeometry(40, 50, 700, 560);
+            window.show();
+            QSettings settings(ini, QSettings::IniFormat);
+            SaveWindowPlacement(window, settings);
+        }
+        TFormMain window(m_dir->str() + "program");
+        QSettings settings(ini, QSettings::IniFormat);
+        RestoreWindowPlacement(window, settings);
+        QCOMPARE(window.size(), QSize(700, 560));
+        // Without a saved placement the window is centred on its screen.
+        TFormMain fresh(m_dir->str() + "program");
+        QSettings none(QString::fromStdString(m_dir->str() + "none.ini"), QSettings::IniFormat);
+        RestoreWindowPlacement(fresh, none);
+        QCOMPARE(fresh.geometry().center(), fresh.screen()->availableGeometry().center());
+    }
+
+    void fixedPitchAreasUseAFixedFont()
+    {
+        TFormMain window(m_dir->str() + "program");
+        QVERIFY(QFontInfo(window.findChild<QPlainTextEdit*>("mmCropInfo")->font()).fixedPitch());
     }
 
     void withoutTheVariableTableOnlyExitIsLeft()
