@@ -32,11 +32,7 @@ TTabTimer::TTabTimer(QWidget* parent) : QWidget(parent)
     Lbweather->setWordWrap(true);
     EditFirstYear2 = new TYearEdit("EditFirstYear2");
     EditLastYear2 = new TYearEdit("EditLastYear2");
-    auto* years = new QHBoxLayout;
-    years->addWidget(EditFirstYear2);
-    years->addWidget(new QLabel(" _ "));
-    years->addWidget(EditLastYear2);
-    years->addStretch();
+    QHBoxLayout* years = NewYearsRow(EditFirstYear2, EditLastYear2);
     mmYear = NewIntMemo("mmYear");
     mmConsecutiveYears = NewIntMemo("mmConsecutiveYears");
     auto* weatherLayout = new QVBoxLayout(weather);

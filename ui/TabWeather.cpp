@@ -30,11 +30,7 @@ TTabWeather::TTabWeather(QWidget* parent) : QWidget(parent)
     BtnRainfallOptions->setObjectName("BtnRainfallOptions");
     EditFirstYear = new TYearEdit("EditFirstYear");
     EditLastYear = new TYearEdit("EditLastYear");
-    auto* years = new QHBoxLayout;
-    years->addWidget(EditFirstYear);
-    years->addWidget(new QLabel(" _ "));
-    years->addWidget(EditLastYear);
-    years->addStretch();
+    QHBoxLayout* years = NewYearsRow(EditFirstYear, EditLastYear);
 
     auto* right = new QVBoxLayout;
     right->addWidget(BtnRainfallOptions, 0, Qt::AlignLeft);

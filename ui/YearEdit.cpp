@@ -1,5 +1,7 @@
 #include "ui/YearEdit.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPalette>
 
 TYearEdit::TYearEdit(const QString& name, QWidget* parent) : QLineEdit(parent)
@@ -14,4 +16,14 @@ TYearEdit::TYearEdit(const QString& name, QWidget* parent) : QLineEdit(parent)
     // The years must stay readable although the field is disabled.
     p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
     setPalette(p);
+}
+
+QHBoxLayout* NewYearsRow(TYearEdit* first, TYearEdit* last)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(first);
+    row->addWidget(new QLabel(" _ "));
+    row->addWidget(last);
+    row->addStretch();
+    return row;
 }

@@ -208,14 +208,9 @@ private slots:
     {
         TFakeDialogs dialogs;
         TFormMain window(m_dir->str() + "program");
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        auto* pages = window.findChild<QTabWidget*>("PageControl");
-        pages->setCurrentWidget(window.findChild<QWidget*>("TabTimer"));
-        auto* start = window.findChild<TDxIntMemo*>("mmStartDay");
-        start->setFocus();
-        start->setText("400");
+        TDxIntMemo* start = nullptr;
+        EditStartDay(window, "400", start);
+        QVERIFY(start);
         auto* file = window.findChild<QMenu*>("File1");
         emit file->aboutToShow();
         QCOMPARE(start->text(), QString("1"));
@@ -227,13 +222,9 @@ private slots:
     {
         TFakeDialogs dialogs;
         TFormMain window(m_dir->str() + "program");
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.findChild<QTabWidget*>("PageControl")->setCurrentWidget(window.findChild<QWidget*>("TabTimer"));
-        auto* start = window.findChild<TDxIntMemo*>("mmStartDay");
-        start->setFocus();
-        start->setText("x");
+        TDxIntMemo* start = nullptr;
+        EditStartDay(window, "x", start);
+        QVERIFY(start);
         QVERIFY(!window.close());
         QCOMPARE(dialogs.Texts("Error").size(), std::size_t(1));
         QVERIFY(window.close());
@@ -278,6 +269,18 @@ private slots:
     }
 
 private:
+    // Types text into the water balance start day of the shown, active window.
+    static void EditStartDay(TFormMain& window, const QString& text, TDxIntMemo*& start)
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.findChild<QTabWidget*>("PageControl")->setCurrentWidget(window.findChild<QWidget*>("TabTimer"));
+        start = window.findChild<TDxIntMemo*>("mmStartDay");
+        start->setFocus();
+        start->setText(text);
+    }
+
     std::unique_ptr<TTempDir> m_dir;
     TQtDialogs m_dialogs;
 };
