@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QWindow>
 #include <exception>
 
 #include "core/SmCommands.h"
@@ -50,6 +51,11 @@ TFormMain::TFormMain(const std::string& programDir, QWidget* parent)
     CreateToolBar();
     CreateStatusBar();
     ConnectHandlers();
+    // Returning from another window of the program (a dialog, a message box) reruns the
+    // activation handler; returning from another program does not.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focus && focus != windowHandle()) m_leftForOwnWindow = true;
+    });
 
     std::string caption = AppTitle;
     m_started = StartUp(programDir, *this, &caption) && CurrentSession;
@@ -282,10 +288,6 @@ bool TFormMain::event(QEvent* event)
         case QEvent::StatusTip:
             AppHint(static_cast<QStatusTipEvent*>(event)->tip());
             return true;
-        case QEvent::WindowDeactivate:
-            // Another window of the program took over (a dialog, a message box), not another program.
-            m_leftForOwnWindow = QApplication::activeWindow() != nullptr && QApplication::activeWindow() != this;
-            break;
         case QEvent::WindowActivate:
             if (!m_activatedOnce || m_leftForOwnWindow) {
                 m_activatedOnce = true;

@@ -19,6 +19,7 @@
 #include "core/SmSession.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
+#include "textio/Paths.h"
 #include "ui/DxNumMemo.h"
 #include "ui/FormMain.h"
 #include "ui/Hints.h"
@@ -93,6 +94,28 @@ private slots:
         QCOMPARE(crops->toolTip(), QString());
         QCOMPARE(crops->statusTip(), QString("File: WWHEAT.CRP"));
         QVERIFY(window.findChild<QPlainTextEdit*>("mmCropInfo")->toPlainText().contains("Winter wheat"));
+    }
+
+    void aSoilFileMissingAtActivationIsReportedOnce()
+    {
+        TFormMain window(m_dir->str() + "program");
+        fs::remove(dx::ResolveCase(CurrentSession->Soil.GetSelectedSoilFileName()));
+        // Gives the window its activation back when a box has gone, as a window manager does
+        // (three times at most, so that a failure ends).
+        TBoxWatcher watcher;
+        QTimer desktop;
+        int quiet = 0;
+        connect(&desktop, &QTimer::timeout, [&] {
+            quiet = QApplication::activeModalWidget() ? 0 : quiet + 1;
+            if (quiet >= 3 && !window.isActiveWindow() && watcher.texts.size() < 3)
+                QApplication::setActiveWindow(&window);
+        });
+        desktop.start(10);
+        window.show();
+        QTRY_COMPARE(watcher.texts.size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY(watcher.texts.front().contains("not found"));
     }
 
     void statusBarShowsTheLongHint()
