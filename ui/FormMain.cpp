@@ -231,11 +231,8 @@ void TFormMain::LbWeatherFormatClick()
     TSmWeather& w = CurrentSession->Weather;
     TQtListControl formats(m_weather->LbWeatherFormat);
     TQtListControl stations(m_weather->LbStation);
-    {
-        // The refilled station list is no click on a station yet.
-        const QSignalBlocker block(m_weather->LbStation);
-        w.UpdateWeatherFormat(formats, stations);
-    }
+    // The list controls fill and select without signals: the refilled list is no station click yet.
+    w.UpdateWeatherFormat(formats, stations);
     UpdateStations();
     w.ResetRainfall(m_weather->LbWeatherFormat->currentRow());
     LbStationClick();
