@@ -1,67 +1,76 @@
 #include "ui/FormMain.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QDialog>
-#include <QFile>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QWindow>
 #include <exception>
 
 #include "core/SmCommands.h"
 #include "core/SmSession.h"
-#include "run/RunController.h"
+#include "reruns/DataCatalogue.h"
+#include "run/RunProgress.h"
 #include "textio/Dialogs.h"
-#include "textio/Paths.h"
+#include "textio/StrUtils.h"
+#include "ui/DxNumMemo.h"
+#include "ui/Hints.h"
 #include "ui/QtDialogs.h"
-#include "ui/QtEventPump.h"
+#include "ui/QtSelectionControls.h"
+#include "ui/RadioGroup.h"
+#include "ui/TabCrop.h"
+#include "ui/TabGeneral.h"
+#include "ui/TabNutrients.h"
+#include "ui/TabSoil.h"
+#include "ui/TabTimer.h"
+#include "ui/TabWeather.h"
+#include "ui/YearEdit.h"
+
+namespace {
+// The Nutrients tab's place among the tabs; the tabs of later topics follow it.
+constexpr int NutrientsPage = 5;
+}  // namespace
 
 TFormMain::TFormMain(const std::string& programDir, QWidget* parent)
-    : QMainWindow(parent), m_fileDialogs(std::make_unique<TQtFileDialogs>(this))
+    : QMainWindow(parent), m_qtFileDialogs(std::make_unique<TQtFileDialogs>(this))
 {
+    Q_INIT_RESOURCE(icons);
+    setObjectName("FormMain");
+    m_fileDialogs = m_qtFileDialogs.get();
     setMinimumSize(655, 528);
-    m_summary = new QLabel(this);
-    m_summary->setObjectName("SessionSummaryLabel");
-    m_summary->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_summary->setMargin(12);
-    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setCentralWidget(m_summary);
-
-    QMenu* file = menuBar()->addMenu("&File");
-    auto add = [&](const char* name, const char* caption, auto slot, QKeySequence key = {}) {
-        QAction* a = file->addAction(caption);
-        a->setObjectName(name);
-        if (!key.isEmpty()) a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    add("Opensession1", "&Open session...", [this] { Guarded([this] { m_commands->OpenSession(); }); },
-        QKeySequence("Ctrl+O"));
-    add("Savesession1", "&Save session...", [this] { Guarded([this] { m_commands->SaveSession(); }); },
-        QKeySequence("Ctrl+S"));
-    add("Savesessionas1", "Save session &as...", [this] { Guarded([this] { m_commands->SaveSessionAsDialog(); }); });
-    file->addSeparator();
-    add("Reset1", "Re&set", [this] { Guarded([this] { m_commands->Reset(); }); });
-    add("Run1", "&Run...", [this] { Guarded([this] { Run1Click(); }); });
-    file->addSeparator();
-    add("Viewlogfile1", "View &log-file",
-        [this] { Guarded([this] { ShowLog(CurrentSession->FileManager.LogFullName()); }); });
-    file->addSeparator();
-    add("Exit1", "E&xit", [this] { close(); });
+    CreateTabs();
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    ConnectHandlers();
+    // Returning from another window of the program (a dialog, a message box) reruns the
+    // activation handler; returning from another program does not.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focus && focus != windowHandle()) m_leftForOwnWindow = true;
+    });
 
     std::string caption = AppTitle;
-    if (StartUp(programDir, *this, &caption) && CurrentSession) {
+    m_started = StartUp(programDir, *this, &caption) && CurrentSession;
+    if (m_started) {
         m_commands = std::make_unique<TSmCommands>(*CurrentSession, *this, *m_fileDialogs);
         m_commands->OnCaption = [this](const std::string& c) { setWindowTitle(FromFileText(c)); };
         m_commands->Pump = &m_pump;
     } else {
         // Without the variable table or the session nothing else can work.
-        for (QAction* a : file->actions())
-            if (a->objectName() != "Exit1") a->setEnabled(false);
+        for (QAction* a : findChildren<QAction*>())
+            if (a != m_exit && a != m_tbExit) a->setEnabled(false);
+        m_pages->setEnabled(false);
     }
     setWindowTitle(FromFileText(caption));
+    m_pages->setCurrentIndex(0);
 }
 
 TFormMain::~TFormMain()
@@ -70,66 +79,260 @@ TFormMain::~TFormMain()
     ShutDown();
 }
 
-template <class F>
-void TFormMain::Guarded(F command)
+void TFormMain::SetFileDialogs(ISmFileDialogs* dialogs)
 {
-    try {
-        command();
-    } catch (const std::exception& e) {
-        SetNormalCursor();
-        ShowError(e.what());
+    m_fileDialogs = dialogs ? dialogs : m_qtFileDialogs.get();
+    if (m_started) {
+        auto onCaption = m_commands->OnCaption;
+        m_commands = std::make_unique<TSmCommands>(*CurrentSession, *this, *m_fileDialogs);
+        m_commands->OnCaption = onCaption;
     }
 }
+
+void TFormMain::AppException(const std::exception& e) { ShowError(e.what()); }
+
+void TFormMain::AppHint(const QString& hint) { m_hintPanel->setText(LongHint(hint)); }
+
+void TFormMain::CreateTabs()
+{
+    m_pages = new QTabWidget;
+    m_pages->setObjectName("PageControl");
+    m_general = new TTabGeneral;
+    m_crop = new TTabCrop;
+    m_weather = new TTabWeather;
+    m_timer = new TTabTimer;
+    m_soil = new TTabSoil;
+    m_nutrients = new TTabNutrients;
+    const std::pair<QWidget*, const char*> pages[] = {
+        {m_general, "&General"}, {m_crop, "&Crop"}, {m_weather, "&Weather"},
+        {m_timer, "&Timer"},     {m_soil, "&Soil"}, {m_nutrients, "&Nutrients"},
+    };
+    const char* names[] = {"TabGeneral", "TabCrop", "TabWeather", "TabTimer", "TabSoil", "TabNutrients"};
+    int i = 0;
+    for (const auto& [page, caption] : pages) {
+        // At the window's smallest size a tab may need more room than there is: it scrolls
+        // rather than cut its controls.
+        auto* scroller = new QScrollArea;
+        scroller->setObjectName(names[i]);
+        page->layout()->setContentsMargins(6, 6, 6, 6);
+        page->setObjectName(QString(names[i++]) + "Page");
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setWidget(page);
+        m_pages->addTab(scroller, caption);
+    }
+    setCentralWidget(m_pages);
+}
+
+void TFormMain::ConnectHandlers()
+{
+    auto states = [this] { Guarded([this] { UpdateControlStates(); }); };
+    connect(m_general->RgProductionLevels, &TRadioGroup::clicked, this, states);
+    connect(m_timer->RgStartDay, &TRadioGroup::clicked, this, states);
+    connect(m_timer->RgEndDay, &TRadioGroup::clicked, this, states);
+    connect(m_soil->CbGroundwater, &QCheckBox::clicked, this, states);
+    connect(m_soil->CbDrainage, &QCheckBox::clicked, this, states);
+    connect(m_crop->LbCropNo, &QListWidget::currentRowChanged, this, [this] { Guarded([this] { LbCropNoClick(); }); });
+    connect(m_soil->LbSoilNo, &QListWidget::currentRowChanged, this, [this] { Guarded([this] { LbSoilNoClick(); }); });
+    connect(m_weather->LbWeatherFormat, &QListWidget::currentRowChanged, this,
+            [this] { Guarded([this] { LbWeatherFormatClick(); }); });
+    connect(m_weather->LbStation, &QListWidget::currentRowChanged, this,
+            [this] { Guarded([this] { LbStationClick(); }); });
+    connect(m_timer->mmYear, &TDxNumMemo::exited, this, [this] { Guarded([this] { StartYearExit(); }); });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { Guarded([this] { CommitActiveEdit(); }); });
+    connect(m_weather->BtnRainfallOptions, &QPushButton::clicked, this, &TFormMain::RainfallOptions);
+}
+
+// ---------------------------------------------------------------------------------------
+// Controls and session
 
 void TFormMain::LoadControls()
 {
     if (!CurrentSession) return;
-    const TSmSession& s = *CurrentSession;
-    const char* levels[] = {"potential", "potential and water-limited", "potential, water-limited and nutrient-limited"};
-    const int level = s.General.ProductionLevels();
-    const std::string text =
-        "Production levels: " + std::string(level >= 1 && level <= 3 ? levels[level - 1] : "?") +
-        "\nCrop: " + s.Crop.CropDescription() + " (" + s.Crop.CropFile() + ")" +
-        "\nWeather station: " + s.Weather.StationDescription() + " (" + s.Weather.StationFile() + ")" +
-        "\nFirst year: " + std::to_string(s.Weather.Year()) +
-        ", consecutive years: " + std::to_string(s.Weather.ConsecutiveYears()) +
-        "\nSoil: " + s.Soil.SoilDescription() + " (" + s.Soil.SoilFile() + ")" +
-        "\nReruns: " + (s.Rerun.UseReRuns() ? std::to_string(s.Rerun.RerunList.size()) : std::string("not used"));
-    m_summary->setText(FromFileText(text));
+    TSmSession& s = *CurrentSession;
+    TBusyCursor busy;
+    // General
+    m_general->Load(s.General);
+    m_timer->LoadGeneral(s.General);
+    // Crop
+    m_crop->Load(s.Crop);
+    m_timer->LoadCrop(s.Crop);
+    // Weather
+    m_weather->Load(s.Weather);
+    UpdateStations();
+    int first = 0, last = 0;
+    if (YearRange(first, last)) m_timer->LoadYears(s.Weather, first, last);
+    CheckYearRange();
+    // Soil
+    m_soil->LoadSoil(s.Soil);
+    // Nutrients
+    m_nutrients->Load(s.Nutrients);
+    // Hydrology
+    m_soil->LoadHydrology(s.Hydrology);
 }
 
-void TFormMain::Run1Click()
+void TFormMain::StoreControls()
 {
-    TShellRunLauncher launcher;
-    TQtEventPump pump;
-    TRunSeams seams{launcher, pump, [this](const std::string& log) { ShowLog(log); },
-                    TSmFileManager::ProgramDirectory() + "semora-control"};
-    // The other commands wait until the run is judged.
-    menuBar()->setEnabled(false);
-    struct TEnableAgain {
-        QMenuBar* bar;
-        ~TEnableAgain() { bar->setEnabled(true); }
-    } enableAgain{menuBar()};
-    ::Run1Click(*CurrentSession, *this, seams);
-    activateWindow();
+    if (!CurrentSession) return;
+    TSmSession& s = *CurrentSession;
+    TBusyCursor busy;
+    m_general->Store(s.General);
+    m_timer->StoreGeneral(s.General);
+    m_crop->Store(s.Crop, m_timer->lbcrop);
+    m_timer->StoreCrop(s.Crop);
+    m_weather->Store(s.Weather);
+    m_timer->StoreYears(s.Weather);
+    m_soil->StoreSoil(s.Soil);
+    m_nutrients->Store(s.Nutrients);
+    m_soil->StoreHydrology(s.Hydrology);
 }
 
-void TFormMain::ShowLog(const std::string& fileName)
+void TFormMain::UpdateControlStates()
 {
-    QFile file(QString::fromStdString(dx::ResolveCase(fileName).string()));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowInfo("File not found: " + fileName);
+    const int level = m_general->RgProductionLevels->ItemIndex();
+    // 1
+    m_general->UpdateStates();
+    // 2: nutrient-limited growth only
+    m_pages->setTabVisible(NutrientsPage, level == 2);
+    // 1, 3, 4 and 8
+    m_timer->UpdateStates(level, m_weather->LbWeatherFormat->currentRow());
+    // 5, 6
+    m_soil->UpdateStates();
+    // 7
+    m_weather->UpdateStates(level, m_timer->RgStartDay->ItemIndex());
+}
+
+void TFormMain::CommitActiveEdit()
+{
+    if (auto* field = qobject_cast<TDxNumMemo*>(focusWidget())) field->ExitCheck(nullptr);
+}
+
+void TFormMain::UpdateCaption()
+{
+    if (m_commands) m_commands->UpdateCaption();
+}
+
+// ---------------------------------------------------------------------------------------
+// Lists and years
+
+void TFormMain::LbCropNoClick() { m_crop->CropClick(CurrentSession->FileManager, m_timer->lbcrop); }
+
+void TFormMain::LbSoilNoClick()
+{
+    if (!CurrentSession) return;
+    StoreControls();
+    CurrentSession->SetMinMaxSMLIM();
+    m_soil->ResetMoisture(CurrentSession->Hydrology);
+    const std::string file = TSmSoil::SoilFileFromListbox(m_soil->LbSoilNo->currentRow());
+    SetHint(m_soil->LbSoilNo, file.empty() ? QString("|") : "|File: " + FromFileText(file));
+}
+
+void TFormMain::LbWeatherFormatClick()
+{
+    TSmWeather& w = CurrentSession->Weather;
+    TQtListControl formats(m_weather->LbWeatherFormat);
+    TQtListControl stations(m_weather->LbStation);
+    // The list controls fill and select without signals: the refilled list is no station click yet.
+    w.UpdateWeatherFormat(formats, stations);
+    UpdateStations();
+    w.ResetRainfall(m_weather->LbWeatherFormat->currentRow());
+    LbStationClick();
+    UpdateControlStates();
+}
+
+void TFormMain::LbStationClick()
+{
+    UpdateStations();
+    CheckYearRange();
+    TSmWeather& w = CurrentSession->Weather;
+    m_weather->Store(w);
+    m_timer->StoreYears(w);
+    SetHint(m_weather->LbStation, "|File: " + FromFileText(w.StationFile()));
+}
+
+void TFormMain::UpdateStations()
+{
+    TQtListControl stations(m_weather->LbStation);
+    TQtTextControl first(m_weather->EditFirstYear), last(m_weather->EditLastYear);
+    TQtTextControl first2(m_timer->EditFirstYear2), last2(m_timer->EditLastYear2);
+    TQtLabelControl station(m_timer->Lbweather);
+    CurrentSession->Weather.UpdateStations(stations, first, last, first2, last2, station);
+}
+
+bool TFormMain::YearRange(int& first, int& last) const
+{
+    return TryStrToInt(m_weather->EditFirstYear->text().toStdString(), first) &&
+           TryStrToInt(m_weather->EditLastYear->text().toStdString(), last);
+}
+
+void TFormMain::CheckYearRange()
+{
+    int first = 0, last = 0;
+    if (YearRange(first, last)) m_timer->CheckYearRange(first, last);
+}
+
+void TFormMain::StartYearExit()
+{
+    int last = 0;
+    if (TryStrToInt(m_weather->EditLastYear->text().toStdString(), last)) m_timer->StartYearExit(last);
+}
+
+// ---------------------------------------------------------------------------------------
+// Window events
+
+bool TFormMain::event(QEvent* event)
+{
+    switch (event->type()) {
+        case QEvent::StatusTip:
+            AppHint(static_cast<QStatusTipEvent*>(event)->tip());
+            return true;
+        case QEvent::WindowActivate:
+            if (!m_activatedOnce || m_leftForOwnWindow) {
+                m_activatedOnce = true;
+                m_leftForOwnWindow = false;
+                FormActivate();
+            }
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::event(event);
+}
+
+void TFormMain::FormActivate()
+{
+    if (!m_started || m_inActivate) return;
+    // The box that reports a failure of this handler would, once closed, run it again.
+    if (m_skipActivation) {
+        m_skipActivation = false;
         return;
     }
-    QDialog viewer(this);
-    viewer.setWindowTitle(FromFileText(fileName));
-    viewer.resize(700, 500);
-    auto* text = new QPlainTextEdit(&viewer);
-    text->setObjectName("LogText");
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    text->setPlainText(FromFileText(file.readAll().toStdString()));
-    auto* layout = new QVBoxLayout(&viewer);
-    layout->addWidget(text);
-    viewer.exec();
+    m_inActivate = true;
+    try {
+        LbSoilNoClick();
+        LbCropNoClick();
+    } catch (const std::exception& e) {
+        SetNormalCursor();
+        m_skipActivation = true;
+        AppException(e);
+    }
+    m_inActivate = false;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    // The nested wait of a run must end before the window may go.
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    try {
+        if (m_commands) m_commands->CloseQuery();
+    } catch (const std::exception& e) {
+        // The field being edited was refused: it is restored and keeps the focus.
+        event->ignore();
+        AppException(e);
+        return;
+    }
+    event->accept();
 }

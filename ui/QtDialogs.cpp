@@ -40,15 +40,25 @@ bool TQtDialogs::ConfirmOkCancel(const std::string& msg)
 
 TDxAnswer TQtDialogs::ConfirmYesNoCancel(const std::string& msg)
 {
-    switch (Ask(QMessageBox::Question, msg, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
-    case QMessageBox::Yes: return TDxAnswer::Yes;
-    case QMessageBox::No: return TDxAnswer::No;
-    default: return TDxAnswer::Cancel;
+    switch (
+        Ask(QMessageBox::Question, msg, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            return TDxAnswer::Yes;
+        case QMessageBox::No:
+            return TDxAnswer::No;
+        default:
+            return TDxAnswer::Cancel;
     }
 }
 
-void TQtDialogs::ShowInfo(const std::string& msg) { Ask(QMessageBox::Information, msg, QMessageBox::Ok, QMessageBox::Ok); }
-void TQtDialogs::ShowError(const std::string& msg) { Ask(QMessageBox::Critical, msg, QMessageBox::Ok, QMessageBox::Ok); }
+void TQtDialogs::ShowInfo(const std::string& msg)
+{
+    Ask(QMessageBox::Information, msg, QMessageBox::Ok, QMessageBox::Ok);
+}
+void TQtDialogs::ShowError(const std::string& msg)
+{
+    Ask(QMessageBox::Critical, msg, QMessageBox::Ok, QMessageBox::Ok);
+}
 
 void TQtDialogs::SetBusyCursor()
 {

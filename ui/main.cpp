@@ -1,11 +1,15 @@
 #include <QApplication>
+#include <QIcon>
+#include <QSettings>
 #include <clocale>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 #include "core/SmFileManager.h"
 #include "ui/FormMain.h"
 #include "ui/QtDialogs.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 bool HaveDisplay()
@@ -16,6 +20,21 @@ bool HaveDisplay()
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+
+// The last net under every handler: an exception that a command let escape is shown, not fatal.
+class TSmApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            TFormMain::AppException(e);
+        }
+        return false;
+    }
+};
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -27,19 +46,24 @@ int main(int argc, char* argv[])
                   << argv[0] << "\n";
         return 1;
     }
-    QApplication app(argc, argv);
+    TSmApplication app(argc, argv);
     // Numbers are always written and read with "."; Qt took the user's locale for everything.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("SEMORA Control Vivura");
+    QApplication::setOrganizationName("SEMORA");
+    // Desktops without an icon theme of their own still find the common one.
+    QIcon::setFallbackThemeName("Adwaita");
     TQtDialogs dialogs;
     InstallDialogs(&dialogs);
 
     int rc = 0;
     {
         TFormMain window(TSmFileManager::ProgramDirectory());
-        window.resize(800, 600);
+        QSettings settings;
+        RestoreWindowPlacement(window, settings);
         window.show();
         rc = app.exec();
+        SaveWindowPlacement(window, settings);
     }
     InstallDialogs(nullptr);
     return rc;

@@ -1,0 +1,203 @@
+// The main window's commands through scripted dialogs: store and load, save, open, reset, and
+// a run of a stub model during which the disturbing commands are off.
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+#include <map>
+
+#include "core/SmSession.h"
+#include "run/RunController.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/DxNumMemo.h"
+#include "ui/RadioGroup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Every control's state as text, by object name.
+std::map<QString, QString> Snapshot(const TFormMain& w)
+{
+    std::map<QString, QString> shot;
+    for (auto* memo : w.findChildren<TDxNumMemo*>())
+        shot[memo->objectName()] = memo->text();
+    for (auto* group : w.findChildren<TRadioGroup*>())
+        shot[group->objectName()] = QString::number(group->ItemIndex());
+    for (auto* check : w.findChildren<QCheckBox*>())
+        shot[check->objectName()] = check->isChecked() ? "1" : "0";
+    for (auto* list : w.findChildren<QListWidget*>())
+        shot[list->objectName()] = QString::number(list->currentRow());
+    return shot;
+}
+
+// Moves every control away from what it shows, staying within the ranges and rules.
+void ChangeEverything(TFormMain& w)
+{
+    for (auto* list : {"LbCropNo", "LbSoilNo"}) {
+        auto* l = Child<QListWidget>(w, list);
+        l->setCurrentRow(l->currentRow() == 0 ? 1 : 0);
+    }
+    for (auto* group : w.findChildren<TRadioGroup*>()) {
+        const int next = (group->ItemIndex() + 1) % group->Count();
+        group->findChild<QRadioButton*>(group->objectName() + "_" + QString::number(next))->click();
+    }
+    Child<QCheckBox>(w, "CbGroundwater")->setChecked(true);
+    Child<QCheckBox>(w, "CbDrainage")->setChecked(true);
+    for (auto* memo : w.findChildren<TDxIntMemo*>()) {
+        if (memo->objectName() == "mmYear" || memo->objectName() == "mmConsecutiveYears") continue;
+        memo->SetiValue(memo->iValue() == memo->iMaximum() ? memo->iMinimum() : memo->iMaximum());
+    }
+    for (auto* memo : w.findChildren<TDxFloatMemo*>()) {
+        const double mid = (memo->fMinimum() + memo->fMaximum()) / 2;
+        memo->SetfValue(memo->fValue() == mid ? memo->fMinimum() : mid);
+    }
+    auto* year = Child<TDxIntMemo>(w, "mmYear");
+    year->SetiValue(year->iMaximum() - 1);
+    Child<TDxIntMemo>(w, "mmConsecutiveYears")->SetiValue(2);
+}
+
+int Runs() { return CurrentSession->Rerun.UseReRuns() ? static_cast<int>(CurrentSession->Rerun.RerunList.size()) : 1; }
+}  // namespace
+
+class FormMainCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<TMainWindowFixture>();
+        m_window = m_fixture->Open();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_fixture.reset();
+    }
+
+    void storeThenLoadKeepsEveryField()
+    {
+        TFormMain& w = *m_window;
+        ChangeEverything(w);
+        const auto changed = Snapshot(w);
+        w.StoreControls();
+        w.LoadControls();
+        const auto reloaded = Snapshot(w);
+        QCOMPARE(reloaded.size(), changed.size());
+        for (const auto& [name, value] : changed)
+            QCOMPARE(name + "=" + reloaded.at(name), name + "=" + value);
+    }
+
+    void savedSessionOpensAgainAfterReset()
+    {
+        TFormMain& w = *m_window;
+        const std::string saved = m_fixture->dir.str() + "runio/MYSES.smx";
+        ChangeEverything(w);
+        const auto changed = Snapshot(w);
+        m_fixture->fileDialogs.QueueFile(saved);
+        Child<QAction>(w, "Savesessionas1")->trigger();
+        QVERIFY(fs::exists(saved));
+        QCOMPARE(w.windowTitle(), QString("SEMORA Control Vivura - Session: MYSES"));
+        QCOMPARE(m_fixture->fileDialogs.shown.back().options.Title, std::string("Save File as..."));
+
+        // Reset answered No changes nothing; Yes brings the defaults and the working name.
+        m_fixture->dialogs.QueueAnswer(false);
+        Child<QAction>(w, "Reset1")->trigger();
+        QCOMPARE(Snapshot(w), changed);
+        m_fixture->dialogs.QueueAnswer(true);
+        Child<QAction>(w, "Reset1")->trigger();
+        QCOMPARE(m_fixture->dialogs.Texts("YesNo").back(), std::string("Reset all data to defaults?"));
+        QVERIFY(Snapshot(w) != changed);
+        QCOMPARE(w.windowTitle(), QString("SEMORA Control Vivura - Session: SMX"));
+
+        // Open, cancelled, changes nothing; then the saved session comes back whole.
+        const auto defaults = Snapshot(w);
+        m_fixture->fileDialogs.QueueCancel();
+        Child<QAction>(w, "Opensession1")->trigger();
+        QCOMPARE(Snapshot(w), defaults);
+        m_fixture->fileDialogs.QueueFile(saved);
+        Child<QAction>(w, "Opensession1")->trigger();
+        QCOMPARE(m_fixture->fileDialogs.shown.back().options.Title, std::string("Open File..."));
+        QCOMPARE(Snapshot(w), changed);
+        QCOMPARE(w.windowTitle(), QString("SEMORA Control Vivura - Session: MYSES"));
+
+        // Save on a named session asks no name.
+        const std::size_t dialogsShown = m_fixture->fileDialogs.shown.size();
+        Child<QAction>(w, "Savesession1")->trigger();
+        QCOMPARE(m_fixture->fileDialogs.shown.size(), dialogsShown);
+    }
+
+    void aRefusedFieldStopsTheSave()
+    {
+        TFormMain& w = *m_window;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        auto* end = Child<TDxIntMemo>(w, "mmFixedEndDate");
+        Child<QRadioButton>(w, "RgEndDay_0")->click();
+        end->setFocus();
+        const QString before = end->text();
+        end->setText("99999");
+        m_fixture->fileDialogs.QueueFile(m_fixture->dir.str() + "runio/NEVER.smx");
+        Child<QAction>(w, "Savesessionas1")->trigger();
+        QVERIFY(!fs::exists(m_fixture->dir.path() / "runio/NEVER.smx"));
+        QCOMPARE(end->text(), before);
+        QCOMPARE(m_fixture->dialogs.Texts("Error").size(), std::size_t(1));
+        QVERIFY(m_fixture->dialogs.Texts("Error").front().rfind("Value out of range:99999\r\n", 0) == 0);
+    }
+
+    void runOfAStubModelKeepsTheCommandsOffMeanwhile()
+    {
+        // The stub reports a season, then waits for the test's word before it writes its output.
+        m_fixture->dir.Write("program/semora",
+                             "#!/bin/sh\necho 'SEMORA crop growth model'\n"
+                             "echo 'Run SMX, year 2000, potential production'\n"
+                             "while [ ! -f go ]; do sleep 0.05; done\n"
+                             "echo output > ../output/SMX.OUT\necho 'Simulation finished'\n");
+        fs::permissions(m_fixture->dir.path() / "program/semora", fs::perms::owner_all);
+        TFormMain& w = *m_window;
+        TShellRunLauncher launcher(false);
+        w.SetRunLauncher(&launcher);
+        w.show();
+        const char* commands[] = {"Run1",  "Opensession1", "Savesession1", "Savesessionas1", "Reset1",
+                                  "Exit1", "TbRun",        "TbReset",      "TbExit"};
+        QStringList enabledMeanwhile;
+        QString progress;
+        bool closed = true;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            auto* text = Child<QLabel>(w, "RunProgressText");
+            if (!w.RunUnderWay() || !text->text().startsWith("run ")) return;
+            watch.stop();
+            progress = text->text();
+            for (const char* name : commands)
+                if (Child<QAction>(w, name)->isEnabled()) enabledMeanwhile << name;
+            closed = w.close();
+            m_fixture->dir.Write("program/go", "");
+        });
+        watch.start(20);
+        Child<QAction>(w, "Run1")->trigger();
+        QCOMPARE(progress, QString("run 1 of %1, year 2000").arg(Runs()));
+        QCOMPARE(enabledMeanwhile, QStringList{});
+        QVERIFY(!closed);
+        QVERIFY(!w.RunUnderWay());
+        for (const char* name : commands)
+            QVERIFY2(Child<QAction>(w, name)->isEnabled(), name);
+        QVERIFY(!Child<QProgressBar>(w, "RunProgressBar")->isVisible());
+        QCOMPARE(m_fixture->dialogs.Texts("Info"), std::vector<std::string>{"Simulation successful"});
+    }
+
+    void summaryWithoutOutputSaysSo()
+    {
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "SummaryResults"));
+        QCOMPARE(m_fixture->dialogs.Texts("Info"), std::vector<std::string>{"No Summary results available."});
+    }
+
+private:
+    std::unique_ptr<TMainWindowFixture> m_fixture;
+    std::unique_ptr<TFormMain> m_window;
+};
+
+QTEST_MAIN(FormMainCommandsTest)
+#include "FormMainCommandsTest.moc"

@@ -1,0 +1,296 @@
+// The main window's menus, toolbar and status bar, and the commands behind them.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/SmCommands.h"
+#include "core/SmSession.h"
+#include "run/RunController.h"
+#include "run/RunProgress.h"
+#include "textio/Dialogs.h"
+#include "textio/Paths.h"
+#include "ui/FormMain.h"
+#include "ui/QtDialogs.h"
+#include "ui/QtEventPump.h"
+
+namespace {
+constexpr const char* HelpContextProperty = "helpContext";
+constexpr int ProgressPollMs = 250;
+}  // namespace
+
+QAction* TFormMain::NewAction(const char* name, const QString& caption, int helpContext)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (helpContext > 0) action->setProperty(HelpContextProperty, helpContext);
+    return action;
+}
+
+void TFormMain::CreateActions()
+{
+    auto guarded = [this](QAction* action, auto command) {
+        connect(action, &QAction::triggered, this, [this, command] { Guarded(command); });
+    };
+    m_open = NewAction("Opensession1", "&Open session...", 1001);
+    m_open->setShortcut(QKeySequence("Ctrl+O"));
+    guarded(m_open, [this] { m_commands->OpenSession(); });
+    m_save = NewAction("Savesession1", "&Save session...", 1002);
+    m_save->setShortcut(QKeySequence("Ctrl+S"));
+    guarded(m_save, [this] { m_commands->SaveSession(); });
+    m_saveAs = NewAction("Savesessionas1", "Save session &as...", 1003);
+    guarded(m_saveAs, [this] { m_commands->SaveSessionAsDialog(); });
+    m_reset = NewAction("Reset1", "Re&set", 1004);
+    guarded(m_reset, [this] { m_commands->Reset(); });
+    m_run = NewAction("Run1", "&Run...", 1005);
+    guarded(m_run, [this] { Run1Click(); });
+    m_viewLog = NewAction("Viewlogfile1", "View &log-file", 1006);
+    guarded(m_viewLog, [this] { ShowLog(CurrentSession->FileManager.LogFullName()); });
+    m_viewFile = NewAction("Viewfile1", "&View file...", 1007);
+    connect(m_viewFile, &QAction::triggered, this, &TFormMain::ViewFile);
+    m_editFile = NewAction("Editfile1", "&Edit file...", 1008);
+    connect(m_editFile, &QAction::triggered, this, &TFormMain::EditFile);
+    m_exit = NewAction("Exit1", "E&xit", 1009);
+    guarded(m_exit, [this] {
+        CommitActiveEdit();
+        close();
+    });
+    m_detailed = NewAction("Detailed1", "&Detailed...", 2001);
+    connect(m_detailed, &QAction::triggered, this, &TFormMain::DetailedResults);
+    m_summary = NewAction("Summary1", "&Summary...", 2002);
+    connect(m_summary, &QAction::triggered, this, &TFormMain::SummaryResults);
+    m_manual = NewAction("Manual1", "&Manual...", 3001);
+    connect(m_manual, &QAction::triggered, this, &TFormMain::Manual);
+    m_webSite = NewAction("SEMORAwebsite1", "SEMORA website", 0);
+    connect(m_webSite, &QAction::triggered, this, &TFormMain::WebSite);
+    m_about = NewAction("About1", "&About...", 3002);
+    connect(m_about, &QAction::triggered, this, &TFormMain::About);
+    // The result windows come later; until then their commands are off.
+    m_detailed->setEnabled(false);
+    m_summary->setEnabled(false);
+}
+
+void TFormMain::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("File1");
+    file->addActions({m_open, m_save, m_saveAs});
+    file->addSeparator();
+    file->addActions({m_reset, m_run});
+    file->addSeparator();
+    file->addActions({m_viewLog, m_viewFile, m_editFile});
+    file->addSeparator();
+    file->addAction(m_exit);
+    QMenu* result = menuBar()->addMenu("&Result");
+    result->setObjectName("Result1");
+    result->addActions({m_detailed, m_summary});
+    QMenu* help = menuBar()->addMenu("&Help");
+    help->setObjectName("Help1");
+    help->addActions({m_manual, m_webSite});
+    help->addSeparator();
+    help->addAction(m_about);
+    for (QMenu* menu : {file, result, help}) {
+        menu->installEventFilter(this);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            try {
+                CommitActiveEdit();
+            } catch (const std::exception& e) {
+                // The refused field keeps the focus; the menu stays shut.
+                const std::string msg = e.what();
+                QTimer::singleShot(0, this, [menu, msg] {
+                    menu->close();
+                    ShowError(msg);
+                });
+            }
+        });
+    }
+}
+
+QAction* TFormMain::NewToolAction(const char* name, const QString& caption, const QString& hint, const char* themeIcon,
+                                  const char* fallback)
+{
+    auto* action = new QAction(QIcon::fromTheme(themeIcon, QIcon(fallback)), caption, this);
+    action->setObjectName(name);
+    // Qt would drop the "..." from a toolbar caption.
+    action->setIconText(caption);
+    action->setStatusTip(hint);
+    m_toolBar->addAction(action);
+    QWidget* button = m_toolBar->widgetForAction(action);
+    button->setObjectName(QString(name) + "Button");
+    // The buttons' hints show in the status bar only.
+    button->installEventFilter(this);
+    return action;
+}
+
+void TFormMain::CreateToolBar()
+{
+    m_toolBar = addToolBar("Toolbar");
+    m_toolBar->setObjectName("ToolBar1");
+    m_toolBar->setMovable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setIconSize(QSize(32, 32));
+    m_tbRun = NewToolAction("TbRun", "Run...", "Run the SEMORA simulation", "media-playback-start", ":/icons/run.png");
+    m_tbReset = NewToolAction("TbReset", "Reset", "Reset all data to defaults", "document-revert", ":/icons/reset.png");
+    m_tbDetailed = NewToolAction("TbResultDetailed", "Result detailed...", "Show the detailed results",
+                                 "x-office-spreadsheet", ":/icons/detailed.png");
+    m_tbSummary = NewToolAction("TbResultSummary", "Result summary...", "Show the summarized results",
+                                "x-office-presentation", ":/icons/summary.png");
+    m_tbHelp = NewToolAction("TbHelp", "Help", "Get some help", "help-contents", ":/icons/help.png");
+    m_tbExit =
+        NewToolAction("TbExit", "Exit", "Exit the Semora Control Center", "application-exit", ":/icons/exit.png");
+    connect(m_tbRun, &QAction::triggered, m_run, &QAction::trigger);
+    connect(m_tbReset, &QAction::triggered, m_reset, &QAction::trigger);
+    connect(m_tbDetailed, &QAction::triggered, this, &TFormMain::DetailedResults);
+    connect(m_tbSummary, &QAction::triggered, this, &TFormMain::SummaryResults);
+    connect(m_tbHelp, &QAction::triggered, this, &TFormMain::Manual);
+    connect(m_tbExit, &QAction::triggered, m_exit, &QAction::trigger);
+    m_tbDetailed->setEnabled(false);
+    m_tbSummary->setEnabled(false);
+}
+
+void TFormMain::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar1");
+    bar->setSizeGripEnabled(true);
+    m_hintPanel = new QLabel;
+    m_hintPanel->setObjectName("StatusPanel");
+    m_hintPanel->setMinimumWidth(1);
+    bar->addWidget(m_hintPanel, 1);
+    m_progressText = new QLabel;
+    m_progressText->setObjectName("RunProgressText");
+    m_progressBar = new QProgressBar;
+    m_progressBar->setObjectName("RunProgressBar");
+    m_progressBar->setMaximumWidth(160);
+    m_progressBar->setTextVisible(false);
+    bar->addPermanentWidget(m_progressText);
+    bar->addPermanentWidget(m_progressBar);
+    m_progressText->hide();
+    m_progressBar->hide();
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(ProgressPollMs);
+    connect(m_progressTimer, &QTimer::timeout, this, &TFormMain::UpdateRunProgress);
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && qobject_cast<QToolButton*>(watched)) return true;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            if (QAction* item = menu->activeAction(); item && item->property(HelpContextProperty).isValid()) {
+                ShowHelp(item->property(HelpContextProperty).toInt());
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::ShowHelp(int context) { Q_UNUSED(context); }
+
+// ---------------------------------------------------------------------------------------
+// Run
+
+void TFormMain::Run1Click()
+{
+    TShellRunLauncher shell;
+    TQtEventPump pump;
+    TRunSeams seams{m_launcher ? *m_launcher : shell, pump, [this](const std::string& log) { ShowLog(log); },
+                    TSmFileManager::ProgramDirectory() + "semora-control"};
+    struct TRunning {
+        TFormMain* window;
+        ~TRunning() { window->SetRunning(false); }
+    } running{this};
+    SetRunning(true);
+    ::Run1Click(*CurrentSession, *this, seams);
+    activateWindow();
+}
+
+void TFormMain::SetRunning(bool running)
+{
+    m_running = running;
+    // A second run would delete the files of the first; a new session would change under it.
+    for (QAction* a : {m_run, m_open, m_save, m_saveAs, m_reset, m_exit, m_tbRun, m_tbReset, m_tbExit})
+        a->setEnabled(!running);
+    if (running) {
+        const TSmSession& s = *CurrentSession;
+        const int runs = s.Rerun.UseReRuns() ? static_cast<int>(s.Rerun.RerunList.size()) : 1;
+        m_progress = std::make_unique<TRunProgress>(runs, s.Weather.GetNrOfSimulationYears());
+        m_progressText->setText("Running the simulation...");
+        m_progressBar->setRange(0, 0);
+        m_progressText->show();
+        m_progressBar->show();
+        m_progressTimer->start();
+    } else {
+        m_progressTimer->stop();
+        m_progressText->hide();
+        m_progressBar->hide();
+        m_progress.reset();
+    }
+}
+
+void TFormMain::UpdateRunProgress()
+{
+    if (!m_progress || !CurrentSession) return;
+    if (!m_progress->Update(CurrentSession->FileManager.LogFullName())) return;
+    m_progressText->setText(QString::fromStdString(m_progress->Text()));
+    m_progressBar->setRange(0, m_progress->Total());
+    m_progressBar->setValue(std::min(m_progress->Done(), m_progress->Total()));
+}
+
+void TFormMain::ShowLog(const std::string& fileName)
+{
+    QFile file(QString::fromStdString(dx::ResolveCase(fileName).string()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowInfo("File not found: " + fileName);
+        return;
+    }
+    QDialog viewer(this);
+    viewer.setWindowTitle(FromFileText(fileName));
+    viewer.resize(700, 500);
+    auto* text = new QPlainTextEdit(&viewer);
+    text->setObjectName("LogText");
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setPlainText(FromFileText(file.readAll().toStdString()));
+    auto* layout = new QVBoxLayout(&viewer);
+    layout->addWidget(text);
+    viewer.exec();
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands whose windows come with later work
+
+void TFormMain::ViewFile() {}
+void TFormMain::EditFile() {}
+void TFormMain::Manual()
+{
+    Guarded([this] { CommitActiveEdit(); });
+}
+void TFormMain::WebSite() {}
+void TFormMain::About()
+{
+    Guarded([this] { CommitActiveEdit(); });
+}
+void TFormMain::DetailedResults()
+{
+    Guarded([this] { CommitActiveEdit(); });
+}
+void TFormMain::SummaryResults()
+{
+    Guarded([this] {
+        CommitActiveEdit();
+        if (!CurrentSession->FileManager.SummaryOutputAvailable()) ShowInfo("No Summary results available.");
+    });
+}
+void TFormMain::RainfallOptions() {}
