@@ -21,6 +21,7 @@
 #include "textio/Dialogs.h"
 #include "textio/StrUtils.h"
 #include "ui/DxNumMemo.h"
+#include "ui/FormHelp.h"
 #include "ui/Hints.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtSelectionControls.h"
@@ -334,5 +335,6 @@ void TFormMain::closeEvent(QCloseEvent* event)
         AppException(e);
         return;
     }
+    CloseHelp();
     event->accept();
 }

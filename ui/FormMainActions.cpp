@@ -1,18 +1,15 @@
 // The main window's menus, toolbar and status bar, and the commands behind them.
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "core/SmCommands.h"
 #include "core/SmSession.h"
@@ -20,7 +17,14 @@
 #include "run/RunProgress.h"
 #include "textio/Dialogs.h"
 #include "textio/Paths.h"
+#include "results/FormDetailedOutput.h"
+#include "results/FormOutputSummary.h"
+#include "textio/Shell.h"
+#include "ui/FormAbout.h"
+#include "ui/FormDxEdit.h"
+#include "ui/FormHelp.h"
 #include "ui/FormMain.h"
+#include "ui/HelpTopics.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtEventPump.h"
 
@@ -75,9 +79,6 @@ void TFormMain::CreateActions()
     connect(m_webSite, &QAction::triggered, this, &TFormMain::WebSite);
     m_about = NewAction("About1", "&About...", 3002);
     connect(m_about, &QAction::triggered, this, &TFormMain::About);
-    // The result windows come later; until then their commands are off.
-    m_detailed->setEnabled(false);
-    m_summary->setEnabled(false);
 }
 
 void TFormMain::CreateMenus()
@@ -154,8 +155,6 @@ void TFormMain::CreateToolBar()
     connect(m_tbSummary, &QAction::triggered, this, &TFormMain::SummaryResults);
     connect(m_tbHelp, &QAction::triggered, this, &TFormMain::Manual);
     connect(m_tbExit, &QAction::triggered, m_exit, &QAction::trigger);
-    m_tbDetailed->setEnabled(false);
-    m_tbSummary->setEnabled(false);
 }
 
 void TFormMain::CreateStatusBar()
@@ -196,7 +195,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TFormMain::ShowHelp(int context) { Q_UNUSED(context); }
+void TFormMain::ShowHelp(int context) { ShowHelpTopic(context, this); }
 
 // ---------------------------------------------------------------------------------------
 // Run
@@ -250,47 +249,87 @@ void TFormMain::UpdateRunProgress()
 
 void TFormMain::ShowLog(const std::string& fileName)
 {
-    QFile file(QString::fromStdString(dx::ResolveCase(fileName).string()));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowInfo("File not found: " + fileName);
-        return;
-    }
-    QDialog viewer(this);
-    viewer.setWindowTitle(FromFileText(fileName));
-    viewer.resize(700, 500);
-    auto* text = new QPlainTextEdit(&viewer);
-    text->setObjectName("LogText");
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    text->setPlainText(FromFileText(file.readAll().toStdString()));
-    auto* layout = new QVBoxLayout(&viewer);
-    layout->addWidget(text);
-    viewer.exec();
+    TFormDxEdit viewer(*m_fileDialogs, this);
+    viewer.SetWrap(true);
+    viewer.OpenFile(fileName);
 }
 
 // ---------------------------------------------------------------------------------------
-// Commands whose windows come with later work
+// Files, help and the result windows
 
-void TFormMain::ViewFile() {}
-void TFormMain::EditFile() {}
+void TFormMain::ViewFile()
+{
+    Guarded([this] {
+        TFormDxEdit viewer(*m_fileDialogs, this);
+        viewer.Open(CurrentSession->FileManager.OutPath(), "");
+    });
+}
+
+void TFormMain::EditFile()
+{
+    Guarded([this] {
+        TFormDxEdit editor(*m_fileDialogs, this);
+        editor.SetViewOnly(false);
+        editor.SetStartView(false);
+        editor.Open(CurrentSession->FileManager.OutPath(), "");
+    });
+}
+
 void TFormMain::Manual()
 {
-    Guarded([this] { CommitActiveEdit(); });
+    Guarded([this] {
+        CommitActiveEdit();
+        OpenDocument(CurrentSession->FileManager.ExecPath() + "SMX_Manual.pdf");
+    });
 }
-void TFormMain::WebSite() {}
+
+// There is no public web site: the help book's start page stands in for it.
+void TFormMain::WebSite()
+{
+    Guarded([] { OpenDocument(HelpPageUrl(HelpStartPage)); });
+}
+
 void TFormMain::About()
 {
-    Guarded([this] { CommitActiveEdit(); });
+    Guarded([this] {
+        CommitActiveEdit();
+        TFormAbout box(this);
+        box.exec();
+    });
 }
+
+namespace {
+// F1 in a result window opens the help topic of the tab it shows.
+void AddHelpKey(QWidget& window)
+{
+    auto* key = new QShortcut(QKeySequence::HelpContents, &window);
+    QObject::connect(key, &QShortcut::activated, &window,
+                     [&window] { ShowHelpTopic(window.property("helpContext").toInt(), &window); });
+}
+}  // namespace
+
 void TFormMain::DetailedResults()
 {
-    Guarded([this] { CommitActiveEdit(); });
+    Guarded([this] {
+        CommitActiveEdit();
+        TFormDetailedOutput window(this);
+        AddHelpKey(window);
+        window.exec();
+    });
 }
+
 void TFormMain::SummaryResults()
 {
     Guarded([this] {
         CommitActiveEdit();
-        if (!CurrentSession->FileManager.SummaryOutputAvailable()) ShowInfo("No Summary results available.");
+        if (!CurrentSession->FileManager.SummaryOutputAvailable()) {
+            ShowInfo("No Summary results available.");
+            return;
+        }
+        TFormOutputSummary window(this);
+        AddHelpKey(window);
+        window.exec();
     });
 }
+
 void TFormMain::RainfallOptions() {}

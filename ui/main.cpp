@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "core/SmFileManager.h"
+#include "ui/FormAbout.h"
 #include "ui/FormMain.h"
 #include "ui/QtDialogs.h"
 #include "ui/WindowPlacement.h"
@@ -55,6 +56,9 @@ int main(int argc, char* argv[])
     QIcon::setFallbackThemeName("Adwaita");
     TQtDialogs dialogs;
     InstallDialogs(&dialogs);
+
+    // The About box shows for two seconds while nothing else runs, then the main window.
+    TFormAbout::ShowSplash(2000);
 
     int rc = 0;
     {

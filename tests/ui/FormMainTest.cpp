@@ -1,4 +1,5 @@
 // The main window on a copy of the sample workspace with the real model.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusTipEvent>
+#include <QTextBrowser>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -21,7 +23,9 @@
 #include "tests/support/TempDir.h"
 #include "textio/Paths.h"
 #include "ui/DxNumMemo.h"
+#include "ui/FormHelp.h"
 #include "ui/FormMain.h"
+#include "ui/HelpTopics.h"
 #include "ui/Hints.h"
 #include "ui/QtDialogs.h"
 #include "ui/WindowPlacement.h"
@@ -210,9 +214,6 @@ private slots:
         QCOMPARE(hints,
                  (QStringList{"Run the SEMORA simulation", "Reset all data to defaults", "Show the detailed results",
                               "Show the summarized results", "Get some help", "Exit the Semora Control Center"}));
-        // The result windows come later.
-        QVERIFY(!window.findChild<QAction*>("TbResultDetailed")->isEnabled());
-        QVERIFY(!window.findChild<QAction*>("Summary1")->isEnabled());
     }
 
     void runJudgesTheModelsOutcome()
@@ -225,6 +226,72 @@ private slots:
         run->trigger();
         QCOMPARE(watcher.texts, QStringList{"Simulation successful"});
         QVERIFY(fs::exists(m_dir->path() / "output/SMX.OUT"));
+    }
+
+    // After a run, the result commands and the log open their windows on the run's files.
+    void resultsAndLogOpenTheirWindowsAfterARun()
+    {
+        TFormMain window(m_dir->str() + "program");
+        window.show();
+        {
+            TBoxWatcher watcher;
+            window.findChild<QAction*>("Run1")->trigger();
+            QCOMPARE(watcher.texts, QStringList{"Simulation successful"});
+        }
+        const struct {
+            const char* action;
+            const char* windowClass;
+        } cases[] = {{"Detailed1", "TFormDetailedOutput"},
+                     {"TbResultDetailed", "TFormDetailedOutput"},
+                     {"Summary1", "TFormOutputSummary"},
+                     {"TbResultSummary", "TFormOutputSummary"},
+                     {"Viewlogfile1", "TFormDxEdit"}};
+        for (const auto& c : cases) {
+            QString shown;
+            int rows = 0;
+            bool wrapped = false;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || modal == &window) return;
+                shown = modal->metaObject()->className();
+                for (auto* view : modal->findChildren<QAbstractItemView*>())
+                    if (view->model()) rows += view->model()->rowCount();
+                for (auto* text : modal->findChildren<QPlainTextEdit*>()) {
+                    rows += text->document()->blockCount() > 1 ? 1 : 0;
+                    wrapped = text->lineWrapMode() != QPlainTextEdit::NoWrap;
+                }
+                modal->close();
+            });
+            poll.start(20);
+            window.findChild<QAction*>(c.action)->trigger();
+            QCOMPARE(shown, QString(c.windowClass));
+            QVERIFY2(rows > 0, c.action);
+            if (shown == "TFormDxEdit") QVERIFY(wrapped);
+        }
+    }
+
+    // F1 on a highlighted menu item opens the help window at that item's topic; closing the
+    // main window closes the help window.
+    void f1OnAMenuItemOpensItsHelpTopic()
+    {
+        SetHelpDirectory(SEMORA_HELP_DIR);
+        {
+            TFormMain window(m_dir->str() + "program");
+            window.show();
+            auto* file = window.findChild<QMenu*>("File1");
+            file->popup(window.mapToGlobal(QPoint(0, 0)));
+            file->setActiveAction(window.findChild<QAction*>("Run1"));
+            QTest::keyClick(file, Qt::Key_F1);
+            QVERIFY(HelpWindow());
+            const std::string page = HelpTopicPage(1005);
+            QVERIFY2(HelpWindow()->Browser()->source().toString().endsWith(QString::fromStdString(page)),
+                     qPrintable(HelpWindow()->Browser()->source().toString()));
+            file->hide();
+            window.close();
+            QTRY_VERIFY(!HelpWindow() || !HelpWindow()->isVisible());
+        }
+        SetHelpDirectory("");
     }
 
     void openingAMenuCommitsTheFieldBeingEdited()
