@@ -1,6 +1,8 @@
 // Ctrl+C or timeout while semora-batch run waits: the script and the model go with it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,3 +91,24 @@ INSTANTIATE_TEST_SUITE_P(Signals, BatchRunInterrupt,
                                            TSignalCase{"TermIgnoredByTheModel", SIGTERM, true},
                                            TSignalCase{"IntIgnoredByTheModel", SIGINT, true}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Ctrl+C while the command still waits for another run's lock ends the wait, and the other
+// run's lock and files stay as they were.
+TEST(BatchRunInterrupt, ASignalEndsTheWaitForTheRunFolder)
+{
+    TBatchRunWorkspace ws(SlowModel(false));
+    const std::string lockFile = ws.Find("runio/SMX$$$.LCK");
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const pid_t batch = ws.Start({"run"});
+    TReaper reaper{batch, 0};
+    ASSERT_TRUE(WaitFor([&] { return ws.Stderr().find("waiting...") != std::string::npos; }, 60)) << ws.Stderr();
+    ASSERT_EQ(::kill(batch, SIGINT), 0);
+    const int status = ws.Wait(batch, 20);
+    ASSERT_NE(status, -1) << "semora-batch went on waiting\n" << ws.Stderr();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    EXPECT_FALSE(ws.Exists("model.pid"));
+    ::close(fd);
+}
