@@ -140,15 +140,15 @@ void TFormMain::CreateToolBar()
     m_toolBar->setMovable(false);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setIconSize(QSize(32, 32));
-    m_tbRun = NewToolAction("TbRun", "Run...", "Run the SEMORA simulation", "media-playback-start", ":/icons/run.png");
-    m_tbReset = NewToolAction("TbReset", "Reset", "Reset all data to defaults", "document-revert", ":/icons/reset.png");
+    m_tbRun = NewToolAction("TbRun", "Run...", "Run the SEMORA simulation", "media-playback-start", ":/icons/run.svg");
+    m_tbReset = NewToolAction("TbReset", "Reset", "Reset all data to defaults", "document-revert", ":/icons/reset.svg");
     m_tbDetailed = NewToolAction("TbResultDetailed", "Result detailed...", "Show the detailed results",
-                                 "x-office-spreadsheet", ":/icons/detailed.png");
+                                 "x-office-spreadsheet", ":/icons/detailed.svg");
     m_tbSummary = NewToolAction("TbResultSummary", "Result summary...", "Show the summarized results",
-                                "x-office-presentation", ":/icons/summary.png");
-    m_tbHelp = NewToolAction("TbHelp", "Help", "Get some help", "help-contents", ":/icons/help.png");
+                                "x-office-presentation", ":/icons/summary.svg");
+    m_tbHelp = NewToolAction("TbHelp", "Help", "Get some help", "help-contents", ":/icons/help.svg");
     m_tbExit =
-        NewToolAction("TbExit", "Exit", "Exit the Semora Control Center", "application-exit", ":/icons/exit.png");
+        NewToolAction("TbExit", "Exit", "Exit the Semora Control Center", "application-exit", ":/icons/exit.svg");
     connect(m_tbRun, &QAction::triggered, m_run, &QAction::trigger);
     connect(m_tbReset, &QAction::triggered, m_reset, &QAction::trigger);
     connect(m_tbDetailed, &QAction::triggered, this, &TFormMain::DetailedResults);
