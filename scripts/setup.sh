@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what the build and the tests need from Debian's packages (Debian 12), when missing.
 set -eu
-packages="cmake g++ make clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+packages="cmake g++ make pkg-config clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
 qt6-base-dev libqt6opengl6-dev libqt6svg6 fonts-dejavu-core qt6-charts-dev libgl-dev libxlsxwriter-dev nlohmann-json3-dev libcli11-dev
 locales-all xvfb xauth xdg-utils gawk python3-openpyxl"
 missing=""
