@@ -43,6 +43,9 @@ const TSeriesTitle titles[11] = {
     {"perculation", "capillary rise - perculation"},
 };
 
+// Distinct colours within each chart.
+const QRgb colours[7] = {0x1f77b4, 0xff7f0e, 0x2ca02c, 0x17becf, 0xd62728, 0x9467bd, 0x8c564b};
+
 // The standard conversion: "." as decimal separator, and anything else is an error.
 double Value(const Str16& text)
 {
@@ -204,6 +207,8 @@ void TFormWaterBalance::BuildCharts()
     for (int i = 0; i < 11; ++i) {
         const char* title = gw && titles[i].With ? titles[i].With : titles[i].Without;
         m_series[i] = new QBarSet(title);
+        m_series[i]->setColor(colours[i < 7 ? i : i - 7]);
+        m_series[i]->setBorderColor(QColor(colours[i < 7 ? i : i - 7]).darker(120));
         (i < 7 ? m_whole : m_root)->append(m_series[i]);
     }
     static_cast<QBarCategoryAxis*>(m_whole->attachedAxes().front())->setCategories({"INIT + IN", "FINAL + OUT"});

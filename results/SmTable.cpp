@@ -54,6 +54,16 @@ QColor SeriesColour(std::size_t i)
     return QColor::fromHsv(hue, 200, i % 2 ? 170 : 215);
 }
 
+// 1, 2 or 5 times a power of ten, at least raw.
+double NiceStep(double raw)
+{
+    if (!(raw > 0)) return 1;
+    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double f : {1.0, 2.0, 5.0})
+        if (f * mag >= raw) return f * mag;
+    return 10 * mag;
+}
+
 }  // namespace
 
 bool TSmTable::UseOpenGL()
@@ -75,10 +85,8 @@ TSmTable::TSmTable(QObject* form, QChart* chart)
     FChart->addAxis(m_bottom, Qt::AlignBottom);
     FChart->addAxis(m_left, Qt::AlignLeft);
     FChart->addAxis(m_right, Qt::AlignRight);
-    for (QValueAxis* a : {m_left, m_right}) {
+    for (QValueAxis* a : {m_left, m_right})
         a->setLabelFormat("%g");
-        a->setTickType(QValueAxis::TicksDynamic);
-    }
     QObject::connect(m_bottom, &QValueAxis::rangeChanged, FChart,
                      [this](qreal min, qreal max) { UpdateBottomLabels(min, max); });
 }
@@ -244,7 +252,12 @@ void TSmTable::SetAxes()
         // A tenth above the largest value; also when that value is negative.
         double top = hi + 0.1 * std::fabs(hi);
         if (top <= lo) top = lo + 1;
-        AxisY(axis)->setRange(lo, top);
+        QValueAxis* a = AxisY(axis);
+        a->setRange(lo, top);
+        // Ticks at round numbers from 0, whatever the range's ends.
+        a->setTickType(QValueAxis::TicksDynamic);
+        a->setTickAnchor(0);
+        a->setTickInterval(NiceStep((top - lo) / 5));
     }
     m_bottom->setTitleText(FileText(FBottomAxisTitle));
     const bool anyBars = std::any_of(m_plotted.begin(), m_plotted.end(), [](const TPlotSeries& p) { return p.Bars; });
@@ -261,15 +274,7 @@ void TSmTable::UpdateBottomLabels(double min, double max)
     for (const QString& l : m_bottom->categoriesLabels())
         m_bottom->remove(l);
     if (!m_labels.empty() && max > min) {
-        const double span = max - min;
-        const double raw = std::max(1.0, span / 10.0);
-        const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-        double step = mag;
-        for (double f : {1.0, 2.0, 5.0, 10.0})
-            if (f * mag >= raw) {
-                step = f * mag;
-                break;
-            }
+        const double step = NiceStep(std::max(1.0, (max - min) / 10.0));
         const long long last =
             std::min<long long>(static_cast<long long>(std::floor(max)), static_cast<long long>(m_labels.size()) - 1);
         QStringList used;
