@@ -99,6 +99,7 @@ void SaveChartImage(QChart* chart, const std::string& fileName, QSize size)
         QSvgGenerator svg;
         svg.setFileName(qtemp);
         svg.setSize(size);
+        svg.setResolution(96);  // CSS pixels: viewers show it at the size chosen
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(chart->title());
         QPainter p;

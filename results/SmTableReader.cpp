@@ -142,10 +142,13 @@ private:
         while (Line().NoOfWords() > 0) {
             const std::string_view xw = Line().WordView(static_cast<uint8_t>(x));
             if (IsInteger(xw) && IsFloat(Line().WordView(static_cast<uint8_t>(c.Words[0])))) {
+                // Every word converted before any is added, so the series stay of one length.
+                double values[4];
+                for (std::size_t k = 0; k < c.Words.size(); ++k)
+                    values[k] = ToFloat(Line().WordView(static_cast<uint8_t>(c.Words[k])));
                 for (std::size_t k = 0; k < c.Words.size(); ++k) {
-                    TPlotSeries& s = m_out[first + k];
-                    s.Y.push_back(ToFloat(Line().WordView(static_cast<uint8_t>(c.Words[k]))));
-                    s.Labels.emplace_back(xw);
+                    m_out[first + k].Y.push_back(values[k]);
+                    m_out[first + k].Labels.emplace_back(xw);
                 }
             }
             if (!m_file.NextLine()) break;

@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "output/DetailedOutput.h"
 #include "results/FormDetailedOutput.h"
 #include "results/FormTableView.h"
 #include "results/FormWaterBalance.h"
 #include "results/SmTable.h"
 #include "tests/results/ResultsWorkspace.h"
-#include "output/DetailedOutput.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeFileDialogs.h"
 #include "textio/StrUtils.h"
@@ -28,16 +28,19 @@ void WriteFile(const fs::path& file, int runs, int days, double scale)
 {
     std::string text = "** made-up detailed output\r\n\r\n";
     for (int r = 0; r < runs; ++r) {
-        text += "RUNNAM -> R" + std::to_string(r + 1) + "\r\nWEATHER-> station: Bench\r\n   file: bench.cli start year: " +
-                std::to_string(1980 + r) + "\r\n\r\nPOTENTIAL CROP PRODUCTION\r\n";
-        text += " YEAR  DAY IDSEM   DVS    TSUM     WLV     WST     WSO    TAGP    LAI    TRA    GASS    MRES     DMI\r\n";
-        text += "                         degrd   kg/ha   kg/ha   kg/ha   kg/ha  m2/m2   mm/d    CH2O    CH2O kg/ha/d\r\n";
+        text += "RUNNAM -> R" + std::to_string(r + 1) +
+                "\r\nWEATHER-> station: Bench\r\n   file: bench.cli start year: " + std::to_string(1980 + r) +
+                "\r\n\r\nPOTENTIAL CROP PRODUCTION\r\n";
+        text +=
+            " YEAR  DAY IDSEM   DVS    TSUM     WLV     WST     WSO    TAGP    LAI    TRA    GASS    MRES     DMI\r\n";
+        text +=
+            "                         degrd   kg/ha   kg/ha   kg/ha   kg/ha  m2/m2   mm/d    CH2O    CH2O kg/ha/d\r\n";
         for (int d = 1; d <= days; ++d) {
             const double t = d / static_cast<double>(days);
             const double wlv = scale * (3000 * std::sin(3.14159 * t) + 40 * r);
-            text += Format(" %4d %4d %5d %5.2f %7.1f %7.0f %7.0f %7.0f %7.0f %6.2f %6.2f %7.1f %7.1f %7.1f\r\n",
-                           1980 + r, d, d, 2 * t, 10.0 * d, wlv, wlv / 2, wlv * t, wlv * 1.5, wlv / 500, 4 * t,
-                           300.0, 50.0, 100.0);
+            text +=
+                Format(" %4d %4d %5d %5.2f %7.1f %7.0f %7.0f %7.0f %7.0f %6.2f %6.2f %7.1f %7.1f %7.1f\r\n", 1980 + r,
+                       d, d, 2 * t, 10.0 * d, wlv, wlv / 2, wlv * t, wlv * 1.5, wlv / 500, 4 * t, 300.0, 50.0, 100.0);
         }
         text += "\r\n";
     }
@@ -98,10 +101,11 @@ void Measure(TResultsWorkspace& ws, bool opengl)
         v.repaint();
         zoom.push_back(t.nsecsElapsed() / 1e9);
     }
-    std::printf("%-8s %3zu series %6zu points: draw %.3f s, zoom step %.3f s "
-                "(median; slowest %.3f s)\n",
-                opengl ? "OpenGL" : "software", series, points, Median(draw), Median(zoom),
-                *std::max_element(zoom.begin(), zoom.end()));
+    std::printf(
+        "%-8s %3zu series %6zu points: draw %.3f s, zoom step %.3f s "
+        "(median; slowest %.3f s)\n",
+        opengl ? "OpenGL" : "software", series, points, Median(draw), Median(zoom),
+        *std::max_element(zoom.begin(), zoom.end()));
 }
 
 void Shoot(QDialog* w, const QString& file, QSize size = {})
@@ -126,7 +130,7 @@ void Screenshots(TResultsWorkspace& ws, const QString& dir, const QString& sessi
                 auto* columns = v->findChild<QComboBox*>("CbColumns1");
                 const QString name = pages->currentIndex() == 0 ? "graph-view-potential" : "graph-view";
                 columns->setCurrentText(pages->currentIndex() == 0 ? "WLV + WST + WSO = TAGP"
-                                                                    : "Living Storage Organs (WSO)");
+                                                                   : "Living Storage Organs (WSO)");
                 Shoot(v, dir + "/" + name + ".png", big);
                 if (pages->currentIndex() == 1) {
                     columns->setCurrentText("Days with stress conditions (too dry) (dry)");
