@@ -101,7 +101,7 @@ TFormWaterBalance::TFormWaterBalance(QWidget* parent) : QDialog(parent)
     setProperty("helpContext", 231);
     // Wider than the design so that the legend's long names fit beside the bars.
     resize(760, 470);
-    setMinimumSize(576, 424);
+    setMinimumSize(680, 424);
 
     ChartWaterBalanceWhole =
         MakeChart("ChartWaterBalanceWhole", "WHOLE SYSTEM", 19, m_whole, m_wholeAxis, m_wholeDepth);
@@ -152,6 +152,9 @@ QChartView* TFormWaterBalance::MakeChart(const char* name, const QString& title,
     chart->SetLeftTitle(title, titlePixels);
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->legend()->setBackgroundVisible(false);
+    QFont small = chart->legend()->font();
+    small.setPixelSize(11);
+    chart->legend()->setFont(small);
     chart->setPlotAreaBackgroundBrush(Qt::white);
     chart->setPlotAreaBackgroundVisible(true);
     // Room on the right for the buttons above the legend.
@@ -165,6 +168,7 @@ QChartView* TFormWaterBalance::MakeChart(const char* name, const QString& title,
     chart->addAxis(categories, Qt::AlignBottom);
     axis = new QValueAxis(chart);
     axis->setTitleText("(cm)");
+    axis->setLabelFormat("%g");
     chart->addAxis(axis, Qt::AlignLeft);
     series->attachAxis(categories);
     series->attachAxis(axis);

@@ -1,11 +1,15 @@
 // The water balance window on the model's output of the sample sessions and on a crafted balance.
+#include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChartView>
 #include <QtTest>
 
 #include "output/DetailedOutput.h"
 #include "results/ChartPrinter.h"
+#include "results/FormDetailedOutput.h"
 #include "results/FormWaterBalance.h"
 #include "tests/results/ResultsWorkspace.h"
 #include "tests/support/FakeDialogs.h"
@@ -203,6 +207,44 @@ private slots:
         QCOMPARE(printer.orientations.front(), QPageLayout::Landscape);
         QCOMPARE(m_dialogs->Texts("OkCancel").back(), std::string("Print current graph to default printer:\n\rOffice"));
         QCOMPARE(m_dialogs->Texts("Info").back(), std::string("Printed!"));
+    }
+
+    void openedFromTheDetailedOutputWindow()
+    {
+        TResultsWorkspace ws;
+        QVERIFY(ws.RunSession("SJBEET"));
+        ws.OpenSession();
+        TFormDetailedOutput d;
+        auto* tabs = d.findChild<QTabWidget*>("pcOutputDet");
+        auto* graph = d.findChild<QPushButton*>("BtnGraph");
+        tabs->setCurrentIndex(2);
+        d.findChild<QComboBox*>("cbRain")->setCurrentIndex(0);
+        QVERIFY(graph->isEnabled());
+        QCOMPARE(graph->property("helpContext").toInt(), 231);
+        QString caption;
+        bool rootShown = false, switchShown = true;
+        connect(&d, &TFormDetailedOutput::graphOpened, &d, [&](QDialog* w) {
+            QTimer::singleShot(0, w, [&, w] {
+                auto* b = qobject_cast<TFormWaterBalance*>(w);
+                caption = w->windowTitle();
+                rootShown = b && b->RootView()->isVisible();
+                switchShown = b && b->findChild<QPushButton*>("BtnChart")->isVisible();
+                w->close();
+            });
+        });
+        graph->click();
+        const TWaterBalance& b = d.OutputData().Data.BalanceList.front().Object;
+        QCOMPARE(caption, QString::fromStdString("Waterbalance - " + b.RunName.str() + ", " + b.RunYear.str() + ", " +
+                                                 b.RainYear.str()));
+        // This session writes root-zone balances only.
+        QVERIFY(!d.OutputData().Data.HasWaterBalance);
+        QVERIFY(rootShown);
+        QVERIFY(!switchShown);
+        if (d.OutputData().Data.HasNutrients) {
+            tabs->setCurrentIndex(3);
+            QVERIFY(!graph->isEnabled());
+            QCOMPARE(graph->property("helpContext").toInt(), 241);
+        }
     }
 
 private:
