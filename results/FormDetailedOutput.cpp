@@ -13,9 +13,12 @@
 #include "core/SmSession.h"
 #include "output/TableColumns.h"
 #include "results/DetailedTabs.h"
+#include "results/FormTableView.h"
+#include "results/FormWaterBalance.h"
 #include "results/OutputGrid.h"
 #include "results/ResultText.h"
 #include "textio/Dialogs.h"
+#include "textio/DxErrors.h"
 #include "textio/Paths.h"
 #include "textio/StrUtils.h"
 #include "ui/QtFileDialogs.h"
@@ -76,8 +79,6 @@ TFormDetailedOutput::TFormDetailedOutput(QWidget* parent) : QDialog(parent), m_e
     BtnGraph = new QPushButton("Graph...", this);
     BtnGraph->setObjectName("BtnGraph");
     BtnGraph->setProperty("helpContext", 211);
-    // The graph view and the water balance window are not built yet.
-    BtnGraph->setEnabled(false);
     OKBtn = new QPushButton("Close", this);
     OKBtn->setObjectName("OKBtn");
     for (QPushButton* b : {BtnOpen, BtnGraph, OKBtn}) {
@@ -105,6 +106,13 @@ TFormDetailedOutput::TFormDetailedOutput(QWidget* parent) : QDialog(parent), m_e
     layout->addWidget(pcOutputDet, 1);
 
     connect(BtnOpen, &QPushButton::clicked, this, &TFormDetailedOutput::BtnOpenClick);
+    connect(BtnGraph, &QPushButton::clicked, this, [this] {
+        try {
+            BtnGraphClick();
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
+    });
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(tsPotential->ExcelButton(), &QPushButton::clicked, this, &TFormDetailedOutput::ExcelClick);
     connect(tsWaterLimited->ExcelButton(), &QPushButton::clicked, this, &TFormDetailedOutput::ExcelClick);
@@ -142,6 +150,9 @@ void TFormDetailedOutput::pcOutputDetChange()
     TBusyCursor busy;
     const int tab = pcOutputDet->currentIndex();
     BtnGraph->setProperty("helpContext", 211 + 10 * tab);
+    const TRunOutput& d = m_output->Data;
+    BtnGraph->setEnabled(tab == TabPotential || (tab == TabWaterLimited && d.HasWaterLimited) ||
+                         (tab == TabWaterBalance && (d.HasRootZone || d.HasWaterBalance)));
     setProperty("helpContext", 211 + 10 * tab);
     cbYear->setEnabled(tab != TabNutrients);
     cbRain->setEnabled(tab == TabWaterLimited || tab == TabWaterBalance);
@@ -318,7 +329,8 @@ void TFormDetailedOutput::ExcelClick()
     try {
         TBusyCursor busy;
         if (!created) {
-            m_excel.CreateExcelInstance();
+            // A graph's data export may have started the workbook already.
+            if (!m_excel.IsCreated()) m_excel.CreateExcelInstance();
             created = true;
         }
         m_excel.CreateNewSheet(RemoveCharSet(pcOutputDet->tabText(tab).toStdString(), MakeCharSet("&")));
@@ -331,5 +343,55 @@ void TFormDetailedOutput::ExcelClick()
         m_excel.SetVisible(true);
     } catch (const std::exception& e) {
         ShowError(e.what());
+    }
+}
+
+void TFormDetailedOutput::BtnGraphClick()
+{
+    const std::string& file = m_output->FileName;
+    if (!file.empty() && !dx::FileExists(file)) throw ESmError("File '" + file + "' not found");
+    const int tab = pcOutputDet->currentIndex();
+    if (tab == TabPotential || tab == TabWaterLimited) {
+        // Created for this request and released when closed.
+        auto* view = new TFormTableView(this);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->SetFileDialogs(m_fileDialogs);
+        view->SetWorkbook(&m_excel);
+        try {
+            view->Reset(dx::ResolveCase(file).string());
+            if (tab == TabPotential) {
+                view->SetTitle("Potential Crop Production");
+                view->SetHelpContext(211);
+                view->FillComboBox(1, 1);
+                view->SetUnitOffset(4);
+            } else {
+                view->SetTitle(WaterLimitedGraphTitle().toStdString());
+                view->SetHelpContext(221);
+                view->FillComboBox(1, WaterLimitedOutputKind());
+                view->SetUnitOffset(2);
+            }
+            view->Prepare();
+        } catch (const std::exception&) {
+            delete view;
+            ShowError("Failed to create graph.");
+            return;
+        }
+        emit graphOpened(view);
+        view->exec();
+        return;
+    }
+    if (tab == TabWaterBalance) {
+        auto* balance = new TFormWaterBalance(this);
+        balance->setAttribute(Qt::WA_DeleteOnClose);
+        balance->OutputData = m_output.get();
+        // The whole texts of the lists, as the file holds them.
+        auto text = [](const QComboBox* b) {
+            return b->currentIndex() < 0 ? std::string() : b->currentData().toByteArray().toStdString();
+        };
+        balance->RunName = text(cbRunName);
+        balance->RunYear = text(cbYear);
+        balance->RainYear = text(cbRain);
+        emit graphOpened(balance);
+        balance->exec();
     }
 }

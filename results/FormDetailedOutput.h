@@ -40,6 +40,12 @@ public:
 
     void BtnOpenClick();
     void ExcelClick();
+    // Opens the graph view or the water balance window for the active tab.
+    void BtnGraphClick();
+
+signals:
+    // A chart window is about to be shown modally (for tests and pictures).
+    void graphOpened(QDialog* window);
 
 private:
     void pcOutputDetChange();

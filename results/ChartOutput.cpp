@@ -1,0 +1,176 @@
+#include "results/ChartOutput.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <QtCharts/QChart>
+#include <QtCharts/QXYSeries>
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <stdexcept>
+
+#include "textio/Paths.h"
+
+namespace {
+
+// Software-drawn for the time of a painting: accelerated series do not paint into the scene.
+class TSoftwareSeries {
+public:
+    explicit TSoftwareSeries(QChart* chart)
+    {
+        for (QAbstractSeries* s : chart->series())
+            if (s->useOpenGL()) {
+                s->setUseOpenGL(false);
+                m_switched.push_back(s);
+            }
+    }
+    ~TSoftwareSeries()
+    {
+        for (QAbstractSeries* s : m_switched)
+            s->setUseOpenGL(true);
+    }
+
+private:
+    std::vector<QAbstractSeries*> m_switched;
+};
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+void Relayout(QChart* chart)
+{
+    if (QGraphicsLayout* l = chart->layout()) l->activate();
+}
+
+}  // namespace
+
+void RenderChart(QChart* chart, QPainter& painter, const QRectF& target, QSize layoutSize)
+{
+    QGraphicsScene* scene = chart->scene();
+    if (!scene) return;
+    TSoftwareSeries software(chart);
+    const QSizeF before = chart->size();
+    if (layoutSize.isValid() && layoutSize != before.toSize()) {
+        chart->resize(layoutSize);
+        Relayout(chart);
+    }
+    std::vector<QGraphicsItem*> hidden;
+    for (QGraphicsItem* item : scene->items())
+        if (!item->parentItem() && item != chart && item->isVisible()) {
+            item->hide();
+            hidden.push_back(item);
+        }
+    scene->render(&painter, target, chart->sceneBoundingRect(), Qt::KeepAspectRatio);
+    for (QGraphicsItem* item : hidden)
+        item->show();
+    if (chart->size() != before) {
+        chart->resize(before);
+        Relayout(chart);
+    }
+}
+
+QImage ChartImage(QChart* chart, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    RenderChart(chart, p, QRectF(QPointF(0, 0), size), size);
+    return image;
+}
+
+void SaveChartImage(QChart* chart, const std::string& fileName, QSize size)
+{
+    if (!size.isValid() || size.isEmpty()) throw std::runtime_error("The size of the picture is not valid.");
+    const std::string ext = Lower(std::filesystem::path(fileName).extension().string());
+    const std::string temp = fileName + ".tmp";
+    const QString qtemp = QString::fromStdString(temp);
+    if (ext == ".png") {
+        if (!ChartImage(chart, size).save(qtemp, "PNG")) throw std::runtime_error("Cannot write the file " + fileName);
+    } else if (ext == ".svg") {
+        QSvgGenerator svg;
+        svg.setFileName(qtemp);
+        svg.setSize(size);
+        svg.setResolution(96);  // CSS pixels: viewers show it at the size chosen
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(chart->title());
+        QPainter p;
+        if (!p.begin(&svg)) throw std::runtime_error("Cannot write the file " + fileName);
+        RenderChart(chart, p, QRectF(QPointF(0, 0), size), size);
+        p.end();
+    } else if (ext == ".pdf") {
+        // One point per pixel, so the page has the size chosen.
+        QPdfWriter pdf(qtemp);
+        pdf.setResolution(72);
+        pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p;
+        if (!p.begin(&pdf)) throw std::runtime_error("Cannot write the file " + fileName);
+        RenderChart(chart, p, QRectF(QPointF(0, 0), size), size);
+        p.end();
+    } else {
+        throw std::runtime_error("Charts are saved as .png, .svg or .pdf files, not as " + fileName);
+    }
+    if (!std::filesystem::exists(temp)) throw std::runtime_error("Cannot write the file " + fileName);
+    dx::CommitReplace(temp, fileName);
+}
+
+void CopyChartToClipboard(QChart* chart, QSize size) { QApplication::clipboard()->setImage(ChartImage(chart, size)); }
+
+TPlotGrid::TPlotGrid(const std::vector<TPlotSeries>& series, std::string xName)
+    : m_series(series), m_xName(std::move(xName))
+{
+    for (const TPlotSeries& s : m_series)
+        m_rows = std::max(m_rows, static_cast<int>(s.Y.size()));
+}
+
+std::string TPlotGrid::Cell(int col, int row) const
+{
+    if (row == 0) return col == 0 ? m_xName : m_series[col - 1].Title;
+    const std::size_t i = static_cast<std::size_t>(row - 1);
+    if (col == 0) {
+        // The day of that point number, from the first series that has one.
+        for (const TPlotSeries& s : m_series)
+            if (i < s.Labels.size()) return s.Labels[i];
+        return {};
+    }
+    const TPlotSeries& s = m_series[col - 1];
+    return i < s.Y.size() ? PlotNumber(s.Y[i]) : std::string();
+}
+
+std::string PlotNumber(double value)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+void WriteGridCsv(const IStringGrid& grid, const std::string& fileName)
+{
+    auto quoted = [](const std::string& s) {
+        if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+        std::string q = "\"";
+        for (char c : s) {
+            if (c == '"') q += '"';
+            q += c;
+        }
+        return q + "\"";
+    };
+    std::string text;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            if (c > 0) text += ',';
+            text += quoted(grid.Cell(c, r));
+        }
+        text += "\r\n";
+    }
+    dx::WriteFileAtomic(fileName, text);
+}

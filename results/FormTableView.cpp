@@ -1,0 +1,430 @@
+#include "results/FormTableView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "core/SmFileDialogs.h"
+#include "core/SmSession.h"
+#include "output/DetailedOutput.h"
+#include "output/TableColumns.h"
+#include "results/ChartOutput.h"
+#include "results/ChartView.h"
+#include "results/FormDetailedOutput.h"
+#include "results/GraphColumns.h"
+#include "results/OLEExcel.h"
+#include "results/ResultText.h"
+#include "textio/Dialogs.h"
+#include "textio/Paths.h"
+#include "ui/QtFileDialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString FileNamePart(const std::string& path) { return FileText(fs::path(path).filename().string()); }
+
+// Asks for the size of a picture; false on Cancel.
+bool AskPictureSize(QWidget* parent, QSize& size)
+{
+    QDialog d(parent);
+    d.setWindowTitle("Picture size");
+    auto* form = new QFormLayout(&d);
+    auto* w = new QSpinBox(&d);
+    auto* h = new QSpinBox(&d);
+    for (QSpinBox* s : {w, h}) {
+        s->setRange(100, 10000);
+        s->setSuffix(" px");
+    }
+    w->setValue(size.width());
+    h->setValue(size.height());
+    form->addRow("Width:", w);
+    form->addRow("Height:", h);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    form->addRow(buttons);
+    if (d.exec() != QDialog::Accepted) return false;
+    size = QSize(w->value(), h->value());
+    return true;
+}
+
+}  // namespace
+
+TFormTableView::TFormTableView(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("FormTableView");
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    resize(633, 452);
+    setMinimumSize(560, 400);
+
+    m_chart = new TTitledChart;
+    m_chart->legend()->setAlignment(Qt::AlignRight);
+    m_chart->legend()->setShowToolTips(true);
+    m_view = new TSmChartView(m_chart, this);
+    m_view->setObjectName("Chart1");
+    FTable = std::make_unique<TSmTable>(this, m_chart);
+    m_view->SetReadout([this](const QPointF& p) { return FTable->ReadoutAt(p); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_view, 1);
+
+    auto* panel = new QWidget(this);
+    panel->setFixedHeight(121);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 2, 4, 2);
+    auto columnList = [&](const char* name) {
+        auto* box = new QComboBox(panel);
+        box->setObjectName(name);
+        box->setMaxVisibleItems(25);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(16);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        return box;
+    };
+    auto fileLabel = [&](const char* name, const QString& text) {
+        auto* l = new QLabel(text, panel);
+        l->setObjectName(name);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        return l;
+    };
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(new QLabel("Output file 1:", panel));
+    lblOutputFile1 = fileLabel("lblOutputFile1", {});
+    row1->addWidget(lblOutputFile1, 1);
+    grid->addLayout(row1, 0, 0);
+    auto* row2 = new QHBoxLayout;
+    BtnOutfile2 = new QPushButton("&Output file 2...", panel);
+    BtnOutfile2->setObjectName("BtnOutfile2");
+    row2->addWidget(BtnOutfile2);
+    lblOutputFile2 = fileLabel("lblOutputFile2", "<none>");
+    lblOutputFile2->setTextFormat(Qt::PlainText);
+    row2->addWidget(lblOutputFile2, 1);
+    grid->addLayout(row2, 0, 1);
+
+    CheckBox1 = new QCheckBox(panel);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setChecked(true);
+    CbColumns1 = columnList("CbColumns1");
+    CheckBox2 = new QCheckBox(panel);
+    CheckBox2->setObjectName("CheckBox2");
+    CbColumns2 = columnList("CbColumns2");
+    auto* lists1 = new QHBoxLayout;
+    lists1->addWidget(CheckBox1);
+    lists1->addWidget(CbColumns1, 1);
+    grid->addLayout(lists1, 1, 0);
+    auto* lists2 = new QHBoxLayout;
+    lists2->addWidget(CheckBox2);
+    lists2->addWidget(CbColumns2, 1);
+    grid->addLayout(lists2, 1, 1);
+
+    auto button = [&](const QString& caption, const char* name) {
+        auto* b = new QPushButton(caption, panel);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    BtnYaxis1 = button("Y-Axis 1", "BtnYaxis1");
+    BtnYaxis2 = button("Y-Axis 2", "BtnYaxis2");
+    BtnZoomReset = button("Reset &zoom", "BtnZoomReset");
+    BtnZoomReset->setToolTip(
+        "Drag a rectangle with the left button to zoom, hold the right button to move, "
+        "double click to reset");
+    BtnSave = button("&Save", "BtnSave");
+    BtnPrint = button("Print...", "BtnPrint");
+    BtnClose = button("&Close", "BtnClose");
+    auto* left = new QHBoxLayout;
+    left->addWidget(BtnYaxis1);
+    left->addStretch(1);
+    left->addWidget(BtnZoomReset);
+    grid->addLayout(left, 2, 0);
+    auto* right = new QHBoxLayout;
+    right->addWidget(BtnYaxis2);
+    right->addStretch(1);
+    right->addWidget(BtnSave);
+    right->addWidget(BtnPrint);
+    right->addWidget(BtnClose);
+    grid->addLayout(right, 2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(panel);
+
+    auto* menu = new QMenu(BtnSave);
+    menu->setObjectName("SaveMenu");
+    menu->addAction("Save chart as &picture (PNG, SVG, PDF)...", this, &TFormTableView::SaveChartClick);
+    menu->addAction("&Copy chart", this, [this] { CopyChart(m_view->size()); });
+    menu->addSeparator();
+    menu->addAction("Export data to C&SV...", this, &TFormTableView::ExportCsvClick);
+    menu->addAction("Export data to &workbook", this, &TFormTableView::ExportWorkbook);
+    BtnSave->setMenu(menu);
+
+    connect(CbColumns1, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        FTable->SetYColumnOnDesc(t.toStdString(), 1);
+        Redraw();
+    });
+    connect(CbColumns2, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        FTable->SetYColumnOnDesc(t.toStdString(), 2);
+        Redraw();
+    });
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
+        FTable->SetActive(1, on);
+        Redraw();
+    });
+    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) {
+        FTable->SetActive(2, on);
+        Redraw();
+    });
+    connect(BtnYaxis1, &QPushButton::clicked, this, [this] { YAxisClick(BtnYaxis1, 1); });
+    connect(BtnYaxis2, &QPushButton::clicked, this, [this] { YAxisClick(BtnYaxis2, 2); });
+    connect(BtnZoomReset, &QPushButton::clicked, m_view, &TSmChartView::ResetZoom);
+    connect(BtnOutfile2, &QPushButton::clicked, this, &TFormTableView::BtnOutfile2Click);
+    connect(BtnPrint, &QPushButton::clicked, this, &TFormTableView::BtnPrintClick);
+    connect(BtnClose, &QPushButton::clicked, this, &QDialog::reject);
+    setWindowTitle(FileText(FTitle));
+}
+
+TFormTableView::~TFormTableView() = default;
+
+QChart* TFormTableView::Chart() const { return m_chart; }
+
+void TFormTableView::Reset(const std::string& FullName)
+{
+    FFullName[0] = FullName;
+    FFullName[1].clear();
+    setWindowTitle(FileText(FTitle));
+    if (CurrentSession) {
+        lblOutputFile1->setText(FileText(CurrentSession->FileManager.SMXName()));
+        lblOutputFile1->setToolTip(FileText(CurrentSession->FileManager.SMXFullName()));
+    } else {
+        lblOutputFile1->setText(FileNamePart(FullName));
+        lblOutputFile1->setToolTip(FileText(FullName));
+    }
+    lblOutputFile2->setText("<none>");
+    lblOutputFile2->setToolTip({});
+    for (QComboBox* b : {CbColumns1, CbColumns2}) {
+        const QSignalBlocker block(b);
+        b->clear();
+    }
+    FTable->Reset(FFullName[0], 1);
+    FTable->Reset(FFullName[1], 2);
+}
+
+void TFormTableView::SetTitle(const std::string& title)
+{
+    FTitle = title;
+    FTable->SetTitle(title);
+    setWindowTitle(FileText(title));
+}
+
+void TFormTableView::FillComboBox(int Nr, int OutType)
+{
+    QComboBox* box = Columns(Nr);
+    const QSignalBlocker block(box);
+    box->clear();
+    if (FFullName[Nr - 1].empty()) return;
+    for (const TGraphColumn& c : GraphColumns(OutType))
+        AddColumn(Nr, c.Name, c.Unit, c.Selectable, c.Description);
+    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+}
+
+void TFormTableView::AddColumn(int Nr, const std::string& Name, const std::string& Units, bool Selectable,
+                               const std::string& Description)
+{
+    FTable->AddColumn(Name, Units, Description, Nr);
+    if (Selectable) {
+        QComboBox* box = Columns(Nr);
+        const QSignalBlocker block(box);
+        box->addItem(FileText(Description));
+    }
+}
+
+void TFormTableView::SetYColumnsAndDraw()
+{
+    FTable->SetYColumnOnDesc(CbColumns1->currentText().toStdString(), 1);
+    FTable->SetYColumnOnDesc(CbColumns2->currentText().toStdString(), 2);
+    FTable->Draw();
+}
+
+void TFormTableView::Prepare() { SetYColumnsAndDraw(); }
+
+int TFormTableView::Go()
+{
+    Prepare();
+    return exec();
+}
+
+void TFormTableView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown || event->spontaneous()) return;
+    m_shown = true;
+    if (!FFullName[0].empty()) {
+        {
+            const QSignalBlocker block(CbColumns1);
+            CbColumns1->setCurrentIndex(CbColumns1->count() > 0 ? 0 : -1);
+        }
+        CheckBox1->setChecked(true);
+    } else {
+        CheckBox1->setChecked(false);
+    }
+}
+
+// Errors of a redraw after the window is open are reported, and the window stays.
+void TFormTableView::Redraw()
+{
+    try {
+        FTable->Draw();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+}
+
+void TFormTableView::YAxisClick(QPushButton* button, int Nr)
+{
+    button->setText(button->text() == "Y-Axis 1" ? "Y-Axis 2" : "Y-Axis 1");
+    FTable->ChangeVertAxis(Nr);
+    Redraw();
+}
+
+ISmFileDialogs& TFormTableView::FileDialogs()
+{
+    if (!m_fileDialogs) {
+        if (!m_qtFileDialogs) m_qtFileDialogs = std::make_unique<TQtFileDialogs>(this);
+        m_fileDialogs = m_qtFileDialogs.get();
+    }
+    return *m_fileDialogs;
+}
+
+std::string TFormTableView::OutputDir() const
+{
+    return CurrentSession ? CurrentSession->FileManager.OutPath() : fs::current_path().string();
+}
+
+void TFormTableView::BtnOutfile2Click()
+{
+    TSmFileDialogOptions options;
+    options.Title = "Open File...";
+    options.Filter = "Output Files (*.out)|*.out";
+    options.InitialDir = OutputDir();
+    std::string fileName;
+    if (!FileDialogs().OpenFile(options, fileName)) return;
+    if (fs::path(fileName).extension().empty()) fileName += ".out";
+    try {
+        FFullName[1] = fileName;
+        lblOutputFile2->setText(FileNamePart(fileName));
+        lblOutputFile2->setToolTip(FileText(fileName));
+        {
+            const QSignalBlocker block(CheckBox2);
+            CheckBox2->setChecked(true);
+        }
+        FTable->SetActive(2, true);
+        FTable->Reset(FFullName[1], 2);
+        int kind = 1;
+        if (!FTitle.empty() && FTitle.find("Potential") == std::string::npos) {
+            TDetailedOutput second(fileName);
+            second.ReadOutputFile(dx::ResolveCase(fileName).string());
+            const TRunOutput& d = second.Data;
+            // The layout of the file's own tables decides, as in the detailed output window.
+            const bool gw = d.WaterList.empty() ? d.HasGroundwater
+                                                : RunHasGroundwater(d.WaterList.front().Object, d.HasGroundwater);
+            kind = gw ? 2 : 3;
+        }
+        FillComboBox(2, kind);
+        SetYColumnsAndDraw();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+}
+
+void TFormTableView::BtnPrintClick()
+{
+    try {
+        FTable->PrintLandscape();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+}
+
+void TFormTableView::SaveChart(const std::string& fileName, QSize size) { SaveChartImage(m_chart, fileName, size); }
+
+void TFormTableView::CopyChart(QSize size) { CopyChartToClipboard(m_chart, size); }
+
+std::string TFormTableView::XColumnName() const { return FTable->ChartInfo(1).FXColumn; }
+
+void TFormTableView::ExportCsv(const std::string& fileName)
+{
+    WriteGridCsv(TPlotGrid(FTable->Plotted(), XColumnName()), fileName);
+}
+
+void TFormTableView::ExportWorkbook()
+{
+    try {
+        TBusyCursor busy;
+        TOLEExcel* book = m_workbook;
+        if (!book) {
+            if (!m_ownWorkbook) m_ownWorkbook = std::make_unique<TOLEExcel>(ResultWorkbookName("graph"));
+            book = m_ownWorkbook.get();
+        }
+        if (!book->IsCreated()) book->CreateExcelInstance();
+        book->CreateNewSheet("Graph");
+        book->StringListToExcelAt({"TITLE:", FTitle, "FILE 1:", FFullName[0], "FILE 2:", FFullName[1]}, 1, 1);
+        book->StringGridToExcelAt(TPlotGrid(FTable->Plotted(), XColumnName()), 4);
+        book->SetVisible(true);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+}
+
+void TFormTableView::SaveChartClick()
+{
+    TSmFileDialogOptions options;
+    options.Title = "Save chart as picture";
+    options.Filter = "Pictures (*.png *.svg *.pdf)|*.png;*.svg;*.pdf";
+    options.InitialDir = OutputDir();
+    options.FileName = (CurrentSession ? CurrentSession->FileManager.SMXName() : std::string("SMX")) + " graph.png";
+    options.OverwritePrompt = true;
+    std::string fileName;
+    if (!FileDialogs().SaveFile(options, fileName)) return;
+    const std::string ext = dx::UpperCase(fs::path(fileName).extension().string());
+    if (ext != ".PNG" && ext != ".SVG" && ext != ".PDF")
+        fileName = fs::path(fileName).replace_extension(".png").string();
+    QSize size = m_view->size();
+    if (!AskPictureSize(this, size)) return;
+    try {
+        TBusyCursor busy;
+        SaveChart(fileName, size);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+}
+
+void TFormTableView::ExportCsvClick()
+{
+    TSmFileDialogOptions options;
+    options.Title = "Export data";
+    options.Filter = "Comma-separated values (*.csv)|*.csv";
+    options.InitialDir = OutputDir();
+    options.FileName = (CurrentSession ? CurrentSession->FileManager.SMXName() : std::string("SMX")) + " graph.csv";
+    options.OverwritePrompt = true;
+    std::string fileName;
+    if (!FileDialogs().SaveFile(options, fileName)) return;
+    if (dx::UpperCase(fs::path(fileName).extension().string()) != ".CSV")
+        fileName = fs::path(fileName).replace_extension(".csv").string();
+    try {
+        ExportCsv(fileName);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+}

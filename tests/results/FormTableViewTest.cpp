@@ -1,0 +1,470 @@
+// The table and graph view on the model's output of the sample sessions: opened from the
+// detailed output window, its column lists, a second output file, printing through a scripted
+// printer, pictures of the chart and its data read back.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
+#include <QtTest>
+#include <regex>
+
+#include "results/ChartOutput.h"
+#include "results/ChartPrinter.h"
+#include "results/ChartView.h"
+#include "results/FormDetailedOutput.h"
+#include "results/FormTableView.h"
+#include "results/GraphColumns.h"
+#include "tests/results/ResultsWorkspace.h"
+#include "tests/support/FakeDialogs.h"
+#include "tests/support/FakeFileDialogs.h"
+#include "textio/DxErrors.h"
+
+namespace {
+
+class TFakePrinter : public ISmPrinter {
+public:
+    std::string DefaultPrinterName() override { return name; }
+    void Print(const TPagePainter& paint, QPageLayout::Orientation o) override
+    {
+        QImage page(400, 300, QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        paint(p, QRectF(0, 0, 400, 300));
+        orientations.push_back(o);
+        pages.push_back(page);
+    }
+    std::string name;
+    std::vector<QPageLayout::Orientation> orientations;
+    std::vector<QImage> pages;
+};
+
+// The WLV column of every potential table of the file, as numbers.
+std::vector<std::vector<double>> PotentialColumn(const TDetailedOutput& out, int valueIndex)
+{
+    std::vector<std::vector<double>> runs;
+    for (const auto& e : out.Data.PotentialList) {
+        std::vector<double> v;
+        for (const auto& d : e.Object.Days)
+            v.push_back(QString::fromStdString(std::string(d.Object.Value[valueIndex].view())).toDouble());
+        runs.push_back(v);
+    }
+    return runs;
+}
+
+QSizeF PdfPageSize(const std::string& file)
+{
+    const std::string text = ReadWholeFile(file);
+    std::smatch m;
+    if (!text.starts_with("%PDF") ||
+        !std::regex_search(text, m, std::regex(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+))")))
+        return {};
+    return QSizeF(std::stod(m[1]), std::stod(m[2]));
+}
+
+}  // namespace
+
+class FormTableViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_ws = std::make_unique<TResultsWorkspace>();
+        m_dialogs = std::make_unique<TFakeDialogs>();
+        m_before = InstallPrinter(&m_printer);
+        m_printer = TFakePrinter();
+    }
+    void cleanup()
+    {
+        InstallPrinter(m_before);
+        m_dialogs.reset();
+        m_ws.reset();
+    }
+
+    void columnListsPerKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("potential") << 1 << 12 << "WLV + WST + WSO = TAGP";
+        QTest::newRow("with groundwater") << 2 << 14 << "TRA + EVAP";
+        QTest::newRow("without groundwater") << 3 << 15 << "RESRV + AVAIL";
+        QTest::newRow("other") << 4 << 0 << "";
+    }
+    void columnListsPerKind()
+    {
+        QFETCH(int, kind);
+        TFormTableView v;
+        v.Reset("file.out");
+        v.FillComboBox(1, kind);
+        auto* box = v.findChild<QComboBox*>("CbColumns1");
+        QTEST(box->count(), "entries");
+        if (box->count() > 0) {
+            QCOMPARE(box->currentIndex(), 0);
+            QTEST(box->itemText(box->count() - 1), "last");
+        }
+        // Every selectable entry is listed, in order; the others only stand in the table's list.
+        QStringList selectable;
+        for (const TGraphColumn& c : GraphColumns(kind))
+            if (c.Selectable) selectable << c.Description;
+        QStringList listed;
+        for (int i = 0; i < box->count(); ++i)
+            listed << box->itemText(i);
+        QCOMPARE(listed, selectable);
+        QCOMPARE(int(v.Table().ChartInfo(1).FColumnNames.size()), int(GraphColumns(kind).size()));
+        // No file 2: its list stays empty.
+        v.FillComboBox(2, kind);
+        QCOMPARE(v.findChild<QComboBox*>("CbColumns2")->count(), 0);
+    }
+
+    void graphOfThePotentialTable()
+    {
+        QVERIFY(m_ws->RunSession(""));
+        m_ws->OpenSession();
+        TFormDetailedOutput d;
+        auto* graph = d.findChild<QPushButton*>("BtnGraph");
+        QVERIFY(graph->isEnabled());
+        QStringList seen;
+        std::vector<std::vector<double>> plotted;
+        Inspect(d, [&](TFormTableView* v) {
+            seen << v->windowTitle() << v->property("helpContext").toString()
+                 << v->findChild<QLabel*>("lblOutputFile1")->text() << v->findChild<QLabel*>("lblOutputFile2")->text();
+            QVERIFY(v->findChild<QCheckBox*>("CheckBox1")->isChecked());
+            auto* box = v->findChild<QComboBox*>("CbColumns1");
+            box->setCurrentText("Living Leaves (WLV)");
+            for (const auto& p : v->Table().Plotted())
+                plotted.push_back(p.Y);
+            seen << v->Chart()->series().front()->name();
+        });
+        graph->click();
+        QCOMPARE(seen.value(0), QString("Potential Crop Production"));
+        QCOMPARE(seen.value(1), QString("211"));
+        QCOMPARE(seen.value(2), QString("SMX"));
+        QCOMPARE(seen.value(3), QString("<none>"));
+        const auto& first = d.OutputData().Data.PotentialList.front().Object;
+        QCOMPARE(seen.value(4).section(',', 0, 0), QString::fromStdString(first.Header.RunName.str()));
+        QVERIFY(seen.value(4).endsWith("(1)"));
+        QCOMPARE(plotted, PotentialColumn(d.OutputData(), 6));
+    }
+
+    void graphOfTheWaterLimitedTableWithASecondFile()
+    {
+        QVERIFY(m_ws->RunSession("DBGW"));
+        m_ws->OpenSession();
+        const std::string second = (m_ws->Output() / "second.out").string();
+        fs::copy_file(m_ws->OutFile(), second);
+        TFormDetailedOutput d;
+        TFakeFileDialogs files;
+        files.QueueFile(second);
+        d.SetFileDialogs(&files);
+        d.findChild<QTabWidget*>("pcOutputDet")->setCurrentIndex(1);
+        d.findChild<QComboBox*>("cbRain")->setCurrentIndex(0);
+        const std::size_t runs = d.OutputData().Data.WaterList.size();
+        QString title, file2;
+        int context = 0;
+        std::size_t before = 0, after = 0, right = 0;
+        QString leftTitle, rightTitle, axis1, movedLeftTitle;
+        Inspect(d, [&](TFormTableView* v) {
+            title = v->windowTitle();
+            context = v->property("helpContext").toInt();
+            before = v->Table().Plotted().size();
+            v->findChild<QPushButton*>("BtnOutfile2")->click();
+            file2 = v->findChild<QLabel*>("lblOutputFile2")->text();
+            QVERIFY(v->findChild<QCheckBox*>("CheckBox2")->isChecked());
+            after = v->Table().Plotted().size();
+            for (const auto& p : v->Table().Plotted())
+                right += p.Chart == 2 && p.Axis == TYAxis::Right;
+            leftTitle = v->Table().AxisY(TYAxis::Left)->titleText();
+            rightTitle = v->Table().AxisY(TYAxis::Right)->titleText();
+            auto* y2 = v->findChild<QPushButton*>("BtnYaxis2");
+            y2->click();
+            axis1 = y2->text();
+            movedLeftTitle = v->Table().AxisY(TYAxis::Left)->titleText();
+            y2->click();
+            axis1 += "|" + y2->text();
+        });
+        d.BtnGraphClick();
+        QCOMPARE(title, QString("Water Limited Crop Growth With Groundwater"));
+        QCOMPARE(context, 221);
+        QCOMPARE(before, runs);
+        QCOMPARE(after, 2 * runs);
+        QCOMPARE(right, runs);
+        QCOMPARE(file2, QString("second.out"));
+        QCOMPARE(files.shown.front().options.Title, std::string("Open File..."));
+        QCOMPARE(files.shown.front().options.Filter, std::string("Output Files (*.out)|*.out"));
+        QCOMPARE(leftTitle, QString("WLV (kg/ha)"));
+        QCOMPARE(rightTitle, QString("WLV (kg/ha)"));
+        QCOMPARE(movedLeftTitle, QString("WLV (kg/ha)    WLV (kg/ha)"));
+        QCOMPARE(axis1, QString("Y-Axis 1|Y-Axis 2"));
+    }
+
+    void aMissingFileIsReported()
+    {
+        QVERIFY(m_ws->RunSession(""));
+        m_ws->OpenSession();
+        TFormDetailedOutput d;
+        fs::remove(m_ws->OutFile());
+        QVERIFY_THROWS_EXCEPTION(ESmError, d.BtnGraphClick());
+        // Through the button the message is shown.
+        d.findChild<QPushButton*>("BtnGraph")->click();
+        QVERIFY(m_dialogs->Texts("Error").back().starts_with("File '"));
+        QVERIFY(m_dialogs->Texts("Error").back().ends_with("' not found"));
+    }
+
+    void aRedrawThatFailsIsReported()
+    {
+        QVERIFY(m_ws->RunSession(""));
+        m_ws->OpenSession();
+        // A potential table whose stems word is no number: the composite cannot be drawn.
+        std::ofstream(m_ws->OutFile(), std::ios::binary) << "RUNNAM -> R\r\nWEATHER->\r\n start year: 1\r\n"
+                                                            " YEAR  DAY IDSEM   DVS    TSUM     WLV     WST     WSO    "
+                                                            "TAGP    LAI    TRA    GASS    MRES     DMI\r\n"
+                                                            " u\r\n 1 1 0 0 0 1 x 1 1 0 0 0 0 0\r\n";
+        TFormTableView v;
+        v.Reset(m_ws->OutFile());
+        v.FillComboBox(1, 1);
+        v.Prepare();
+        QCOMPARE(int(v.Table().Plotted().size()), 1);
+        v.findChild<QComboBox*>("CbColumns1")->setCurrentText("WLV + WST + WSO = TAGP");
+        QVERIFY(m_dialogs->Texts("Error").back().find("not a valid floating point value") != std::string::npos);
+        QCOMPARE(m_dialogs->busyDepth, 0);
+    }
+
+    void printingAsksAndPrintsOrWritesAPdf()
+    {
+        QVERIFY(m_ws->RunSession(""));
+        m_ws->OpenSession();
+        TFormTableView v;
+        v.Reset(m_ws->OutFile());
+        v.SetTitle("Potential Crop Production");
+        v.FillComboBox(1, 1);
+        v.SetUnitOffset(4);
+        v.Prepare();
+        m_printer.name = "Office";
+        m_dialogs->QueueAnswer(false);
+        const std::size_t infos = m_dialogs->Texts("Info").size();
+        v.findChild<QPushButton*>("BtnPrint")->click();
+        QVERIFY(m_printer.orientations.empty());
+        QCOMPARE(m_dialogs->Texts("Info").size(), infos);
+        m_dialogs->QueueAnswer(true);
+        v.findChild<QPushButton*>("BtnPrint")->click();
+        QCOMPARE(m_dialogs->Texts("OkCancel").back(), std::string("Print current graph to default printer:\n\rOffice"));
+        QCOMPARE(int(m_printer.orientations.size()), 1);
+        QCOMPARE(m_printer.orientations.front(), QPageLayout::Landscape);
+        QCOMPARE(m_dialogs->Texts("Info").back(), std::string("Printed!"));
+        // Something was painted inside the margins, nothing outside them.
+        const QImage& page = m_printer.pages.front();
+        QCOMPARE(page.pixel(5, 5), qRgb(255, 255, 255));
+        bool inked = false;
+        for (int x = 70; x < 330 && !inked; ++x)
+            inked = page.pixel(x, 150) != qRgb(255, 255, 255);
+        QVERIFY(inked);
+
+        // No printer: the question says so and names the PDF file in the output folder.
+        m_printer.name.clear();
+        m_dialogs->QueueAnswer(true);
+        v.Table().PrintPortrait();
+        QCOMPARE(int(m_printer.orientations.size()), 1);
+        const std::string question = m_dialogs->Texts("OkCancel").back();
+        QVERIFY(question.starts_with("Print current graph to default printer:\n\r(no printer is installed"));
+        const std::string pdf = (fs::absolute(m_ws->Output()) / "SMX graph.pdf").lexically_normal().string();
+        QVERIFY(question.find(pdf) != std::string::npos);
+        QVERIFY(m_dialogs->Texts("Info").back().find(pdf) != std::string::npos);
+        const QSizeF a4 = PdfPageSize(pdf);
+        QVERIFY(a4.isValid());
+        QVERIFY(a4.height() > a4.width());  // portrait
+        // The next print-out does not overwrite it.
+        m_dialogs->QueueAnswer(true);
+        v.Table().PrintLandscape();
+        QVERIFY(fs::exists(m_ws->Output() / "SMX graph (2).pdf"));
+        QVERIFY(PdfPageSize((m_ws->Output() / "SMX graph (2).pdf").string()).width() > a4.width());
+    }
+
+    void picturesHaveTheChosenSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("png") << "chart.png";
+        QTest::newRow("svg") << "chart.svg";
+        QTest::newRow("pdf") << "chart.PDF";
+    }
+    void picturesHaveTheChosenSize()
+    {
+        QFETCH(QString, name);
+        QVERIFY(m_ws->RunSession(""));
+        m_ws->OpenSession();
+        TFormTableView v;
+        Open(v);
+        const std::string file = (m_ws->Output() / name.toStdString()).string();
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        const QSize size(900, 500);
+        const QSizeF before = v.Chart()->size();
+        v.SaveChart(file, size);
+        const QString q = QString::fromStdString(file);
+        if (name.endsWith("png")) {
+            const QImage image(q);
+            QCOMPARE(image.size(), size);
+            // The curves are in it: more than background colours.
+            QSet<QRgb> colours;
+            for (int x = 0; x < image.width(); x += 3)
+                for (int y = 0; y < image.height(); y += 3)
+                    colours.insert(image.pixel(x, y));
+            QVERIFY(colours.size() > 20);
+        } else if (name.endsWith("svg")) {
+            QSvgRenderer svg(q);
+            QVERIFY(svg.isValid());
+            QCOMPARE(svg.viewBox(), QRect(QPoint(0, 0), size));
+            QVERIFY(ReadWholeFile(file).find("<path") != std::string::npos);
+        } else {
+            QCOMPARE(PdfPageSize(file), QSizeF(size));
+        }
+        // The window's chart keeps its own size.
+        QCOMPARE(v.Chart()->size(), before);
+        QVERIFY_THROWS_EXCEPTION(std::exception, v.SaveChart(file + ".bmp", size));
+    }
+
+    void dataExportsReadBack()
+    {
+        QVERIFY(m_ws->RunSession(""));
+        m_ws->OpenSession();
+        TFormTableView v;
+        Open(v);
+        const auto& plotted = v.Table().Plotted();
+        QVERIFY(plotted.size() > 1);
+        const std::string csv = (m_ws->Output() / "data.csv").string();
+        v.ExportCsv(csv);
+        const auto lines = FileLines(csv);
+        QCOMPARE(ReadWholeFile(csv).find("\r\n") != std::string::npos, true);
+        QStringList head = QString::fromStdString(lines.at(0)).split("\",\"");
+        QVERIFY(lines[0].starts_with("DAY,\""));
+        QCOMPARE(QString::fromStdString(lines[0]).count("\""), 2 * int(plotted.size()));
+        std::size_t rows = 0;
+        for (const auto& p : plotted)
+            rows = std::max(rows, p.Y.size());
+        QCOMPARE(lines.size(), rows + 1);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const QStringList cells = QString::fromStdString(lines[r + 1]).split(',');
+            QCOMPARE(cells.size(), int(plotted.size()) + 1);
+            std::string day;
+            for (const auto& p : plotted)
+                if (r < p.Labels.size()) {
+                    day = p.Labels[r];
+                    break;
+                }
+            QCOMPARE(cells[0].toStdString(), day);
+            for (std::size_t s = 0; s < plotted.size(); ++s)
+                if (r < plotted[s].Y.size()) QCOMPARE(cells[int(s) + 1].toDouble(), plotted[s].Y[r]);
+        }
+
+        // The workbook gets a worksheet with the same table.
+        TOLEExcel book((m_ws->Output() / "graph.xlsx").string());
+        std::vector<std::string> opened;
+        auto opener = TOLEExcel::SetOpener([&](const std::string& f) {
+            opened.push_back(f);
+            return true;
+        });
+        v.SetWorkbook(&book);
+        v.ExportWorkbook();
+        v.ExportWorkbook();
+        TOLEExcel::SetOpener(opener);
+        QCOMPARE(int(book.Sheets().size()), 2);
+        QCOMPARE(book.Sheets()[1].Name, std::string("Graph2"));
+        QCOMPARE(book.GetCell(1, 5), std::string("DAY"));
+        QCOMPARE(book.GetCell(2, 5), plotted[0].Title);
+        QCOMPARE(book.GetCell(2, 6), PlotNumber(plotted[0].Y[0]));
+        QCOMPARE(opened.size(), std::size_t(2));
+        const TWorkbookCells cells = ReadWorkbook(book.WrittenFile());
+        QCOMPARE(cells.at("Graph1").at("A5"), QString("DAY"));
+    }
+
+    void zoomMoveResetAndReadout()
+    {
+        QVERIFY(m_ws->RunSession(""));
+        m_ws->OpenSession();
+        TFormTableView v;
+        Open(v);
+        v.resize(900, 600);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        TSmChartView* view = v.ChartView();
+        QCategoryAxis* x = v.Table().AxisX();
+        const double min = x->min(), max = x->max();
+        const QRectF plot = v.Chart()->plotArea();
+        const QPoint a = view->mapFromScene(plot.center() - QPointF(plot.width() / 4, plot.height() / 4));
+        const QPoint b = view->mapFromScene(plot.center() + QPointF(plot.width() / 4, plot.height() / 4));
+        Mouse(view, QEvent::MouseButtonPress, a, Qt::LeftButton);
+        Mouse(view, QEvent::MouseMove, b, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, b, Qt::LeftButton);
+        QVERIFY(x->min() > min && x->max() < max);
+        QVERIFY(view->IsZoomed());
+        // The wheel moves nothing.
+        const double zoomedMin = x->min();
+        QWheelEvent wheel(QPointF(a), view->viewport()->mapToGlobal(QPointF(a)), {}, QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        QCOMPARE(x->min(), zoomedMin);
+        // Dragging with the right button moves the plot.
+        Mouse(view, QEvent::MouseButtonPress, b, Qt::RightButton);
+        Mouse(view, QEvent::MouseMove, b - QPoint(-60, 0), Qt::RightButton);
+        Mouse(view, QEvent::MouseButtonRelease, b - QPoint(-60, 0), Qt::RightButton);
+        QVERIFY(x->min() < zoomedMin);
+        v.findChild<QPushButton*>("BtnZoomReset")->click();
+        QCOMPARE(x->min(), min);
+        QCOMPARE(x->max(), max);
+
+        // The read-out names the series, the day and the value of the point under the mouse.
+        const TPlotSeries& p = v.Table().Plotted().front();
+        const std::size_t k = p.Y.size() * 2 / 3;
+        const QPointF at = v.Chart()->mapToPosition(QPointF(double(k), p.Y[k]), v.Table().ChartSeries(0));
+        view->ShowReadoutAt(at);
+        const QString text = view->ReadoutText();
+        QVERIFY2(text.contains(" " + QString::fromStdString(p.Labels[k]) + ": "), qPrintable(text));
+        QVERIFY(text.endsWith(QString::fromStdString(PlotNumber(p.Y[k]))));
+        view->ShowReadoutAt(QPointF(-100, -100));
+        QVERIFY(view->ReadoutText().isEmpty());
+    }
+
+private:
+    void Open(TFormTableView& v)
+    {
+        v.Reset(m_ws->OutFile());
+        v.SetTitle("Potential Crop Production");
+        v.FillComboBox(1, 1);
+        v.SetUnitOffset(4);
+        v.findChild<QComboBox*>("CbColumns1")->setCurrentText("Living Leaves (WLV)");
+        v.Prepare();
+        v.resize(800, 560);
+    }
+    // Runs check on the graph view once it is shown, then closes it.
+    void Inspect(TFormDetailedOutput& d, std::function<void(TFormTableView*)> check)
+    {
+        QObject::connect(&d, &TFormDetailedOutput::graphOpened, &d, [check](QDialog* w) {
+            QTimer::singleShot(0, w, [check, w] {
+                if (auto* v = qobject_cast<TFormTableView*>(w)) check(v);
+                w->close();
+            });
+        });
+    }
+    static void Mouse(QWidget* view, QEvent::Type type, QPoint pos, Qt::MouseButton button)
+    {
+        QWidget* vp = static_cast<QAbstractScrollArea*>(view)->viewport();
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, QPointF(pos), vp->mapToGlobal(QPointF(pos)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    }
+
+    std::unique_ptr<TResultsWorkspace> m_ws;
+    std::unique_ptr<TFakeDialogs> m_dialogs;
+    TFakePrinter m_printer;
+    ISmPrinter* m_before = nullptr;
+};
+
+QTEST_MAIN(FormTableViewTest)
+#include "FormTableViewTest.moc"
