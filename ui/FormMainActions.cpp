@@ -293,4 +293,3 @@ void TFormMain::SummaryResults()
         if (!CurrentSession->FileManager.SummaryOutputAvailable()) ShowInfo("No Summary results available.");
     });
 }
-void TFormMain::RainfallOptions() {}
