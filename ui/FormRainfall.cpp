@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/SmWeather.h"
 #include "reruns/DataCatalogue.h"
@@ -115,18 +116,21 @@ TFormRainfall::TFormRainfall(TSmWeather& weather, QWidget* parent) : QDialog(par
     startLabel->setBuddy(mmChooseYear);
     auto* yearsLabel = new QLabel("Consecutive &years:");
     yearsLabel->setBuddy(mmRainfallYears);
-    auto* station = new QGridLayout(GbStation);
-    station->addWidget(stationLabel, 0, 0, 1, 2);
-    station->addWidget(LbRainfallStation, 1, 0, 4, 1);
-    station->addWidget(new QLabel("Available years:"), 1, 1);
-    station->addLayout(NewYearsRow(EditFirstYear, EditLastYear), 2, 1);
+    // The list beside the years, wide enough for a station's name.
+    LbRainfallStation->setMinimumWidth(
+        LbRainfallStation->fontMetrics().horizontalAdvance("Sevilla Aeropuerto (ES), daily") + 24);
     auto* years = new QGridLayout;
-    years->addWidget(startLabel, 0, 0);
-    years->addWidget(mmChooseYear, 0, 1);
-    years->addWidget(yearsLabel, 1, 0);
-    years->addWidget(mmRainfallYears, 1, 1);
-    station->addLayout(years, 3, 1);
-    station->setRowStretch(4, 1);
+    years->addWidget(new QLabel("Available years:"), 0, 0, 1, 2);
+    years->addLayout(NewYearsRow(EditFirstYear, EditLastYear), 1, 0, 1, 2);
+    years->addWidget(startLabel, 2, 0);
+    years->addWidget(mmChooseYear, 2, 1);
+    years->addWidget(yearsLabel, 3, 0);
+    years->addWidget(mmRainfallYears, 3, 1);
+    years->setRowStretch(4, 1);
+    auto* station = new QGridLayout(GbStation);
+    station->addWidget(stationLabel, 0, 0);
+    station->addWidget(LbRainfallStation, 1, 0);
+    station->addLayout(years, 1, 1);
     station->setColumnStretch(0, 1);
 
     GbRuns = new QGroupBox;
@@ -137,7 +141,6 @@ TFormRainfall::TFormRainfall(TSmWeather& weather, QWidget* parent) : QDialog(par
     auto* runs = new QHBoxLayout(GbRuns);
     runs->addWidget(runsLabel);
     runs->addWidget(mmNoOfRunsWithRandomizedRain);
-    runs->addStretch();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     OKBtn = buttons->button(QDialogButtonBox::Ok);
@@ -149,16 +152,15 @@ TFormRainfall::TFormRainfall(TSmWeather& weather, QWidget* parent) : QDialog(par
     connect(buttons, &QDialogButtonBox::rejected, this, &TFormRainfall::reject);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(GbStation, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(GbRuns);
-    right->addStretch();
-    right->addWidget(buttons);
-    bottom->addLayout(right);
+    bottom->addWidget(GbRuns);
+    bottom->addStretch();
+    bottom->addWidget(buttons, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(options);
-    layout->addLayout(bottom, 1);
-    resize(539, 368);
+    layout->addWidget(GbStation, 1);
+    layout->addLayout(bottom);
+    // The wrapped captions decide the height at this width.
+    resize(539, std::max(368, layout->hasHeightForWidth() ? layout->totalHeightForWidth(539) : 0));
 
     connect(LbRainfallStation, &QListWidget::currentRowChanged, this, [this] {
         try {

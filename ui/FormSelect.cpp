@@ -29,7 +29,7 @@ TFormSelect::TFormSelect(QWidget* aOwner, const QString& aCaption) : QDialog(aOw
 {
     setObjectName("FormSelect");
     setWindowTitle("Select variables " + aCaption);
-    rgSelectGroup = new TRadioGroup("rgSelectGroup", " Select group ", {"&Crop", "&Soil", "&Timer", "S&ite"});
+    rgSelectGroup = new TRadioGroup("rgSelectGroup", " Select group ", {"&Crop", "&Soil", "&Timer", "S&ite"}, 4);
     SrcList = new QListWidget;
     SrcList->setObjectName("SrcList");
     auto* srcLabel = new QLabel("&Variables:");
