@@ -261,6 +261,14 @@ void TRerunGrid::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void TRerunGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // The editor is always shown on the current cell, also when the grid gets the focus back.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && state() != EditingState && (m_model->flags(current) & Qt::ItemIsEditable)) edit(current);
+}
+
 bool TRerunGrid::eventFilter(QObject* watched, QEvent* event)
 {
     // In an open editor, copy and paste stay the editor's own unless they concern a block.
