@@ -29,6 +29,7 @@
 #include "ui/TabCrop.h"
 #include "ui/TabGeneral.h"
 #include "ui/TabNutrients.h"
+#include "ui/TabReruns.h"
 #include "ui/TabSoil.h"
 #include "ui/TabTimer.h"
 #include "ui/TabWeather.h"
@@ -104,11 +105,12 @@ void TFormMain::CreateTabs()
     m_timer = new TTabTimer;
     m_soil = new TTabSoil;
     m_nutrients = new TTabNutrients;
+    m_reruns = new TTabReruns;
     const std::pair<QWidget*, const char*> pages[] = {
-        {m_general, "&General"}, {m_crop, "&Crop"}, {m_weather, "&Weather"},
-        {m_timer, "&Timer"},     {m_soil, "&Soil"}, {m_nutrients, "&Nutrients"},
+        {m_general, "&General"}, {m_crop, "&Crop"},           {m_weather, "&Weather"}, {m_timer, "&Timer"},
+        {m_soil, "&Soil"},       {m_nutrients, "&Nutrients"}, {m_reruns, "&Reruns"},
     };
-    const char* names[] = {"TabGeneral", "TabCrop", "TabWeather", "TabTimer", "TabSoil", "TabNutrients"};
+    const char* names[] = {"TabGeneral", "TabCrop", "TabWeather", "TabTimer", "TabSoil", "TabNutrients", "TabReruns"};
     int i = 0;
     for (const auto& [page, caption] : pages) {
         // At the window's smallest size a tab may need more room than there is: it scrolls
@@ -142,6 +144,7 @@ void TFormMain::ConnectHandlers()
     connect(m_timer->mmYear, &TDxNumMemo::exited, this, [this] { Guarded([this] { StartYearExit(); }); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { Guarded([this] { CommitActiveEdit(); }); });
     connect(m_weather->BtnRainfallOptions, &QPushButton::clicked, this, &TFormMain::RainfallOptions);
+    ConnectReruns();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -152,6 +155,7 @@ void TFormMain::LoadControls()
     if (!CurrentSession) return;
     TSmSession& s = *CurrentSession;
     TBusyCursor busy;
+    m_reruns->CbUseReRuns->setChecked(s.Rerun.UseReRuns());
     // General
     m_general->Load(s.General);
     m_timer->LoadGeneral(s.General);
@@ -170,6 +174,8 @@ void TFormMain::LoadControls()
     m_nutrients->Load(s.Nutrients);
     // Hydrology
     m_soil->LoadHydrology(s.Hydrology);
+    // Reruns
+    m_reruns->Load(s.Rerun);
 }
 
 void TFormMain::StoreControls()
@@ -186,6 +192,7 @@ void TFormMain::StoreControls()
     m_soil->StoreSoil(s.Soil);
     m_nutrients->Store(s.Nutrients);
     m_soil->StoreHydrology(s.Hydrology);
+    m_reruns->Store(s.Rerun);
 }
 
 void TFormMain::UpdateControlStates()

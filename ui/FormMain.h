@@ -23,6 +23,7 @@ class TSmCommands;
 class TTabCrop;
 class TTabGeneral;
 class TTabNutrients;
+class TTabReruns;
 class TTabSoil;
 class TTabTimer;
 class TTabWeather;
@@ -107,6 +108,17 @@ private:
     void UpdateStations();
     bool YearRange(int& first, int& last) const;
 
+    // The Reruns tab's handlers (FormMainReruns.cpp).
+    void ConnectReruns();
+    void GridSelectCell(int column);
+    void GridRightClick();
+    // A rerun button: the grid into the session, the operation, the session back into the grid.
+    template <class F>
+    void RerunCommand(F operation);
+    void SelectVariables();
+    // A pasted block longer than the reruns below the current cell: copies of the last rerun first.
+    void GridPasteNeedsRows(int missing, const QString& text);
+
     std::unique_ptr<TQtFileDialogs> m_qtFileDialogs;
     ISmFileDialogs* m_fileDialogs = nullptr;
     TQtEventPump m_pump;  // keeps the window alive while a command waits for another run
@@ -121,6 +133,7 @@ private:
     TTabTimer* m_timer = nullptr;
     TTabSoil* m_soil = nullptr;
     TTabNutrients* m_nutrients = nullptr;
+    TTabReruns* m_reruns = nullptr;
 
     QAction* m_open = nullptr;
     QAction* m_save = nullptr;

@@ -331,5 +331,3 @@ void TFormMain::SummaryResults()
         window.exec();
     });
 }
-
-void TFormMain::RainfallOptions() {}
