@@ -109,6 +109,27 @@ TEST(SoilWater, DroughtReducesTranspirationAndGroundwaterRelievesIt)
     EXPECT_EQ(a.Totals().CapillaryRise, 0.0);
 }
 
+// The canopy shades the soil: the day after a wetting rain the soil evaporates its potential
+// rate, ET0 times the bare fraction: 0.2 x ET0 under 80 % cover, the full ET0 when bare.
+TEST(SoilWater, CanopyShadesSoilEvaporation)
+{
+    for (const double cover : {0.8, 0.0}) {
+        SCOPED_TRACE(cover);
+        TSiteWater site;
+        site.WAV = 5;
+        TSoilWater w(Soil("LOAM.SOL"), site, 30, 30);
+        TWaterDay d;
+        d.ET0 = 0.4;
+        d.SoilCover = cover;
+        d.RootDepth = 30;
+        d.Rain = 2.0;  // wets the topsoil
+        w.Step(d);
+        d.Rain = 0;
+        w.Step(d);
+        EXPECT_NEAR(w.LastEvaporation(), (1.0 - cover) * 0.4, 1e-9);
+    }
+}
+
 // Heavy rain beyond what the soil takes runs off, unless the surface can store it; stored
 // water infiltrates later.
 TEST(SoilWater, SurfaceStorageAndRunoff)
