@@ -74,6 +74,8 @@ void TPotentialCrop::Initialise()
     m_emerged = true;
     m_dvs = m_p.DVSI;
     m_tsum = 0;
+    m_vern = 0;
+    m_vernalised = m_p.VERNSAT <= 0;
     const double fr = m_p.FRTB(m_dvs);
     m_wrt = fr * m_p.TDWI;
     const double above = m_p.TDWI - m_wrt;
@@ -141,6 +143,15 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     if (m_dvs < 1.0) {
         double dvred = 1.0;
         if (m_p.IDSL == 1) dvred = std::clamp((astro.DayLengthP - m_p.DLC) / (m_p.DLO - m_p.DLC), 0.0, 1.0);
+        // A winter cereal develops only as far as the cold has vernalised it; past VERNDVS
+        // the need is taken as met (WOFOST 7; Wang & Engel 1998).
+        if (!m_vernalised && m_dvs < m_p.VERNDVS) {
+            m_vern += m_p.VERNRTB(temp);
+            dvred *= std::clamp((m_vern - m_p.VERNBASE) / (m_p.VERNSAT - m_p.VERNBASE), 0.0, 1.0);
+            if (m_vern >= m_p.VERNSAT) m_vernalised = true;
+        } else {
+            m_vernalised = true;
+        }
         dvr = dtsum * dvred / m_p.TSUM1;
     } else {
         dvr = dtsum / m_p.TSUM2;
