@@ -75,7 +75,7 @@ void TPotentialCrop::Initialise()
     m_dvs = m_p.DVSI;
     m_tsum = 0;
     m_vern = 0;
-    m_vernalised = m_p.VERNSAT <= 0;
+    m_vernalised = m_p.VERSAT <= 0;
     const double fr = m_p.FRTB(m_dvs);
     m_wrt = fr * m_p.TDWI;
     const double above = m_p.TDWI - m_wrt;
@@ -93,7 +93,8 @@ void TPotentialCrop::Initialise()
 double TPotentialCrop::LeafArea() const
 {
     double lai = 0;
-    for (const auto& c : m_leaves) lai += c.Weight * c.Sla;
+    for (const auto& c : m_leaves)
+        lai += c.Weight * c.Sla;
     return lai;
 }
 
@@ -143,12 +144,12 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     if (m_dvs < 1.0) {
         double dvred = 1.0;
         if (m_p.IDSL == 1) dvred = std::clamp((astro.DayLengthP - m_p.DLC) / (m_p.DLO - m_p.DLC), 0.0, 1.0);
-        // A winter cereal develops only as far as the cold has vernalised it; past VERNDVS
+        // A winter cereal develops only as far as the cold has vernalised it; past VERDVS
         // the need is taken as met (WOFOST 7; Wang & Engel 1998).
-        if (!m_vernalised && m_dvs < m_p.VERNDVS) {
-            m_vern += m_p.VERNRTB(temp);
-            dvred *= std::clamp((m_vern - m_p.VERNBASE) / (m_p.VERNSAT - m_p.VERNBASE), 0.0, 1.0);
-            if (m_vern >= m_p.VERNSAT) m_vernalised = true;
+        if (!m_vernalised && m_dvs < m_p.VERDVS) {
+            m_vern += m_p.VERRTB(temp);
+            dvred *= std::clamp((m_vern - m_p.VERBAS) / (m_p.VERSAT - m_p.VERBAS), 0.0, 1.0);
+            if (m_vern >= m_p.VERSAT) m_vernalised = true;
         } else {
             m_vernalised = true;
         }
@@ -165,7 +166,8 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     const double dtga = DailyGrossAssimilation(astro, w.Rad * 1000.0, amax, eff, m_lai, kdif);
     const double tminra = [&] {
         double s = 0;
-        for (double t : m_tmin) s += t;
+        for (double t : m_tmin)
+            s += t;
         return s / m_tmin.size();
     }();
     const double gass = dtga * 30.0 / 44.0 * m_p.TMNFTB(tminra) * ratio;
@@ -204,7 +206,8 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     const double dslv = m_wlv * std::max(std::clamp(0.03 * (m_lai - laicr) / laicr, 0.0, 0.03), 0.03 * (1.0 - ratio));
     KillLeaves(dslv);
     const double fysage = std::max(0.0, (temp - m_p.TBASE) / (35.0 - m_p.TBASE));
-    for (auto& c : m_leaves) c.Age += fysage;
+    for (auto& c : m_leaves)
+        c.Age += fysage;
     while (!m_leaves.empty() && m_leaves.front().Age > m_p.SPAN) {
         m_dwlv += m_leaves.front().Weight;
         m_leaves.pop_front();
@@ -213,7 +216,8 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
 
     // Integration.
     m_wlv = 0;
-    for (const auto& c : m_leaves) m_wlv += c.Weight;
+    for (const auto& c : m_leaves)
+        m_wlv += c.Weight;
     m_wst += grst - drst;
     m_dwst += drst;
     m_wso += grso;

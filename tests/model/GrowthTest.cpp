@@ -63,6 +63,10 @@ TSUM2 = 700
 DTSMTB = 0, 0, 30, 30, 45, 30
 DVSI = 0
 DVSEND = 2
+VERSAT = 0
+VERBAS = 0
+VERDVS = 0.3
+VERRTB = -10, 0, 40, 0
 TDWI = 100
 LAIEM = 0.1
 RGRLAI = 0.01
@@ -180,7 +184,7 @@ TEST(CropParameters, RefusesInconsistentOrOutOfRangeValues)
         TestCrop("TSUM1 = -5\r\n");
         FAIL();
     } catch (const EModelError& e) {
-        EXPECT_NE(std::string(e.what()).find("line 45: variable TSUM1 = -5 is outside its range"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("line 49: variable TSUM1 = -5 is outside its range"), std::string::npos)
             << e.what();
     }
 }

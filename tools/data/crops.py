@@ -59,20 +59,20 @@ def nutrient_params(fname):
 # maximum 15.7 degC), full between 0 and 7 degC as in CERES-Wheat (Ritchie 1991, Agronomy
 # Monograph 31); saturation and base in days as in Wang & Engel (1998, Agricultural Systems
 # 58: 1-24) and WOFOST 7.
-VERNRTB_WHEAT = [(-4, 0), (-1.3, 0), (0, 1), (7, 1), (15.7, 0), (20, 0)]
+VERRTB_WHEAT = [(-4, 0), (-1.3, 0), (0, 1), (7, 1), (15.7, 0), (20, 0)]
 
 def vern_params(sat, base, dvs, src):
     if sat == 0:
         return [("#", "Vernalisation: none needed"),
-                ("VERNSAT", "0.0", "vernalisation days needed (0: no requirement)"),
-                ("VERNBASE", "0.0", "vernalisation days before development starts"),
-                ("VERNDVS", "0.0", "development stage from which vernalisation no longer acts"),
-                ("VERNRTB", [(-10, 0), (40, 0)], "vernalisation days per day by mean temperature (degC; d/d)")]
+                ("VERSAT", "0.0", "vernalisation days needed (0: no requirement)"),
+                ("VERBAS", "0.0", "vernalisation days before development starts"),
+                ("VERDVS", "0.0", "development stage from which vernalisation no longer acts"),
+                ("VERRTB", [(-10, 0), (40, 0)], "vernalisation days per day by mean temperature (degC; d/d)")]
     return [("#", f"Vernalisation [{src}]"),
-            ("VERNSAT", f"{sat:.1f}", "vernalisation days at which the need is met (d)"),
-            ("VERNBASE", f"{base:.1f}", "vernalisation days before development starts (d)"),
-            ("VERNDVS", f"{dvs:.2f}", "development stage from which vernalisation no longer acts"),
-            ("VERNRTB", VERNRTB_WHEAT, "vernalisation days per day by mean temperature (degC; d/d)")]
+            ("VERSAT", f"{sat:.1f}", "vernalisation days at which the need is met (d)"),
+            ("VERBAS", f"{base:.1f}", "vernalisation days before development starts (d)"),
+            ("VERDVS", f"{dvs:.2f}", "development stage from which vernalisation no longer acts"),
+            ("VERRTB", VERRTB_WHEAT, "vernalisation days per day by mean temperature (degC; d/d)")]
 
 PARAMS = {}
 
