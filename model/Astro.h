@@ -2,13 +2,13 @@
 // Day length and solar geometry (Goudriaan & van Laar 1994, Modelling Potential Crop Growth
 // Processes, ch. 2; Spitters et al. 1986, Agric. For. Meteorol. 38: 217-229).
 struct TAstro {
-    double DayLength = 0;      // astronomical day length (h)
-    double DayLengthP = 0;     // photoperiodic day length, sun up to 4 degrees below the horizon (h)
-    double SinLD = 0;          // seasonal offset of the sine of solar height
-    double CosLD = 0;          // amplitude of the sine of solar height
-    double DSinBE = 0;         // daily integral of the sine of solar height, corrected for the
-                               // lower transmission at low elevation (s)
-    double Angot = 0;          // extraterrestrial radiation (J/m2/d)
+    double DayLength = 0;    // astronomical day length (h)
+    double DayLengthP = 0;   // photoperiodic day length, sun up to 4 degrees below the horizon (h)
+    double SinLD = 0;        // seasonal offset of the sine of solar height
+    double CosLD = 0;        // amplitude of the sine of solar height
+    double DSinBE = 0;       // daily integral of the sine of solar height, corrected for the
+                             // lower transmission at low elevation (s)
+    double Angot = 0;        // extraterrestrial radiation (J/m2/d)
     double SolarConstant = 0;  // W/m2 on this day
 };
 

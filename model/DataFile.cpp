@@ -56,8 +56,7 @@ bool ParseNumberList(std::string_view text, std::vector<double>& out)
     std::size_t pos = 0;
     while (pos <= text.size()) {
         const auto comma = text.find(',', pos);
-        const std::string piece =
-            TrimBlanks(text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos));
+        const std::string piece = TrimBlanks(text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos));
         if (!piece.empty()) {
             double v = 0;
             if (!TryStrToFloat(piece, v) || !std::isfinite(v)) return false;
@@ -72,8 +71,7 @@ bool ParseNumberList(std::string_view text, std::vector<double>& out)
 std::string UnquoteValue(std::string_view text)
 {
     std::string s = TrimBlanks(text);
-    if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front())
-        s = s.substr(1, s.size() - 2);
+    if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
     return s;
 }
 
@@ -127,8 +125,7 @@ TDataFile TDataFile::Parse(std::string_view text, const std::string& fileName, c
             TDataEntry& e = f.m_entries.back();
             e.Text += (e.Text.empty() || e.Text.back() == ',') ? " " + line : ", " + line;
             FillNumbers(e);
-            if (!e.Numeric)
-                f.Fail(&e, e.Name, "a table line that is not a list of numbers (line " + std::to_string(lineNo) + ")");
+            if (!e.Numeric) f.Fail(&e, e.Name, "a table line that is not a list of numbers (line " + std::to_string(lineNo) + ")");
         } else if (eq != std::string::npos && eq > 0) {
             TDataEntry e;
             e.Name = TrimBlanks(std::string_view(line).substr(0, eq));
@@ -159,9 +156,8 @@ const TDataEntry* TDataFile::Find(std::string_view name) const
 
 void TDataFile::Fail(const TDataEntry* e, std::string_view name, const std::string& what) const
 {
-    std::string where = e && e->FromRerun
-                            ? "in rerun value of " + std::string(name) + " for " + m_kind + " file " + m_fileName
-                            : Where(m_kind, m_fileName, e ? e->Line : 0);
+    std::string where = e && e->FromRerun ? "in rerun value of " + std::string(name) + " for " + m_kind + " file " + m_fileName
+                                          : Where(m_kind, m_fileName, e ? e->Line : 0);
     throw EModelError(where + ": variable " + std::string(name) + " " + what);
 }
 
@@ -204,15 +200,14 @@ std::string TDataFile::TextOr(std::string_view name, const std::string& def) con
 std::vector<double> TDataFile::Table(std::string_view name, double min, double max) const
 {
     const TDataEntry& e = Need(name);
-    if (!e.Numeric || e.Numbers.size() < 2 || e.Numbers.size() % 2 != 0) Fail(&e, name, "is not a table of x, y pairs");
+    if (!e.Numeric || e.Numbers.size() < 2 || e.Numbers.size() % 2 != 0)
+        Fail(&e, name, "is not a table of x, y pairs");
     for (std::size_t i = 0; i < e.Numbers.size(); i += 2) {
         if (i >= 2 && e.Numbers[i] <= e.Numbers[i - 2])
             Fail(&e, name, "has x values that do not increase (" + FormatFixed(e.Numbers[i], 3) + ")");
         const double y = e.Numbers[i + 1];
         if (y < min - 1e-9 || y > max + 1e-9)
-            Fail(&e, name,
-                 "has a value " + FormatFixed(y, 4) + " outside its range " + FormatFixed(min, 2) + " to " +
-                     FormatFixed(max, 2));
+            Fail(&e, name, "has a value " + FormatFixed(y, 4) + " outside its range " + FormatFixed(min, 2) + " to " + FormatFixed(max, 2));
     }
     return e.Numbers;
 }

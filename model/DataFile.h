@@ -7,10 +7,10 @@
 
 struct TDataEntry {
     std::string Name;
-    std::string Text;             // the value without enclosing quotes
-    std::vector<double> Numbers;  // every comma-separated number; empty when Text is not numeric
+    std::string Text;              // the value without enclosing quotes
+    std::vector<double> Numbers;   // every comma-separated number; empty when Text is not numeric
     bool Numeric = false;
-    int Line = 0;  // where the name stands, 0 when set by a rerun
+    int Line = 0;                  // where the name stands, 0 when set by a rerun
     bool FromRerun = false;
 };
 

@@ -18,7 +18,7 @@ struct TRunHeader {
     // Water-limited production.
     int IZT = 0, IOXWL = 0, IBAL = 0;
     double RDMSOL = 0;
-    std::string GroundwaterText;      // describes the groundwater situation in the summary files
+    std::string GroundwaterText;  // describes the groundwater situation in the summary files
     std::string SoilInfo, WaterInfo;  // the two descriptive lines below the production level
 };
 

@@ -75,8 +75,7 @@ std::vector<TRerunValues> ParseRerunText(const std::string& text, const std::str
         if (TrimBlanks(t).empty()) continue;
         const auto eq = t.find('=');
         if (eq != std::string::npos && IsDescriptionName(TrimBlanks(std::string_view(t).substr(0, eq)))) continue;
-        while (!TrimBlanks(t).empty() && TrimBlanks(t).back() == ',' && i + 1 < lines.size())
-            t = TrimBlanks(t) + TrimBlanks(lines[++i]);
+        while (!TrimBlanks(t).empty() && TrimBlanks(t).back() == ',' && i + 1 < lines.size()) t = TrimBlanks(t) + TrimBlanks(lines[++i]);
         std::istringstream words(t);
         std::string w;
         bool lastContinues = false;
@@ -98,8 +97,7 @@ std::vector<TRerunValues> ParseRerunText(const std::string& text, const std::str
     }
     for (std::size_t r = 0; r < runs.size(); ++r)
         if (runs[r].empty() || !dx::SameText(runs[r].front().first, "RUNNAM"))
-            throw EModelError("in rerun file " + fileName + ": rerun " + std::to_string(r + 1) +
-                              " does not start with RUNNAM");
+            throw EModelError("in rerun file " + fileName + ": rerun " + std::to_string(r + 1) + " does not start with RUNNAM");
     return runs;
 }
 
@@ -113,8 +111,7 @@ TRunOptions ReadRunOptions(const TDirectories& dirs)
     const TDataFile f = TDataFile::Load(dirs.Runio + "runopt.dat", "run options");
     TRunOptions o;
     o.IOPT2 = f.Int("IOPT2", 2, 4);
-    if (o.IOPT2 == 3)
-        f.Fail(f.Find("IOPT2"), "IOPT2", "= 3 is not a start/stop option (2 without reruns, 4 with reruns)");
+    if (o.IOPT2 == 3) f.Fail(f.Find("IOPT2"), "IOPT2", "= 3 is not a start/stop option (2 without reruns, 4 with reruns)");
     o.IPRODL = f.Int("IPRODL", 1, 3);
     o.IOXWL = f.Int("IOXWL", 0, 1);
     o.TimerFile = f.Text("TIMFIL");
@@ -132,8 +129,7 @@ TRunOptions ReadRunOptions(const TDirectories& dirs)
         f.Fail(f.Find("SMRRER"), "SMRRER", "is not a file name of the run directory: '" + o.RerunFile + "'");
     for (const auto* n : {&o.TimerFile, &o.SiteFile})
         if (n->find_first_of("/\\") != std::string::npos || n->empty())
-            throw EModelError("in run options file " + f.FileName() + ": '" + *n +
-                              "' is not a file name of the run directory");
+            throw EModelError("in run options file " + f.FileName() + ": '" + *n + "' is not a file name of the run directory");
     return o;
 }
 
@@ -153,12 +149,9 @@ std::vector<TRunInput> BuildRuns(const TDirectories& dirs, const TRunOptions& op
         TRunInput in{rr.front().second, timer, site, {}};
         for (std::size_t k = 1; k < rr.size(); ++k) {
             const auto& [name, value] = rr[k];
-            if (in.Timer.Has(name))
-                in.Timer.Set(name, value);
-            else if (in.Site.Has(name))
-                in.Site.Set(name, value);
-            else
-                in.CropSoilValues.emplace_back(name, value);
+            if (in.Timer.Has(name)) in.Timer.Set(name, value);
+            else if (in.Site.Has(name)) in.Site.Set(name, value);
+            else in.CropSoilValues.emplace_back(name, value);
         }
         runs.push_back(std::move(in));
     }

@@ -24,10 +24,8 @@ TDate AddDays(TDate d, int n)
 int DaysBetween(TDate a, TDate b)
 {
     int n = b.Doy - a.Doy;
-    for (int y = a.Year; y < b.Year; ++y)
-        n += DaysInYear(y);
-    for (int y = b.Year; y < a.Year; ++y)
-        n -= DaysInYear(y);
+    for (int y = a.Year; y < b.Year; ++y) n += DaysInYear(y);
+    for (int y = b.Year; y < a.Year; ++y) n -= DaysInYear(y);
     return n;
 }
 
@@ -155,16 +153,12 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
         if (fixedEnd && d == end) last = true;
         if ((c.IENCHO == 2 || c.IENCHO == 3) && crop.Mature()) last = true;
         if (c.IENCHO == 2 && i + 1 >= c.IDURMX) last = true;
-        if (i > 800)
-            throw EModelError("the season starting " + FormatDate(r.Start) +
-                              " does not end (check IENCHO, IDAYEN, IDURMX)");
+        if (i > 800) throw EModelError("the season starting " + FormatDate(r.Start) + " does not end (check IENCHO, IDAYEN, IDURMX)");
 
         if (i % interval == 0 || last) {
             const auto& rt = crop.Rates();
-            TOutputRow row{d.Year,      d.Doy,      i,          crop.Emerged() ? crop.DVS() : 0.0,
-                           crop.TSUM(), crop.WLV(), crop.WST(), crop.WSO(),
-                           crop.TAGP(), crop.LAI(), rt.TRA,     rt.GASS,
-                           rt.MRES,     rt.DMI};
+            TOutputRow row{d.Year, d.Doy, i, crop.Emerged() ? crop.DVS() : 0.0, crop.TSUM(), crop.WLV(), crop.WST(),
+                           crop.WSO(), crop.TAGP(), crop.LAI(), rt.TRA, rt.GASS, rt.MRES, rt.DMI};
             if (soil) {
                 row.TRA = soil->LastTranspiration() * 10.0;
                 row.RD = soil->RootDepth();
@@ -207,14 +201,14 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
 
 }  // namespace
 
-TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year,
-                                 int interval, TSeasonWeather& weather)
+TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
+                                 TSeasonWeather& weather)
 {
     return RunSeason(c, p, rdmsol, year, interval, weather, nullptr);
 }
 
-TSeasonResult RunWaterLimitedSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year,
-                                    int interval, TSeasonWeather& weather, const TWaterSetup& water)
+TSeasonResult RunWaterLimitedSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
+                                    TSeasonWeather& weather, const TWaterSetup& water)
 {
     return RunSeason(c, p, rdmsol, year, interval, weather, &water);
 }

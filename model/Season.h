@@ -69,9 +69,9 @@ struct TWaterSetup {
 
 // Potential production of one season starting in `year`; rows every `interval` days and on
 // the last day. rdmsol: maximum rooting depth of the soil (cm).
-TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year,
-                                 int interval, TSeasonWeather& weather);
+TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
+                                 TSeasonWeather& weather);
 // Water-limited production of the same season: the soil water balance runs from the start
 // day of the water balance (bare soil until the crop starts) to the end of the crop.
-TSeasonResult RunWaterLimitedSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year,
-                                    int interval, TSeasonWeather& weather, const TWaterSetup& water);
+TSeasonResult RunWaterLimitedSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
+                                    TSeasonWeather& weather, const TWaterSetup& water);

@@ -47,9 +47,8 @@ void CheckRange(const TStationFile& f, std::size_t row, const char* name, double
 {
     if (Missing(v)) FailAt(f, row, std::string("missing value of ") + name + " (weather gap)");
     if (v < lo || v > hi)
-        FailAt(f, row,
-               std::string(name) + " = " + FormatFixed(v, 2) + " is outside its range " + FormatFixed(lo, 1) + " to " +
-                   FormatFixed(hi, 1));
+        FailAt(f, row, std::string(name) + " = " + FormatFixed(v, 2) + " is outside its range " + FormatFixed(lo, 1) + " to " +
+                           FormatFixed(hi, 1));
 }
 
 }  // namespace
@@ -72,8 +71,7 @@ double InterpolateMonthly(const std::array<double, 14>& v, int year, int doy)
     // Middles of the months in days of this year; index 0 is December before, 13 January after.
     double mid[14];
     mid[0] = 16.0 - 31.0;
-    for (int m = 1; m <= 12; ++m)
-        mid[m] = FirstDoyOfMonth(year, m) - 1 + (DaysInMonth(year, m) + 1) / 2.0;
+    for (int m = 1; m <= 12; ++m) mid[m] = FirstDoyOfMonth(year, m) - 1 + (DaysInMonth(year, m) + 1) / 2.0;
     mid[13] = DaysInYear(year) + 16.0;
     const double x = doy;
     for (int k = 0; k < 13; ++k) {
@@ -139,8 +137,7 @@ double ExtraterrestrialRadiation(double latitude, int doy)
     const double dr = 1.0 + 0.033 * std::cos(2.0 * Pi * doy / 365.0);
     const double dec = Declination(doy);
     const double ws = SunsetHourAngle(latitude, doy);
-    return 24.0 * 60.0 / Pi * 0.0820 * dr *
-           (ws * std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::sin(ws));
+    return 24.0 * 60.0 / Pi * 0.0820 * dr * (ws * std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::sin(ws));
 }
 
 double DaylightHours(double latitude, int doy) { return 24.0 / Pi * SunsetHourAngle(latitude, doy); }
@@ -187,10 +184,8 @@ TStationFile ReadStationFile(const std::string& fileName, const std::string& kin
             if (eq == std::string::npos) continue;
             const std::string key = line.substr(0, eq);
             const std::string value = TrimBlanks(std::string_view(line).substr(eq + 1));
-            if (key == "** SMXDESCRIPTION")
-                f.Description = value;
-            else if (key == "** SMXFORMAT")
-                f.Format = StrToIntOrZero(value);
+            if (key == "** SMXDESCRIPTION") f.Description = value;
+            else if (key == "** SMXFORMAT") f.Format = StrToIntOrZero(value);
             continue;
         }
         const auto eq = line.find('=');
@@ -201,21 +196,17 @@ TStationFile ReadStationFile(const std::string& fileName, const std::string& kin
             const bool num = TryStrToFloat(value, v);
             auto need = [&](double lo, double hi) {
                 if (!num || v < lo || v > hi)
-                    throw EModelError("in " + kind + " file " + fileName + ", line " + std::to_string(lineNo) + ": " +
-                                      key + " = " + value + " is outside its range " + FormatFixed(lo, 2) + " to " +
-                                      FormatFixed(hi, 2));
+                    throw EModelError("in " + kind + " file " + fileName + ", line " + std::to_string(lineNo) + ": " + key +
+                                      " = " + value + " is outside its range " + FormatFixed(lo, 2) + " to " + FormatFixed(hi, 2));
                 return v;
             };
             if (key == "LAT")
                 f.Lat = need(-67.0, 67.0), seenLat = true;
-            else if (key == "LON")
-                f.Lon = need(-180.0, 180.0);
+            else if (key == "LON") f.Lon = need(-180.0, 180.0);
             else if (key == "ELEV")
                 f.Elev = need(-400.0, 6000.0), seenElev = true;
-            else if (key == "ANGA")
-                f.AngA = need(0.0, 1.0);
-            else if (key == "ANGB")
-                f.AngB = need(0.0, 1.0);
+            else if (key == "ANGA") f.AngA = need(0.0, 1.0);
+            else if (key == "ANGB") f.AngB = need(0.0, 1.0);
             continue;
         }
         std::vector<double> row;
@@ -260,15 +251,13 @@ std::string TWeatherCache::Locate(const std::vector<std::string>& dirs, const st
     return dirs.empty() ? name : dirs.front() + name;
 }
 
-TSeasonWeather::TSeasonWeather(TWeatherSettings settings, TWeatherCache& cache)
-    : m_s(std::move(settings)), m_cache(cache)
+TSeasonWeather::TSeasonWeather(TWeatherSettings settings, TWeatherCache& cache) : m_s(std::move(settings)), m_cache(cache)
 {
     if (m_s.Format != 0 && m_s.Format != 1 && m_s.Format != 2)
         throw EModelError("weather format IWEATH = " + std::to_string(m_s.Format) + " is not 0, 1 or 2");
     if (m_s.Format == 2 && (m_s.RainOption == RainGenerated || m_s.RainOption == RainSpread))
-        throw EModelError(
-            "rainfall option IRNDAT = " + std::to_string(m_s.RainOption) + " needs monthly weather (IWEATH 0 or 1)",
-            {"With daily weather choose rainfall option 2 or 3."});
+        throw EModelError("rainfall option IRNDAT = " + std::to_string(m_s.RainOption) + " needs monthly weather (IWEATH 0 or 1)",
+                          {"With daily weather choose rainfall option 2 or 3."});
     if (m_s.Format != 2 && m_s.RainOption == RainInWeather)
         throw EModelError("rainfall option IRNDAT = 3 needs daily weather (IWEATH 2)",
                           {"With monthly weather choose rainfall option 0, 1 or 2."});
@@ -311,8 +300,7 @@ const std::vector<TDayWeather>& TSeasonWeather::Year(int year)
     if (it != m_years.end()) return it->second;
     auto days = m_s.Format == 2 ? BuildDaily(year) : BuildMonthly(year);
     const TStationFile& st = *m_station;
-    for (auto& d : days)
-        d.ET0 = ReferenceET0(d, st.Lat, st.Elev);
+    for (auto& d : days) d.ET0 = ReferenceET0(d, st.Lat, st.Elev);
     return m_years.emplace(year, std::move(days)).first->second;
 }
 
@@ -380,8 +368,8 @@ std::vector<TDayWeather> TSeasonWeather::BuildMonthly(int year)
     for (int m = 1; m <= 12; ++m) {
         rows[m] = find(wantYear, m);
         if (rows[m] < 0)
-            throw EModelError("year " + std::to_string(year) + " is not in the weather data: month " +
-                                  std::to_string(m) + " missing in " + f.FileName,
+            throw EModelError("year " + std::to_string(year) + " is not in the weather data: month " + std::to_string(m) +
+                                  " missing in " + f.FileName,
                               {"Choose years that the station covers (ISYR, INYEAR)."});
     }
     const int before = m_s.Format == 1 ? -1 : find(wantYear - 1, 12);
@@ -397,21 +385,17 @@ std::vector<TDayWeather> TSeasonWeather::BuildMonthly(int year)
         CheckRange(f, rows[k], "WIND", r[6], 0.0, 40.0);
         CheckRange(f, rows[k], "RAIN", r[7], 0.0, 3000.0);
         CheckRange(f, rows[k], "RDAYS", r[8], 0.0, 31.0);
-        if (Missing(r[2]))
-            CheckRange(f, rows[k], "SUN (needed for the missing RAD)", r[9], 0.0, 24.0);
-        else
-            CheckRange(f, rows[k], "RAD", r[2], 0.0, 45000.0);
+        if (Missing(r[2])) CheckRange(f, rows[k], "SUN (needed for the missing RAD)", r[9], 0.0, 24.0);
+        else CheckRange(f, rows[k], "RAD", r[2], 0.0, 45000.0);
     }
     auto column = [&](int c) {
         std::array<double, 14> v{};
-        for (int k = 0; k < 14; ++k)
-            v[k] = f.Rows[rows[k]][c];
+        for (int k = 0; k < 14; ++k) v[k] = f.Rows[rows[k]][c];
         return v;
     };
     const auto rad = column(2), tmin = column(3), tmax = column(4), vap = column(5), wind = column(6), sun = column(9);
     bool radMissing = false;
-    for (double v : rad)
-        radMissing = radMissing || Missing(v);
+    for (double v : rad) radMissing = radMissing || Missing(v);
     const int n = DaysInYear(year);
     std::vector<TDayWeather> days(n);
     for (int i = 0; i < n; ++i) {
@@ -423,9 +407,7 @@ std::vector<TDayWeather> TSeasonWeather::BuildMonthly(int year)
         d.Vap = InterpolateMonthly(vap, year, d.Doy);
         d.Wind = InterpolateMonthly(wind, year, d.Doy);
         if (radMissing)
-            d.Rad =
-                AngstromRadiation(ComputeAstro(d.Doy, f.Lat), InterpolateMonthly(sun, year, d.Doy), f.AngA, f.AngB) /
-                1000.0;
+            d.Rad = AngstromRadiation(ComputeAstro(d.Doy, f.Lat), InterpolateMonthly(sun, year, d.Doy), f.AngA, f.AngB) / 1000.0;
         else
             d.Rad = InterpolateMonthly(rad, year, d.Doy);
     }
@@ -471,11 +453,9 @@ void TSeasonWeather::ApplyRain(std::vector<TDayWeather>& days, int year, const s
     std::uint64_t state = m_s.Seed ^ (static_cast<std::uint64_t>(year) * 0x9E3779B97F4A7C15ull);
     for (int m = 1; m <= 12; ++m) {
         const int dim = DaysInMonth(year, m);
-        const auto rain = m_s.RainOption == RainSpread
-                              ? SpreadMonthlyRain(monthRain[m - 1], rainDays[m - 1], dim)
-                              : GenerateMonthlyRain(monthRain[m - 1], rainDays[m - 1], dim, state);
+        const auto rain = m_s.RainOption == RainSpread ? SpreadMonthlyRain(monthRain[m - 1], rainDays[m - 1], dim)
+                                                       : GenerateMonthlyRain(monthRain[m - 1], rainDays[m - 1], dim, state);
         const int first = FirstDoyOfMonth(year, m);
-        for (int d = 0; d < dim; ++d)
-            days[first - 1 + d].Rain = rain[d];
+        for (int d = 0; d < dim; ++d) days[first - 1 + d].Rain = rain[d];
     }
 }

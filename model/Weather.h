@@ -21,13 +21,13 @@ constexpr double MissingValue = -99.0;
 struct TDayWeather {
     int Year = 0;
     int Doy = 0;
-    double Rad = 0;   // global radiation, kJ/m2/d
-    double TMin = 0;  // degC
-    double TMax = 0;  // degC
-    double Vap = 0;   // vapour pressure, kPa
-    double Wind = 0;  // m/s at 2 m
-    double Rain = 0;  // mm/d
-    double ET0 = 0;   // reference evapotranspiration (FAO-56), mm/d
+    double Rad = 0;    // global radiation, kJ/m2/d
+    double TMin = 0;   // degC
+    double TMax = 0;   // degC
+    double Vap = 0;    // vapour pressure, kPa
+    double Wind = 0;   // m/s at 2 m
+    double Rain = 0;   // mm/d
+    double ET0 = 0;    // reference evapotranspiration (FAO-56), mm/d
 };
 
 struct TStationFile {
@@ -53,9 +53,9 @@ struct TWeatherSettings {
     std::string ClimateDir;   // formats 0, 1, 99
     std::string StationFile;  // CLFILE
     int RainOption = RainInWeather;
-    std::string RainFile;    // RAFILE (option 2)
-    int RainYearOffset = 0;  // rain year = weather year + offset (option 2)
-    std::uint64_t Seed = 1;  // option 0
+    std::string RainFile;     // RAFILE (option 2)
+    int RainYearOffset = 0;   // rain year = weather year + offset (option 2)
+    std::uint64_t Seed = 1;   // option 0
 };
 
 // Parsed station files, shared between seasons and reruns.
@@ -114,11 +114,11 @@ double ReferenceET0(const TDayWeather& w, double latitude, double elevation);
 // The steps of the FAO-56 method (Allen, Pereira, Raes & Smith 1998, FAO Irrigation and
 // Drainage Paper 56), by the paper's equations.
 namespace fao56 {
-double AtmosphericPressure(double elevation);                // kPa (eq. 7)
-double PsychrometricConstant(double pressure);               // kPa/degC (eq. 8)
-double SaturationVapourPressure(double t);                   // kPa (eq. 11)
-double ExtraterrestrialRadiation(double latitude, int doy);  // MJ/m2/d (eq. 21)
-double DaylightHours(double latitude, int doy);              // h (eq. 34)
+double AtmosphericPressure(double elevation);                  // kPa (eq. 7)
+double PsychrometricConstant(double pressure);                 // kPa/degC (eq. 8)
+double SaturationVapourPressure(double t);                     // kPa (eq. 11)
+double ExtraterrestrialRadiation(double latitude, int doy);    // MJ/m2/d (eq. 21)
+double DaylightHours(double latitude, int doy);                // h (eq. 34)
 // Net outgoing long-wave radiation (MJ/m2/d, eq. 39); ea kPa, rs and rso MJ/m2/d.
 double NetLongwaveRadiation(double tmax, double tmin, double ea, double rs, double rso);
 }  // namespace fao56

@@ -10,19 +10,18 @@
 #include "model/DataFile.h"
 #include "model/ModelError.h"
 #include "model/RunInput.h"
-#include "tests/model/SourceDir.h"
 #include "textio/DxLine.h"
 #include "textio/DxTextFile.h"
 #include "textio/StrUtils.h"
+#include "tests/model/SourceDir.h"
 
 namespace fs = std::filesystem;
 
 TEST(DataFile, TablesContinueAndCommentsAreCut)
 {
-    const auto f = TDataFile::Parse(
-        "* comment line\r\nA = 1.5 ! one and a half\r\nT = 0, 1,\r\n  2, 3, ! more\r\n  4, 5\r\n"
-        "NAME = 'x y'\r\n",
-        "f.dat", "crop");
+    const auto f = TDataFile::Parse("* comment line\r\nA = 1.5 ! one and a half\r\nT = 0, 1,\r\n  2, 3, ! more\r\n  4, 5\r\n"
+                                    "NAME = 'x y'\r\n",
+                                    "f.dat", "crop");
     EXPECT_EQ(f.Real("A", 0, 2), 1.5);
     EXPECT_EQ(f.Table("T", 0, 10), (std::vector<double>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(f.Text("NAME"), "x y");
@@ -33,13 +32,11 @@ TEST(DataFile, TablesContinueAndCommentsAreCut)
 
 TEST(RerunFile, ReadsRerunsAsTheControlCentreWritesThem)
 {
-    const auto runs = ParseRerunText(
-        "** File        : X\r\nRUNNAM='R1';\r\nCRPNAM='Winter wheat';\r\nCRFILE='WW.CRP';\r\n"
-        "AMAXTB=0,35,1,35,\r\n2,5;\r\nIDEM=100 \r\nRUNNAM='R2'; IDEM=110 \r\n\r\n",
-        "x.rer");
+    const auto runs = ParseRerunText("** File        : X\r\nRUNNAM='R1';\r\nCRPNAM='Winter wheat';\r\nCRFILE='WW.CRP';\r\n"
+                                     "AMAXTB=0,35,1,35,\r\n2,5;\r\nIDEM=100 \r\nRUNNAM='R2'; IDEM=110 \r\n\r\n",
+                                     "x.rer");
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0],
-              (TRerunValues{{"RUNNAM", "R1"}, {"CRFILE", "WW.CRP"}, {"AMAXTB", "0,35,1,35,2,5"}, {"IDEM", "100"}}));
+    EXPECT_EQ(runs[0], (TRerunValues{{"RUNNAM", "R1"}, {"CRFILE", "WW.CRP"}, {"AMAXTB", "0,35,1,35,2,5"}, {"IDEM", "100"}}));
     EXPECT_EQ(runs[1], (TRerunValues{{"RUNNAM", "R2"}, {"IDEM", "110"}}));
 }
 
@@ -73,13 +70,11 @@ std::string ReadDefault(const std::string& file, const std::string& name, bool t
     first.SetStr(f.Line().GetWordsFrom(no + 2));
     if (!IsFloat(first.GetWord(1))) return "";
     std::string result = TrimBlanks(first.GetWord(1));
-    for (int i = 2; i <= first.NoOfWords() && IsFloat(first.GetWord(i)); ++i)
-        result += "," + TrimBlanks(first.GetWord(i));
+    for (int i = 2; i <= first.NoOfWords() && IsFloat(first.GetWord(i)); ++i) result += "," + TrimBlanks(first.GetWord(i));
     f.SetCommentChar("!");
     f.SetWordSep(",");
     while (f.NextLine() && IsFloat(f.Line().GetWord(1)))
-        for (int i = 1; i <= f.Line().NoOfWords() && IsFloat(f.Line().GetWord(i)); ++i)
-            result += "," + TrimBlanks(f.Line().GetWord(i));
+        for (int i = 1; i <= f.Line().NoOfWords() && IsFloat(f.Line().GetWord(i)); ++i) result += "," + TrimBlanks(f.Line().GetWord(i));
     return result;
 }
 
@@ -98,8 +93,7 @@ TEST(SampleData, EveryRerunVariableIsReadableByTheDefaultReader)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::vector<std::string> fields;
         std::size_t pos = 0;
-        for (auto c = line.find(','); c != std::string::npos; pos = c + 1, c = line.find(',', pos))
-            fields.push_back(line.substr(pos, c - pos));
+        for (auto c = line.find(','); c != std::string::npos; pos = c + 1, c = line.find(',', pos)) fields.push_back(line.substr(pos, c - pos));
         fields.push_back(line.substr(pos));
         ASSERT_EQ(fields.size(), 6u) << line;
         const std::string& group = fields[4];

@@ -38,16 +38,14 @@ std::vector<TRun> ReadRuns(const std::string& file)
         EXPECT_TRUE(f.SkipUntil({"WEATHER->"}));
         f.NextLine();
         int i = 3;
-        while (i <= f.Line().NoOfWords() && f.Line().GetWord(i) != "start")
-            ++i;
+        while (i <= f.Line().NoOfWords() && f.Line().GetWord(i) != "start") ++i;
         r.year = f.Line().GetWord(i + 2);
         EXPECT_EQ(r.year, f.Line().LastWord());
         f.NextLine();
         EXPECT_EQ(f.Line().GetWord(1), "RAIN");
         f.NextLine();
         r.crop = f.Line().GetWordsFrom(4);
-        for (int k = 0; k < 4; ++k)
-            f.NextLine();  // crop file, soil, soil file, start
+        for (int k = 0; k < 4; ++k) f.NextLine();  // crop file, soil, soil file, start
         f.SkipBlankLines();
         const TDxLine dates = f.Line();
         f.SkipBlankLines();
@@ -56,8 +54,8 @@ std::vector<TRun> ReadRuns(const std::string& file)
         r.sowing = dates.GetWord(8);
         r.emergence = dates.GetWord(12);
         f.NextLine();
-        EXPECT_EQ(f.Line().WordList(), (std::vector<std::string>{"YEAR", "DAY", "IDSEM", "DVS", "TSUM", "WLV", "WST",
-                                                                 "WSO", "TAGP", "LAI", "TRA", "GASS", "MRES", "DMI"}));
+        EXPECT_EQ(f.Line().WordList(), (std::vector<std::string>{"YEAR", "DAY", "IDSEM", "DVS", "TSUM", "WLV", "WST", "WSO", "TAGP",
+                                                                 "LAI", "TRA", "GASS", "MRES", "DMI"}));
         f.SkipBlankLines();
         EXPECT_EQ(f.Line().NoOfWords(), 10);  // units of columns 5 to 14
         EXPECT_TRUE(f.SkipUntilInt());
@@ -108,18 +106,13 @@ TEST(ModelProgram, PotentialYieldsAtDeBiltArePlausible)
     std::ostringstream log;
     ASSERT_EQ(RunModelProgram((dir.path() / "program").string(), log), 0) << log.str();
     std::map<std::string, std::vector<double>> twso;
-    for (const auto& r : ReadRuns((dir.path() / "output" / "SMX.OUT").string()))
-        twso[r.name].push_back(StrToFloatOrZero(r.summary[5]));
-    const std::map<std::string, std::pair<double, double>> ranges = {{"WHEAT", {8000, 12000}},
-                                                                     {"BARLEY", {6000, 9000}},
-                                                                     {"MAIZE", {9000, 15000}},
-                                                                     {"POTATO", {12000, 20000}},
-                                                                     {"BEET", {15000, 25000}}};
+    for (const auto& r : ReadRuns((dir.path() / "output" / "SMX.OUT").string())) twso[r.name].push_back(StrToFloatOrZero(r.summary[5]));
+    const std::map<std::string, std::pair<double, double>> ranges = {
+        {"WHEAT", {8000, 12000}}, {"BARLEY", {6000, 9000}}, {"MAIZE", {9000, 15000}}, {"POTATO", {12000, 20000}}, {"BEET", {15000, 25000}}};
     for (const auto& [crop, range] : ranges) {
         ASSERT_EQ(twso[crop].size(), 20u) << crop;
         double sum = 0;
-        for (double v : twso[crop])
-            sum += v;
+        for (double v : twso[crop]) sum += v;
         const double mean = sum / 20;
         EXPECT_GE(mean, range.first) << crop;
         EXPECT_LE(mean, range.second) << crop;
@@ -141,7 +134,8 @@ TEST(ModelProgram, ErrorsAreReportedAndNoOutputIsWritten)
         const char* expect;
     };
     const Case cases[] = {
-        {{{"cropd/WWHEAT.CRP", "TSUM1  = 950.0", "TSUM1  = -950.0"}}, "variable TSUM1 = -950.0 is outside its range"},
+        {{{"cropd/WWHEAT.CRP", "TSUM1  = 950.0", "TSUM1  = -950.0"}},
+         "variable TSUM1 = -950.0 is outside its range"},
         {{{"cropd/WWHEAT.CRP", "SPAN   = 35.0", "XSPAN  = 35.0"}}, "variable SPAN is missing"},
         {{{"runio/SMXTI.TIM", "ISYR    = 2000", "ISYR    = 2020"}}, "year 2022 is not in the weather data"},
         {{{"runio/SMXTI.TIM", "CRFILE  = 'WWHEAT.CRP'", "CRFILE  = 'NOCROP.CRP'"}}, "crop file not found"},

@@ -12,9 +12,8 @@
 TEST(MonthlyToDaily, KeepsMidMonthValuesAndInterpolatesBetween)
 {
     std::array<double, 14> v{};
-    for (int k = 0; k < 14; ++k)
-        v[k] = 10.0 * k;                                              // December before = 0, January = 10, ...
-    EXPECT_NEAR(InterpolateMonthly(v, 2001, 16), 10.0, 1e-9);         // 16 January
+    for (int k = 0; k < 14; ++k) v[k] = 10.0 * k;  // December before = 0, January = 10, ...
+    EXPECT_NEAR(InterpolateMonthly(v, 2001, 16), 10.0, 1e-9);    // 16 January
     EXPECT_NEAR(InterpolateMonthly(v, 2001, 365 - 15), 120.0, 0.01);  // 16 December
     // Halfway between the middles of January (day 16) and February (day 45.5).
     EXPECT_NEAR(InterpolateMonthly(v, 2001, 31), 10.0 + 10.0 * 15.0 / 29.5, 1e-9);
@@ -26,13 +25,8 @@ TEST(MonthlyToDaily, KeepsMidMonthValuesAndInterpolatesBetween)
 // Option 1: the month's total falls on exactly its rainy days, evenly.
 TEST(RainOptions, SpreadKeepsTotalAndRainyDays)
 {
-    struct Case {
-        double total, days;
-        int n;
-        int wet;
-    };
-    for (const Case c :
-         {Case{62.0, 10.0, 31, 10}, Case{5.0, 0.0, 30, 1}, Case{80.0, 40.0, 28, 28}, Case{0.0, 5.0, 31, 0}}) {
+    struct Case { double total, days; int n; int wet; };
+    for (const Case c : {Case{62.0, 10.0, 31, 10}, Case{5.0, 0.0, 30, 1}, Case{80.0, 40.0, 28, 28}, Case{0.0, 5.0, 31, 0}}) {
         const auto r = SpreadMonthlyRain(c.total, c.days, c.n);
         EXPECT_NEAR(std::accumulate(r.begin(), r.end(), 0.0), c.total, 1e-9);
         EXPECT_EQ(std::count_if(r.begin(), r.end(), [](double x) { return x > 0; }), c.wet);
@@ -89,8 +83,7 @@ std::string DailyFile(int year, int days, const std::string& row2)
     std::string s = "** SMXDESCRIPTION=Test station\r\n** SMXFORMAT=2\r\n** SMXYEARNR=" + std::to_string(year) +
                     "\r\nLAT = 52.0\r\nELEV = 10\r\nANGA = 0.2\r\nANGB = 0.5\r\n";
     for (int d = 1; d <= days; ++d)
-        s += d == 2 ? row2 + "\r\n"
-                    : std::to_string(year) + " " + std::to_string(d) + " 10000 5.0 15.0 1.0 3.0 1.5 6.0\r\n";
+        s += d == 2 ? row2 + "\r\n" : std::to_string(year) + " " + std::to_string(d) + " 10000 5.0 15.0 1.0 3.0 1.5 6.0\r\n";
     return s;
 }
 
@@ -149,8 +142,8 @@ TEST(StationFiles, MonthlyFileGivesDailyWeather)
     TTempDir dir;
     std::string s = "** SMXDESCRIPTION=Monthly\r\n** SMXFORMAT=0\r\n** SMXYEARS=2001-2001\r\nLAT = 40\r\nELEV = 0\r\n";
     for (int m = 1; m <= 12; ++m)
-        s += "2001 " + std::to_string(m) + " -99 " + std::to_string(m) + ".0 " + std::to_string(m + 10) +
-             ".0 1.0 2.0 " + std::to_string(10 * m) + ".0 5 7.0\r\n";
+        s += "2001 " + std::to_string(m) + " -99 " + std::to_string(m) + ".0 " + std::to_string(m + 10) + ".0 1.0 2.0 " +
+             std::to_string(10 * m) + ".0 5 7.0\r\n";
     dir.Write("MON.MON", s);
     TWeatherSettings set;
     set.Format = 0;
@@ -162,8 +155,7 @@ TEST(StationFiles, MonthlyFileGivesDailyWeather)
     EXPECT_NEAR(w.Day(2001, 16).TMin, 1.0, 1e-9);
     EXPECT_NEAR(w.Day(2001, 196).TMin, 7.0, 0.05);
     double july = 0;
-    for (int d = 182; d <= 212; ++d)
-        july += w.Day(2001, d).Rain;
+    for (int d = 182; d <= 212; ++d) july += w.Day(2001, d).Rain;
     EXPECT_NEAR(july, 70.0, 1e-9);
     EXPECT_GT(w.Day(2001, 180).Rad, 15000.0);  // from sunshine at 40 N in summer
 }
