@@ -63,6 +63,7 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.FLTB = TTable(f.Table("FLTB", 0, 1));
     p.FSTB = TTable(f.Table("FSTB", 0, 1));
     p.FOTB = TTable(f.Table("FOTB", 0, 1));
+    p.SOSINK = f.Real("SOSINK", 0, 5);
     p.RDRRTB = TTable(f.Table("RDRRTB", 0, 1));
     p.RDRSTB = TTable(f.Table("RDRSTB", 0, 1));
     p.RDI = f.Real("RDI", 0, 100);

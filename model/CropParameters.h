@@ -45,6 +45,7 @@ struct TCropParameters {
     TTable RFSETB;
     // Partitioning
     TTable FRTB, FLTB, FSTB, FOTB;
+    double SOSINK = 0;  // storage organ room per kg above-ground dry matter at anthesis; 0: no limit
     // Death
     TTable RDRRTB, RDRSTB;
     // Roots and transpiration

@@ -75,6 +75,7 @@ void TPotentialCrop::Initialise()
     m_dvs = m_p.DVSI;
     m_tsum = 0;
     m_vern = 0;
+    m_tagpAnthesis = 0;
     m_vernalised = m_p.VERSAT <= 0;
     const double fr = m_p.FRTB(m_dvs);
     m_wrt = fr * m_p.TDWI;
@@ -179,9 +180,20 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     // Conversion of the remaining assimilates into structural dry matter and partitioning.
     const double fr = m_p.FRTB(m_dvs), fl = m_p.FLTB(m_dvs), fs = m_p.FSTB(m_dvs), fo = m_p.FOTB(m_dvs);
     const double cvf = 1.0 / ((fl / m_p.CVL + fs / m_p.CVS + fo / m_p.CVO) * (1.0 - fr) + fr / m_p.CVR);
-    const double dmi = std::min(cvf * (gass - mres), std::max(0.0, maxDmi));
+    double dmi = std::min(cvf * (gass - mres), std::max(0.0, maxDmi));
     const double admi = (1.0 - fr) * dmi;
-    const double grrt = fr * dmi, grlv = fl * admi, grst = fs * admi, grso = fo * admi;
+    const double grrt = fr * dmi, grlv = fl * admi, grst = fs * admi;
+    double grso = fo * admi;
+    // The number of grains is set before anthesis: storage organs take no more than SOSINK
+    // times the above-ground dry matter at anthesis. What they cannot take is not formed: a
+    // crop whose sinks are full slows its photosynthesis.
+    if (m_p.SOSINK > 0 && m_tagpAnthesis > 0) {
+        const double room = std::max(0.0, m_p.SOSINK * m_tagpAnthesis - m_wso);
+        if (grso > room) {
+            dmi -= grso - room;
+            grso = room;
+        }
+    }
     const double drrt = m_wrt * m_p.RDRRTB(m_dvs);
     const double drst = m_wst * m_p.RDRSTB(m_dvs);
 
@@ -224,6 +236,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     m_wrt += grrt - drrt;
     m_dwrt += drrt;
     m_lai = LeafArea();
+    if (m_dvs < 1.0 && m_dvs + dvr >= 1.0) m_tagpAnthesis = TAGP();
     m_dvs = std::min(m_p.DVSEND, m_dvs + dvr);
     m_tsum += dtsum;
     m_rd = std::min(m_rdm, m_rd + m_p.RRI);

@@ -89,6 +89,7 @@ private:
     double m_tsume = 0;
     double m_dvs = 0, m_tsum = 0;
     double m_vern = 0;
+    double m_tagpAnthesis = 0;  // above-ground dry matter at anthesis (sets the storage organs' room)
     bool m_vernalised = false;
     double m_wlv = 0, m_wst = 0, m_wso = 0, m_wrt = 0;
     double m_dwlv = 0, m_dwst = 0, m_dwrt = 0;

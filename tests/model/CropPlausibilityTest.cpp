@@ -3,6 +3,7 @@
 // its source.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <regex>
 
@@ -195,4 +196,25 @@ TEST(CropPlausibility, HarvestIndexAndLeafAreaAtDeBilt)
         ++checked;
     }
     EXPECT_EQ(checked, 4);
+}
+
+// Winter wheat sown on 1 December (day 335) instead of mid October (day 288) at De Bilt yields
+// 5-15 % less potential grain: a shorter season before anthesis leaves a smaller crop to set
+// grains (sowing-date trials in England, Spink et al. 2000, Ann. Appl. Biol. 137: 179-188).
+TEST(CropPlausibility, LateSownWheatYieldsLess)
+{
+    auto mean = [](int sowing) {
+        TTempDir dir;
+        StageWorkspace(dir);
+        Set(dir, "runio/runopt.dat", "IPRODL", "1");
+        Set(dir, "runio/SMXTI.TIM", "IDSOW", std::to_string(sowing));
+        RunStaged(dir);
+        const TYears y = Years(dir, false);
+        EXPECT_EQ(y.Twso.size(), 20u);
+        return y.Mean(y.Twso);
+    };
+    const double early = mean(288), late = mean(335);
+    EXPECT_GE(1.0 - late / early, 0.05);
+    EXPECT_LE(1.0 - late / early, 0.15);
+    RecordProperty("LossPercent", static_cast<int>(std::lround(100 * (1.0 - late / early))));
 }

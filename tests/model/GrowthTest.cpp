@@ -92,6 +92,7 @@ FRTB = 0, 0.3, 1, 0, 2, 0
 FLTB = 0, 0.6, 1, 0, 2, 0
 FSTB = 0, 0.4, 1, 0, 2, 0
 FOTB = 0, 0, 1, 1, 2, 1
+SOSINK = 0
 RDRRTB = 0, 0, 2, 0
 RDRSTB = 0, 0, 2, 0
 RDI = 10
@@ -170,6 +171,25 @@ TEST(PotentialCrop, MaintenanceFollowsQ10)
     EXPECT_NEAR(warm.Rates().MRES / cool.Rates().MRES, 2.0, 1e-6);
 }
 
+// The storage organs take no more than SOSINK times the above-ground dry matter at anthesis;
+// without the limit they take more.
+TEST(PotentialCrop, StorageOrgansFillTheirSinkOnly)
+{
+    TPotentialCrop limited(TestCrop("SOSINK = 1.0\r\n"), 120), free(TestCrop(), 120);
+    limited.Emerge();
+    free.Emerge();
+    const TAstro a = ComputeAstro(172, 52);
+    double atAnthesis = 0;
+    for (int d = 0; d < 75; ++d) {
+        limited.Step(Day(15, 25, 20000), a);
+        free.Step(Day(15, 25, 20000), a);
+        if (atAnthesis == 0 && limited.Flowered()) atAnthesis = limited.TAGP();
+    }
+    ASSERT_GT(atAnthesis, 0.0);
+    EXPECT_NEAR(limited.TWSO(), 1.0 * atAnthesis, 1.0);
+    EXPECT_GT(free.TWSO(), 1.2 * atAnthesis);
+}
+
 // Partitioning tables that do not add up are refused, naming file and variable.
 TEST(CropParameters, RefusesInconsistentOrOutOfRangeValues)
 {
@@ -184,7 +204,7 @@ TEST(CropParameters, RefusesInconsistentOrOutOfRangeValues)
         TestCrop("TSUM1 = -5\r\n");
         FAIL();
     } catch (const EModelError& e) {
-        EXPECT_NE(std::string(e.what()).find("line 49: variable TSUM1 = -5 is outside its range"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("line 50: variable TSUM1 = -5 is outside its range"), std::string::npos)
             << e.what();
     }
 }

@@ -114,6 +114,11 @@ def shares(xs, fl, fo, src="B"):
             ("FSTB", list(zip(xs, fs)), "fraction of above-ground dry matter to stems"),
             ("FOTB", list(zip(xs, fo)), "fraction of above-ground dry matter to storage organs")]
 
+def sink(value, src=""):
+    if value == 0:
+        return ("SOSINK", "0.0", "storage organ room per kg above-ground dry matter at anthesis (0: not limited)")
+    return ("SOSINK", f"{value:.2f}", f"storage organ room per kg above-ground dry matter at anthesis: the grain number is set before anthesis {src}")
+
 def common_tail(cvl, cvo, cvr, cvs, rml, rmo, rmr, rms, src):
     return [
         ("#", f"Conversion of assimilates into dry matter (kg/kg) and maintenance respiration [{src}]"),
@@ -160,8 +165,9 @@ crop("WWHEAT.CRP", "Winter wheat, Netherlands",
       *common_tail(0.685, 0.709, 0.694, 0.662, 0.03, 0.01, 0.015, 0.015, "B, P"),
       ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
       ("FRTB", [(0, 0.5), (0.1, 0.5), (0.2, 0.4), (0.35, 0.22), (0.4, 0.17), (0.5, 0.13), (0.7, 0.07), (0.9, 0.03), (1.2, 0), (2, 0)], "fraction of total dry matter to roots"),
-      *shares([0, 0.1, 0.25, 0.5, 0.646, 0.75, 0.95, 1, 2], [0.65, 0.65, 0.7, 0.5, 0.3, 0.2, 0, 0, 0],
-              [0, 0, 0, 0, 0, 0, 0.5, 1, 1]),  # ears from DVS 0.75 (cal)
+      *shares([0, 0.1, 0.25, 0.5, 0.646, 0.75, 0.95, 1, 2], [0.65, 0.65, 0.7, 0.5, 0.25, 0.15, 0, 0, 0],
+              [0, 0, 0, 0, 0, 0.2, 0.7, 1, 1]),  # ears from DVS 0.65, some 20 % of the crop at anthesis (cal)
+      sink(0.72, "(Fischer 1985, J. Agric. Sci. 105: 447-461) (cal)"),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -207,6 +213,7 @@ crop("SBARLEY.CRP", "Spring barley, Netherlands",
       ("FLTB", [(0, 0.75), (0.33, 0.75), (0.8, 0.25), (1, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
       ("FSTB", [(0, 0.25), (0.33, 0.25), (0.8, 0.75), (1, 0.7), (1.1, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
       ("FOTB", [(0, 0), (0.8, 0), (1, 0.3), (1.1, 1), (2, 1)], "fraction of above-ground dry matter to storage organs"),
+      sink(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -250,6 +257,7 @@ crop("MAIZE.CRP", "Grain maize, Netherlands",
       ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
       ("FRTB", [(0, 0.4), (0.1, 0.37), (0.2, 0.34), (0.3, 0.31), (0.4, 0.27), (0.5, 0.23), (0.6, 0.19), (0.7, 0.15), (0.8, 0.1), (0.9, 0.06), (1, 0), (2, 0)], "fraction of total dry matter to roots"),
       *shares([0, 0.33, 0.88, 0.95, 1.1, 1.2, 2], [0.62, 0.62, 0.15, 0.15, 0.1, 0, 0], [0, 0, 0, 0.1, 0.6, 1, 1]),  # (cal)
+      sink(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -293,6 +301,7 @@ crop("POTATO.CRP", "Potato, ware potatoes, Netherlands",
       ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
       ("FRTB", [(0, 0.2), (1, 0.2), (1.36, 0), (2, 0)], "fraction of total dry matter to roots"),
       *shares([0, 1, 1.27, 1.6, 2], [0.75, 0.75, 0.12, 0.05, 0.05], [0, 0, 0.85, 0.92, 0.92]),  # haulm keeps growing (cal)
+      sink(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -340,6 +349,7 @@ crop("SUGBEET.CRP", "Sugar beet, Netherlands",
       ("FLTB", [(0, 0.9), (0.906, 0.6), (1.004, 0.25), (1.2, 0.1), (2, 0.1)], "fraction of above-ground dry matter to leaves"),
       ("FSTB", [(0, 0.1), (0.906, 0.1), (1.004, 0.1), (1.2, 0.1), (2, 0.1)], "fraction of above-ground dry matter to crowns and petioles"),
       ("FOTB", [(0, 0), (0.906, 0.3), (1.004, 0.65), (1.2, 0.8), (2, 0.8)], "fraction of above-ground dry matter to the beet"),
+      sink(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (2, 0)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (2, 0)], "relative death rate of stems"),

@@ -120,11 +120,11 @@ session("SEVMZ", dict(CLFILE="SEVILLA.", ISYR=1991, INYEAR=20, CRFILE="MAIZESP.C
         dict(WAV=10, SMLIM=0.3, NBASE=80, PBASE=15, KBASE=150), (2, 3, 0))
 
 # Rain-fed bread wheat at Sevilla, sown in mid November 1991-2010; the water balance starts on
-# 1 October on a soil dried out by the summer.
+# 1 October on a soil that the summer has dried to the wilting point.
 session("SEVWW", dict(CLFILE="SEVILLA.", ISYR=1991, INYEAR=20, CRFILE="WWHEATSP.CRP", IDSOW=320, IENCHO=2,
                       IDURMX=300, IBAL=3, ISDAY=274, CRPNAM="Winter wheat, bread wheat, southern Spain",
                       CLMNAM="Sevilla Aeropuerto (ES), daily weather"),
-        dict(WAV=3, SMLIM=0.3, NBASE=80, PBASE=15, KBASE=150), (2, 3, 0))
+        dict(WAV=0, SMLIM=0.3, NBASE=80, PBASE=15, KBASE=150), (2, 3, 0))
 
 # Winter wheat at De Bilt on sand with groundwater and drains, with the effects of oxygen
 # shortage, 2000-2009.
