@@ -11,8 +11,8 @@
 // nutrition, less the soil's own supply, divided by the recovery fraction. With balanced
 // nutrition every nutrient is taken up at the internal efficiency halfway between maximum
 // dilution and maximum accumulation (Witt et al. 1999, Field Crops Research 63: 113-138;
-// Chuan et al. 2013, Field Crops Research 146: 96-104); QUEFTS itself gives that yield for
-// that uptake as long as the target stays clearly below the maximum (see the tests). Only a
+// Chuan et al. 2013, Field Crops Research 146: 96-104); with that supply QUEFTS itself comes
+// within some 15 % of the target while the target stays clearly below the maximum. Only a
 // target at the very maximum would need maximum accumulation, which no advice asks for.
 #include <array>
 
