@@ -34,6 +34,10 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.DTSMTB = TTable(f.Table("DTSMTB", 0, 60));
     p.DVSI = f.Real("DVSI", 0, 2);
     p.DVSEND = f.Real("DVSEND", 1, 2.5);
+    p.VERSAT = f.Real("VERSAT", 0, 100);
+    p.VERBAS = f.Real("VERBAS", 0, 100);
+    p.VERDVS = f.Real("VERDVS", 0, 1);
+    p.VERRTB = TTable(f.Table("VERRTB", 0, 1));
     p.TDWI = f.Real("TDWI", 0.01, 5000);
     p.LAIEM = f.Real("LAIEM", 0.0001, 2);
     p.RGRLAI = f.Real("RGRLAI", 0.001, 0.1);
@@ -59,6 +63,7 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.FLTB = TTable(f.Table("FLTB", 0, 1));
     p.FSTB = TTable(f.Table("FSTB", 0, 1));
     p.FOTB = TTable(f.Table("FOTB", 0, 1));
+    p.SOSINK = f.Real("SOSINK", 0, 5);
     p.RDRRTB = TTable(f.Table("RDRRTB", 0, 1));
     p.RDRSTB = TTable(f.Table("RDRSTB", 0, 1));
     p.RDI = f.Real("RDI", 0, 100);
@@ -66,15 +71,17 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.RDMCR = f.Real("RDMCR", 10, 400);
     p.CFET = f.Real("CFET", 0.5, 1.5);
     p.DEPNR = f.Real("DEPNR", 1.0, 5.0);
-    if (p.IDSL == 1 && p.DLO <= p.DLC)
-        f.Fail(f.Find("DLO"), "DLO", "must be larger than DLC when IDSL = 1");
+    if (p.VERSAT > 0 && p.VERBAS >= p.VERSAT)
+        f.Fail(f.Find("VERBAS"), "VERBAS", "must be smaller than VERSAT when VERSAT > 0");
+    if (p.IDSL == 1 && p.DLO <= p.DLC) f.Fail(f.Find("DLO"), "DLO", "must be larger than DLC when IDSL = 1");
     // The above-ground fractions must share out all above-ground dry matter.
     for (int i = 0; i <= 40; ++i) {
         const double dvs = i * 0.05;
         const double sum = p.FLTB(dvs) + p.FSTB(dvs) + p.FOTB(dvs);
         if (std::fabs(sum - 1.0) > 0.01)
             f.Fail(f.Find("FLTB"), "FLTB",
-                   "+ FSTB + FOTB is " + FormatFixed(sum, 3) + " instead of 1 at development stage " + FormatFixed(dvs, 2));
+                   "+ FSTB + FOTB is " + FormatFixed(sum, 3) + " instead of 1 at development stage " +
+                       FormatFixed(dvs, 2));
     }
     return p;
 }

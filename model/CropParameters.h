@@ -27,10 +27,16 @@ struct TCropParameters {
     double TSUM1 = 0, TSUM2 = 0;                // emergence to anthesis, anthesis to maturity (degree days)
     TTable DTSMTB;                              // daily temperature sum increase by mean temperature
     double DVSI = 0, DVSEND = 2;                // development stage at emergence and at maturity
+    // Vernalisation of winter cereals: until VERSAT vernalisation days have accumulated
+    // (VERRTB: days per day by mean temperature) development before anthesis slows by the
+    // fraction reached beyond VERBAS; from stage VERDVS on it no longer acts. VERSAT 0:
+    // no requirement.
+    double VERSAT = 0, VERBAS = 0, VERDVS = 0.3;
+    TTable VERRTB;
     // Initial state and leaf area
-    double TDWI = 0, LAIEM = 0, RGRLAI = 0;     // initial dry weight, LAI at emergence, max relative LAI growth
-    TTable SLATB;                               // specific leaf area by DVS (ha/kg)
-    double SPAN = 0, TBASE = 0;                 // leaf life span (d at 35 degC), base temperature of ageing
+    double TDWI = 0, LAIEM = 0, RGRLAI = 0;  // initial dry weight, LAI at emergence, max relative LAI growth
+    TTable SLATB;                            // specific leaf area by DVS (ha/kg)
+    double SPAN = 0, TBASE = 0;              // leaf life span (d at 35 degC), base temperature of ageing
     // Assimilation
     TTable KDIFTB, EFFTB, AMAXTB, TMPFTB, TMNFTB;
     // Conversion and respiration
@@ -39,6 +45,7 @@ struct TCropParameters {
     TTable RFSETB;
     // Partitioning
     TTable FRTB, FLTB, FSTB, FOTB;
+    double SOSINK = 0;  // storage organ room per kg above-ground dry matter at anthesis; 0: no limit
     // Death
     TTable RDRRTB, RDRSTB;
     // Roots and transpiration

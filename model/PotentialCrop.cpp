@@ -74,6 +74,9 @@ void TPotentialCrop::Initialise()
     m_emerged = true;
     m_dvs = m_p.DVSI;
     m_tsum = 0;
+    m_vern = 0;
+    m_tagpAnthesis = 0;
+    m_vernalised = m_p.VERSAT <= 0;
     const double fr = m_p.FRTB(m_dvs);
     m_wrt = fr * m_p.TDWI;
     const double above = m_p.TDWI - m_wrt;
@@ -91,7 +94,8 @@ void TPotentialCrop::Initialise()
 double TPotentialCrop::LeafArea() const
 {
     double lai = 0;
-    for (const auto& c : m_leaves) lai += c.Weight * c.Sla;
+    for (const auto& c : m_leaves)
+        lai += c.Weight * c.Sla;
     return lai;
 }
 
@@ -141,6 +145,15 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     if (m_dvs < 1.0) {
         double dvred = 1.0;
         if (m_p.IDSL == 1) dvred = std::clamp((astro.DayLengthP - m_p.DLC) / (m_p.DLO - m_p.DLC), 0.0, 1.0);
+        // A winter cereal develops only as far as the cold has vernalised it; past VERDVS
+        // the need is taken as met (WOFOST 7; Wang & Engel 1998).
+        if (!m_vernalised && m_dvs < m_p.VERDVS) {
+            m_vern += m_p.VERRTB(temp);
+            dvred *= std::clamp((m_vern - m_p.VERBAS) / (m_p.VERSAT - m_p.VERBAS), 0.0, 1.0);
+            if (m_vern >= m_p.VERSAT) m_vernalised = true;
+        } else {
+            m_vernalised = true;
+        }
         dvr = dtsum * dvred / m_p.TSUM1;
     } else {
         dvr = dtsum / m_p.TSUM2;
@@ -154,7 +167,8 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     const double dtga = DailyGrossAssimilation(astro, w.Rad * 1000.0, amax, eff, m_lai, kdif);
     const double tminra = [&] {
         double s = 0;
-        for (double t : m_tmin) s += t;
+        for (double t : m_tmin)
+            s += t;
         return s / m_tmin.size();
     }();
     const double gass = dtga * 30.0 / 44.0 * m_p.TMNFTB(tminra) * ratio;
@@ -166,9 +180,20 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     // Conversion of the remaining assimilates into structural dry matter and partitioning.
     const double fr = m_p.FRTB(m_dvs), fl = m_p.FLTB(m_dvs), fs = m_p.FSTB(m_dvs), fo = m_p.FOTB(m_dvs);
     const double cvf = 1.0 / ((fl / m_p.CVL + fs / m_p.CVS + fo / m_p.CVO) * (1.0 - fr) + fr / m_p.CVR);
-    const double dmi = std::min(cvf * (gass - mres), std::max(0.0, maxDmi));
+    double dmi = std::min(cvf * (gass - mres), std::max(0.0, maxDmi));
     const double admi = (1.0 - fr) * dmi;
-    const double grrt = fr * dmi, grlv = fl * admi, grst = fs * admi, grso = fo * admi;
+    const double grrt = fr * dmi, grlv = fl * admi, grst = fs * admi;
+    double grso = fo * admi;
+    // The number of grains is set before anthesis: storage organs take no more than SOSINK
+    // times the above-ground dry matter at anthesis. What they cannot take is not formed: a
+    // crop whose sinks are full slows its photosynthesis.
+    if (m_p.SOSINK > 0 && m_tagpAnthesis > 0) {
+        const double room = std::max(0.0, m_p.SOSINK * m_tagpAnthesis - m_wso);
+        if (grso > room) {
+            dmi -= grso - room;
+            grso = room;
+        }
+    }
     const double drrt = m_wrt * m_p.RDRRTB(m_dvs);
     const double drst = m_wst * m_p.RDRSTB(m_dvs);
 
@@ -193,7 +218,8 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     const double dslv = m_wlv * std::max(std::clamp(0.03 * (m_lai - laicr) / laicr, 0.0, 0.03), 0.03 * (1.0 - ratio));
     KillLeaves(dslv);
     const double fysage = std::max(0.0, (temp - m_p.TBASE) / (35.0 - m_p.TBASE));
-    for (auto& c : m_leaves) c.Age += fysage;
+    for (auto& c : m_leaves)
+        c.Age += fysage;
     while (!m_leaves.empty() && m_leaves.front().Age > m_p.SPAN) {
         m_dwlv += m_leaves.front().Weight;
         m_leaves.pop_front();
@@ -202,13 +228,15 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
 
     // Integration.
     m_wlv = 0;
-    for (const auto& c : m_leaves) m_wlv += c.Weight;
+    for (const auto& c : m_leaves)
+        m_wlv += c.Weight;
     m_wst += grst - drst;
     m_dwst += drst;
     m_wso += grso;
     m_wrt += grrt - drrt;
     m_dwrt += drrt;
     m_lai = LeafArea();
+    if (m_dvs < 1.0 && m_dvs + dvr >= 1.0) m_tagpAnthesis = TAGP();
     m_dvs = std::min(m_p.DVSEND, m_dvs + dvr);
     m_tsum += dtsum;
     m_rd = std::min(m_rdm, m_rd + m_p.RRI);

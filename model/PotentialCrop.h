@@ -55,6 +55,8 @@ public:
     bool Flowered() const { return m_emerged && m_dvs >= 1.0; }
     double DVS() const { return m_dvs; }
     double TSUM() const { return m_tsum; }
+    double VERN() const { return m_vern; }  // vernalisation days accumulated
+    bool Vernalised() const { return m_vernalised; }
     double LAI() const { return m_lai; }
     double WLV() const { return m_wlv; }
     double WST() const { return m_wst; }
@@ -86,6 +88,9 @@ private:
     bool m_sown = false, m_emerged = false;
     double m_tsume = 0;
     double m_dvs = 0, m_tsum = 0;
+    double m_vern = 0;
+    double m_tagpAnthesis = 0;  // above-ground dry matter at anthesis (sets the storage organs' room)
+    bool m_vernalised = false;
     double m_wlv = 0, m_wst = 0, m_wso = 0, m_wrt = 0;
     double m_dwlv = 0, m_dwst = 0, m_dwrt = 0;
     double m_lai = 0, m_laiexp = 0;

@@ -81,42 +81,21 @@ double QueftsYield(const TQueftsCrop& c, const std::array<double, 3>& s, double 
     return std::min(ymax, sum / 6.0);
 }
 
+std::array<double, 3> QueftsBalancedUptake(const TQueftsCrop& c, double target)
+{
+    std::array<double, 3> u{};
+    for (int i = 0; i < 3; ++i)
+        u[i] = c.R[i] + std::max(0.0, target) * 2.0 / (c.A[i] + c.D[i]);
+    return u;
+}
+
 std::array<double, 3> QueftsFertiliser(const TQueftsCrop& c, const TNutrientSupply& s, double target, double ymax)
 {
     target = std::min(target, ymax);
     if (target <= 0 || QueftsYield(c, s.Base, ymax) >= target - 1e-6) return {0, 0, 0};
-    // Uptake for the target with every nutrient at the same place t between maximum dilution
-    // (t = 0) and maximum accumulation (t = 1); the fertiliser that supplies it.
-    auto fert = [&](double t) {
-        std::array<double, 3> f{};
-        for (int i = 0; i < 3; ++i) {
-            if (s.Rec[i] <= 0) continue;
-            const double need = c.R[i] + target * (1.0 / c.D[i] + t * (1.0 / c.A[i] - 1.0 / c.D[i]));
-            f[i] = std::max(0.0, (need - s.Base[i]) / s.Rec[i]);
-        }
-        return f;
-    };
-    auto yield = [&](double t) {
-        const auto f = fert(t);
-        std::array<double, 3> sup{};
-        for (int i = 0; i < 3; ++i)
-            sup[i] = s.Base[i] + s.Rec[i] * f[i];
-        return QueftsYield(c, sup, ymax);
-    };
-    // Near the maximum the uptake of one nutrient is held back by the others: beyond maximum
-    // accumulation (t > 1) the supply keeps rising.
-    double lo = 0, hi = 1;
-    while (yield(hi) < target - 1e-6 && hi < 64) {
-        lo = hi;
-        hi *= 2;
-    }
-    if (yield(hi) < target - 1e-6) return fert(hi);  // a nutrient without recovery limits the yield
-    for (int it = 0; it < 40; ++it) {
-        const double mid = 0.5 * (lo + hi);
-        if (yield(mid) >= target - 1e-6)
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return fert(hi);
+    const auto need = QueftsBalancedUptake(c, target);
+    std::array<double, 3> f{};
+    for (int i = 0; i < 3; ++i)
+        if (s.Rec[i] > 0) f[i] = std::max(0.0, (need[i] - s.Base[i]) / s.Rec[i]);
+    return f;
 }

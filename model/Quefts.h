@@ -7,10 +7,13 @@
 //   2. actual uptake of each nutrient from its own supply and those of the other two;
 //   3. yield ranges between maximum accumulation and maximum dilution of each nutrient;
 //   4. the yield: the mean of the six pairwise yield estimates.
-// The fertiliser needed for a target yield is found with the same model: the uptake of every
-// nutrient is raised from maximum dilution towards maximum accumulation of the target yield,
-// all three at the same pace, until the QUEFTS yield reaches the target. A target equal to the
-// maximum yield needs maximum accumulation: QUEFTS reaches its maximum only there.
+// The fertiliser needed for a target yield: the uptake that the target needs with balanced
+// nutrition, less the soil's own supply, divided by the recovery fraction. With balanced
+// nutrition every nutrient is taken up at the internal efficiency halfway between maximum
+// dilution and maximum accumulation (Witt et al. 1999, Field Crops Research 63: 113-138;
+// Chuan et al. 2013, Field Crops Research 146: 96-104); with that supply QUEFTS itself comes
+// within some 15 % of the target while the target stays clearly below the maximum. Only a
+// target at the very maximum would need maximum accumulation, which no advice asks for.
 #include <array>
 
 class TDataFile;
@@ -31,6 +34,10 @@ struct TNutrientSupply {
 std::array<double, 3> QueftsUptake(const TQueftsCrop& c, const std::array<double, 3>& supply);
 // Storage organ yield (kg/ha) from the supplies, at most ymax.
 double QueftsYield(const TQueftsCrop& c, const std::array<double, 3>& supply, double ymax);
-// Fertiliser N, P, K (kg/ha) that lets the yield reach `target` (ymax: the site's maximum);
-// zero when the soil alone reaches it. A nutrient whose recovery is 0 gets none.
+// Uptake of N, P and K (kg/ha) that a storage organ yield `target` (kg/ha) needs with balanced
+// nutrition: R + target / ((A + D) / 2).
+std::array<double, 3> QueftsBalancedUptake(const TQueftsCrop& c, double target);
+// Fertiliser N, P, K (kg/ha) for a target yield (at most ymax, the site's maximum): zero when
+// the soil alone reaches it by QUEFTS, otherwise per nutrient the balanced uptake less the
+// soil supply, divided by the recovery. A nutrient whose recovery is 0 gets none.
 std::array<double, 3> QueftsFertiliser(const TQueftsCrop& c, const TNutrientSupply& s, double target, double ymax);

@@ -114,14 +114,23 @@ std::string StartText(const TCropCalendar& c)
 {
     std::string s;
     switch (c.ISTCHO) {
-    case 0: s = "fixed emergence on day " + std::to_string(c.IDEM); break;
-    case 1: s = "fixed sowing on day " + std::to_string(c.IDSOW); break;
-    default: s = "variable sowing between day " + std::to_string(c.IDESOW) + " and " + std::to_string(c.IDLSOW); break;
+        case 0:
+            s = "fixed emergence on day " + std::to_string(c.IDEM);
+            break;
+        case 1:
+            s = "fixed sowing on day " + std::to_string(c.IDSOW);
+            break;
+        default:
+            s = "variable sowing between day " + std::to_string(c.IDESOW) + " and " + std::to_string(c.IDLSOW);
+            break;
     }
     switch (c.IENCHO) {
-    case 1: return s + ", end on day " + std::to_string(c.IDAYEN);
-    case 2: return s + ", end at maturity within " + std::to_string(c.IDURMX) + " days";
-    default: return s + ", end at maturity or on day " + std::to_string(c.IDAYEN);
+        case 1:
+            return s + ", end on day " + std::to_string(c.IDAYEN);
+        case 2:
+            return s + ", end at maturity within " + std::to_string(c.IDURMX) + " days";
+        default:
+            return s + ", end at maturity or on day " + std::to_string(c.IDAYEN);
     }
 }
 
@@ -158,7 +167,8 @@ struct TSeasonTask {
 std::string GroundwaterText(const TSiteWater& s, double rdmsol)
 {
     if (s.IZT != 1)
-        return "no groundwater: free drainage below the maximum rooting depth (RDMSOL " + FormatFixed(rdmsol, 0) + " cm)";
+        return "no groundwater: free drainage below the maximum rooting depth (RDMSOL " + FormatFixed(rdmsol, 0) +
+               " cm)";
     return "groundwater: initial depth " + FormatFixed(s.ZTI, 0) + " cm" +
            (s.IDRAIN == 1 ? ", drains at " + FormatFixed(s.DD, 0) + " cm" : ", no drains");
 }
@@ -180,11 +190,13 @@ TPreparedRun PrepareRun(const TRunInput& run, const TDirectories& dirs, const TR
     TDataFile crop = dataFile(dirs.Crop + p.Timer.CRFILE, "crop");
     TDataFile soil = dataFile(dirs.Soil + soilName, "soil");
     for (const auto& [name, value] : run.CropSoilValues) {
-        if (crop.Has(name)) crop.Set(name, value);
-        else if (soil.Has(name)) soil.Set(name, value);
+        if (crop.Has(name))
+            crop.Set(name, value);
+        else if (soil.Has(name))
+            soil.Set(name, value);
         else
-            throw EModelError("in rerun file " + dirs.Runio + opt.RerunFile + ": variable " + name + " of run " + run.RunName +
-                              " is not a variable of the timer, site, crop or soil data");
+            throw EModelError("in rerun file " + dirs.Runio + opt.RerunFile + ": variable " + name + " of run " +
+                              run.RunName + " is not a variable of the timer, site, crop or soil data");
     }
     p.Params = TCropParameters::Read(crop);
     CheckSoil(soil);
@@ -241,7 +253,8 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     const int interval = std::max(1, static_cast<int>(std::lround(t.PRDEL)));
     task.Potential = RunPotentialSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather);
     if (opt.IPRODL >= 2)
-        task.Water = RunWaterLimitedSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather, run.Water);
+        task.Water =
+            RunWaterLimitedSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather, run.Water);
 
     TRunHeader& h = task.Header;
     h.RunName = run.Input->RunName;
@@ -268,11 +281,14 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     h.GroundwaterText = GroundwaterText(sw, run.RDMSOL);
     if (opt.IPRODL >= 2) {
         const TSoilParameters& so = run.Water.Soil;
-        h.SoilInfo = Format("soil: SMW %.3f  SMFCF %.3f  SM0 %.3f  CRAIRC %.3f  K0 %.2f cm/d  rooting depth at most %.0f cm", so.SMW,
-                            so.SMFCF, so.SM0, so.CRAIRC, so.K0, std::max(run.Params.RDI, std::min(run.Params.RDMCR, run.RDMSOL)));
-        h.WaterInfo = sw.IZT == 1 ? GroundwaterText(sw, run.RDMSOL) + Format("; SSMAX %.2f cm, NOTINF %.2f", sw.SSMAX, sw.NOTINF)
-                                  : Format("initial available water %.1f cm, SMLIM %.3f; SSMAX %.2f cm, SSI %.2f cm, NOTINF %.2f%s",
-                                           sw.WAV, sw.SMLIM, sw.SSMAX, sw.SSI, sw.NOTINF, sw.IFUNRN == 1 ? " by storm size" : "");
+        h.SoilInfo = Format(
+            "soil: SMW %.3f  SMFCF %.3f  SM0 %.3f  CRAIRC %.3f  K0 %.2f cm/d  rooting depth at most %.0f cm", so.SMW,
+            so.SMFCF, so.SM0, so.CRAIRC, so.K0, std::max(run.Params.RDI, std::min(run.Params.RDMCR, run.RDMSOL)));
+        h.WaterInfo =
+            sw.IZT == 1
+                ? GroundwaterText(sw, run.RDMSOL) + Format("; SSMAX %.2f cm, NOTINF %.2f", sw.SSMAX, sw.NOTINF)
+                : Format("initial available water %.1f cm, SMLIM %.3f; SSMAX %.2f cm, SSI %.2f cm, NOTINF %.2f%s",
+                         sw.WAV, sw.SMLIM, sw.SSMAX, sw.SSI, sw.NOTINF, sw.IFUNRN == 1 ? " by storm size" : "");
     }
     if (!options.WriteOutput) return;
     AppendPotentialRun(task.Out, h, task.Potential);
@@ -286,7 +302,8 @@ TNutrientSummary NutrientSummary(const TPreparedRun& run, const TRunSeasons& sea
 {
     auto mean = [](const std::vector<TSeasonResult>& v, double TSeasonResult::*m) {
         double s = 0;
-        for (const auto& r : v) s += r.*m;
+        for (const auto& r : v)
+            s += r.*m;
         return v.empty() ? 0.0 : s / v.size();
     };
     TNutrientSummary n;
@@ -321,10 +338,18 @@ TNutrientSummary NutrientSummary(const TPreparedRun& run, const TRunSeasons& sea
 
 }  // namespace
 
+void KeepLowestFailure(std::atomic<std::size_t>& first, std::size_t index)
+{
+    std::size_t f = first.load();
+    while (index < f && !first.compare_exchange_weak(f, index)) {
+    }
+}
+
 TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, const TModelRunOptions& options)
 {
     const TDirectories dirs = ReadDirectories(programDir);
-    if (!dirs.IniFound) log << "Note: " << dirs.Program << "DIRECT.INI not found; every folder is the program folder.\r\n";
+    if (!dirs.IniFound)
+        log << "Note: " << dirs.Program << "DIRECT.INI not found; every folder is the program folder.\r\n";
     const TRunOptions opt = ReadRunOptions(dirs);
     const std::vector<TRunInput> runs = BuildRuns(dirs, opt);
 
@@ -357,9 +382,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
                 RunSeasonTask(task, prepared[task.Run], dirs, opt, options, weatherCache);
             } catch (...) {
                 task.Error = std::current_exception();
-                std::size_t f = firstFailure.load();
-                while (k < f && !firstFailure.compare_exchange_weak(f, k)) {
-                }
+                KeepLowestFailure(firstFailure, k);
             }
         }
     };
@@ -367,7 +390,8 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(1, tasks.size())));
     {
         std::vector<std::jthread> pool;
-        for (unsigned n = 1; n < threads; ++n) pool.emplace_back(worker);
+        for (unsigned n = 1; n < threads; ++n)
+            pool.emplace_back(worker);
         worker();
     }
     if (firstFailure.load() < tasks.size()) std::rethrow_exception(tasks[firstFailure.load()].Error);
@@ -431,7 +455,8 @@ int RunModelProgram(const std::string& programDir, std::ostream& log)
         return 0;
     } catch (const EModelError& e) {
         log << "ERROR " << e.what() << "\r\n";
-        for (const auto& d : e.Details()) log << "   " << d << "\r\n";
+        for (const auto& d : e.Details())
+            log << "   " << d << "\r\n";
     } catch (const std::exception& e) {
         log << "ERROR " << e.what() << "\r\n";
     }

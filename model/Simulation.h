@@ -1,5 +1,7 @@
 #pragma once
 // The model program's work: read the inputs, run every run and season, write the output.
+#include <atomic>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,9 +14,13 @@ struct TModelRunOptions {
 struct TModelRunSummary {
     int Runs = 0;
     int Seasons = 0;
-    std::string OutFile;  // empty when nothing was written
+    std::string OutFile;                    // empty when nothing was written
     std::vector<std::string> SummaryFiles;  // ".pps", ".wps", ".sum" as far as written
 };
+
+// Records that season `index` failed: `first` keeps the lowest failing index, whichever thread
+// reports first, so that the failure reported is the first in run and year order.
+void KeepLowestFailure(std::atomic<std::size_t>& first, std::size_t index);
 
 // programDir holds DIRECT.INI. Progress goes to log. Throws EModelError (nothing written).
 // Runs and seasons are independent and are simulated on several threads; the files are

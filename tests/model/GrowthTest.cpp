@@ -1,10 +1,14 @@
 // Growth processes and the crop calendar.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "model/DataFile.h"
 #include "model/ModelError.h"
 #include "model/PotentialCrop.h"
 #include "model/Season.h"
+#include "tests/model/SourceDir.h"
 
 // Canopy assimilation saturates with leaf area and light, and stops without light.
 TEST(Assimilation, SaturatesWithLeafAreaAndLight)
@@ -17,7 +21,8 @@ TEST(Assimilation, SaturatesWithLeafAreaAndLight)
     EXPECT_LT(high - mid, mid - low);  // diminishing returns
     EXPECT_LT(high, 40 * 6.0);         // never more than AMAX for every leaf layer
     EXPECT_EQ(CanopyAssimilation(40, 0.45, 3.0, 0.6, 0.0, 300, 100), 0.0);
-    EXPECT_LT(CanopyAssimilation(40, 0.45, 3.0, 0.6, 0.7, 50, 20), CanopyAssimilation(40, 0.45, 3.0, 0.6, 0.7, 500, 200));
+    EXPECT_LT(CanopyAssimilation(40, 0.45, 3.0, 0.6, 0.7, 50, 20),
+              CanopyAssimilation(40, 0.45, 3.0, 0.6, 0.7, 500, 200));
 }
 
 // A closed canopy on a bright June day at 52 N assimilates some 600-900 kg CO2/ha/d
@@ -58,6 +63,10 @@ TSUM2 = 700
 DTSMTB = 0, 0, 30, 30, 45, 30
 DVSI = 0
 DVSEND = 2
+VERSAT = 0
+VERBAS = 0
+VERDVS = 0.3
+VERRTB = -10, 0, 40, 0
 TDWI = 100
 LAIEM = 0.1
 RGRLAI = 0.01
@@ -83,6 +92,7 @@ FRTB = 0, 0.3, 1, 0, 2, 0
 FLTB = 0, 0.6, 1, 0, 2, 0
 FSTB = 0, 0.4, 1, 0, 2, 0
 FOTB = 0, 0, 1, 1, 2, 1
+SOSINK = 0
 RDRRTB = 0, 0, 2, 0
 RDRSTB = 0, 0, 2, 0
 RDI = 10
@@ -113,17 +123,20 @@ TEST(PotentialCrop, EmergesDevelopsAndGrows)
     TPotentialCrop crop(TestCrop(), 120);
     crop.Sow();
     const TAstro a = ComputeAstro(160, 52);
-    for (int d = 0; d < 9; ++d) crop.Step(Day(5, 15, 20000), a);  // 10 degree days a day
+    for (int d = 0; d < 9; ++d)
+        crop.Step(Day(5, 15, 20000), a);  // 10 degree days a day
     EXPECT_FALSE(crop.Emerged());
     crop.Step(Day(5, 15, 20000), a);
     ASSERT_TRUE(crop.Emerged());
     EXPECT_NEAR(crop.WRT() + crop.WLV() + crop.WST() + crop.WSO(), 100.0, 1e-9);
-    for (int d = 0; d < 40; ++d) crop.Step(Day(15, 25, 20000), a);  // 20 degree days a day
+    for (int d = 0; d < 40; ++d)
+        crop.Step(Day(15, 25, 20000), a);  // 20 degree days a day
     EXPECT_NEAR(crop.DVS(), 1.0, 1e-9);
     EXPECT_NEAR(crop.TSUM(), 800.0, 1e-9);
     EXPECT_GT(crop.TAGP(), 2000.0);
     const double before = crop.TWSO();
-    for (int d = 0; d < 10; ++d) crop.Step(Day(15, 25, 20000), a);
+    for (int d = 0; d < 10; ++d)
+        crop.Step(Day(15, 25, 20000), a);
     EXPECT_GT(crop.TWSO(), before);  // after anthesis all above-ground growth goes to storage
     EXPECT_LE(crop.RootDepth(), 100.0);
     EXPECT_NEAR(crop.TRANSP(), 60 * 3.0, 180.0);
@@ -158,6 +171,25 @@ TEST(PotentialCrop, MaintenanceFollowsQ10)
     EXPECT_NEAR(warm.Rates().MRES / cool.Rates().MRES, 2.0, 1e-6);
 }
 
+// The storage organs take no more than SOSINK times the above-ground dry matter at anthesis;
+// without the limit they take more.
+TEST(PotentialCrop, StorageOrgansFillTheirSinkOnly)
+{
+    TPotentialCrop limited(TestCrop("SOSINK = 1.0\r\n"), 120), free(TestCrop(), 120);
+    limited.Emerge();
+    free.Emerge();
+    const TAstro a = ComputeAstro(172, 52);
+    double atAnthesis = 0;
+    for (int d = 0; d < 75; ++d) {
+        limited.Step(Day(15, 25, 20000), a);
+        free.Step(Day(15, 25, 20000), a);
+        if (atAnthesis == 0 && limited.Flowered()) atAnthesis = limited.TAGP();
+    }
+    ASSERT_GT(atAnthesis, 0.0);
+    EXPECT_NEAR(limited.TWSO(), 1.0 * atAnthesis, 1.0);
+    EXPECT_GT(free.TWSO(), 1.2 * atAnthesis);
+}
+
 // Partitioning tables that do not add up are refused, naming file and variable.
 TEST(CropParameters, RefusesInconsistentOrOutOfRangeValues)
 {
@@ -172,7 +204,8 @@ TEST(CropParameters, RefusesInconsistentOrOutOfRangeValues)
         TestCrop("TSUM1 = -5\r\n");
         FAIL();
     } catch (const EModelError& e) {
-        EXPECT_NE(std::string(e.what()).find("line 45: variable TSUM1 = -5 is outside its range"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("line 50: variable TSUM1 = -5 is outside its range"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -187,4 +220,34 @@ TEST(Calendar, DatesAndWinterCrops)
     c.IDAYEN = 220;
     EXPECT_EQ(FixedEnd(c, {2000, 288}), (TDate{2001, 220}));
     EXPECT_EQ(FixedEnd(c, {2000, 100}), (TDate{2000, 220}));
+}
+
+// Partitioning neither creates nor loses dry matter: every day the increase of roots, leaves,
+// stems and storage organs, living and dead, is that day's dry matter increase, for every
+// crop of the sample workspace, from emergence to the end of a long season.
+TEST(PotentialCrop, PartitioningConservesDryMatterForEverySampleCrop)
+{
+    int crops = 0;
+    for (const auto& e : std::filesystem::directory_iterator(SourceDir() / "data" / "cropd")) {
+        SCOPED_TRACE(e.path().filename().string());
+        const TCropParameters p = TCropParameters::Read(TDataFile::Load(e.path().string(), "crop"));
+        TPotentialCrop crop(p, 120);
+        crop.Emerge();
+        ++crops;
+        auto total = [&] { return crop.TWRT() + crop.TWLV() + crop.TWST() + crop.TWSO(); };
+        double growth = 0;
+        for (int day = 0; day < 330; ++day) {
+            // A season of mild to warm days, so that every crop passes all its stages.
+            const int doy = 60 + day;
+            const double t = 14.0 + 8.0 * std::sin((doy - 110) * 2.0 * 3.14159265 / 365.0);
+            const double before = total();
+            crop.Step(Day(t - 5, t + 5, 12000 + 8000 * std::sin((doy - 80) * 3.14159265 / 365.0)),
+                      ComputeAstro(doy > 365 ? doy - 365 : doy, 45));
+            EXPECT_NEAR(total() - before, crop.Rates().DMI, 1e-6 * std::max(1.0, crop.Rates().DMI)) << "day " << day;
+            growth += crop.Rates().DMI;
+        }
+        EXPECT_GT(growth, 5000.0);  // the crop grew, so the check had something to check
+        EXPECT_GT(crop.DVS(), 1.2);
+    }
+    EXPECT_GE(crops, 5);
 }

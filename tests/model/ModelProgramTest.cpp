@@ -134,8 +134,8 @@ TEST(ModelProgram, ErrorsAreReportedAndNoOutputIsWritten)
         const char* expect;
     };
     const Case cases[] = {
-        {{{"cropd/WWHEAT.CRP", "TSUM1  = 1050.0", "TSUM1  = -1050.0"}},
-         "variable TSUM1 = -1050.0 is outside its range"},
+        {{{"cropd/WWHEAT.CRP", "TSUM1  = 950.0", "TSUM1  = -950.0"}},
+         "variable TSUM1 = -950.0 is outside its range"},
         {{{"cropd/WWHEAT.CRP", "SPAN   = 35.0", "XSPAN  = 35.0"}}, "variable SPAN is missing"},
         {{{"runio/SMXTI.TIM", "ISYR    = 2000", "ISYR    = 2020"}}, "year 2022 is not in the weather data"},
         {{{"runio/SMXTI.TIM", "CRFILE  = 'WWHEAT.CRP'", "CRFILE  = 'NOCROP.CRP'"}}, "crop file not found"},

@@ -4,6 +4,7 @@
 // files from the number of threads.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <map>
 
@@ -339,6 +340,55 @@ TEST(WaterLimitedProgram, FirstFailureInOrderWhateverTheNumberOfThreads)
                 << e.what();
         }
         EXPECT_FALSE(fs::exists(OutputFile(dir)));
+    }
+}
+
+// The lowest failing index stays, in whatever order the failures are recorded.
+TEST(WaterLimitedProgram, KeepLowestFailureKeepsTheLowestIndex)
+{
+    std::atomic<std::size_t> first{100};
+    KeepLowestFailure(first, 5);
+    EXPECT_EQ(first.load(), 5u);
+    KeepLowestFailure(first, 7);
+    EXPECT_EQ(first.load(), 5u);
+    KeepLowestFailure(first, 2);
+    EXPECT_EQ(first.load(), 2u);
+}
+
+// Two reruns on two threads, both failing while they run: one season reaches a missing year
+// after some 360 days, the other after some 65. Whichever fails first in time, the first
+// rerun's failure is reported.
+TEST(WaterLimitedProgram, FirstRerunsFailureWinsWhenBothFailWhileRunning)
+{
+    const std::string late = "RUNNAM='LATE';\r\nCLFILE='DEBILT.';\r\nISYR=2021;\r\nIDSOW=2 \r\n";
+    const std::string soon = "RUNNAM='SOON';\r\nCLFILE='SEVILLA.';\r\nISYR=2011;\r\nIDSOW=300 \r\n";
+    struct Case {
+        std::string reruns;
+        const char* expect;
+    };
+    const Case cases[] = {{late + soon, "year 2022 is not in the weather data"},
+                          {soon + late, "year 2012 is not in the weather data"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expect);
+        TTempDir dir;
+        StageWorkspace(dir);
+        std::string t = dir.Read("runio/SMXTI.TIM");
+        // A fixed end in the next year: the season runs on into the missing year.
+        for (auto [from, to] : {std::pair{"INYEAR  = 20", "INYEAR  = 1"},
+                                {"IENCHO  = 2", "IENCHO  = 1"},
+                                {"IDAYEN  = 270", "IDAYEN  = 1"}})
+            t.replace(t.find(from), std::string(from).size(), to);
+        dir.Write("runio/SMXTI.TIM", t);
+        std::string o = dir.Read("runio/runopt.dat");
+        o.replace(o.find("IOPT2  = 2"), 10, "IOPT2  = 4");
+        dir.Write("runio/runopt.dat", o);
+        dir.Write("runio/SMXRR.RER", c.reruns);
+        try {
+            RunStaged(dir, 2);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -109,6 +109,27 @@ TEST(SoilWater, DroughtReducesTranspirationAndGroundwaterRelievesIt)
     EXPECT_EQ(a.Totals().CapillaryRise, 0.0);
 }
 
+// The canopy shades the soil: the day after a wetting rain the soil evaporates its potential
+// rate, ET0 times the bare fraction: 0.2 x ET0 under 80 % cover, the full ET0 when bare.
+TEST(SoilWater, CanopyShadesSoilEvaporation)
+{
+    for (const double cover : {0.8, 0.0}) {
+        SCOPED_TRACE(cover);
+        TSiteWater site;
+        site.WAV = 5;
+        TSoilWater w(Soil("LOAM.SOL"), site, 30, 30);
+        TWaterDay d;
+        d.ET0 = 0.4;
+        d.SoilCover = cover;
+        d.RootDepth = 30;
+        d.Rain = 2.0;  // wets the topsoil
+        w.Step(d);
+        d.Rain = 0;
+        w.Step(d);
+        EXPECT_NEAR(w.LastEvaporation(), (1.0 - cover) * 0.4, 1e-9);
+    }
+}
+
 // Heavy rain beyond what the soil takes runs off, unless the surface can store it; stored
 // water infiltrates later.
 TEST(SoilWater, SurfaceStorageAndRunoff)
@@ -216,29 +237,59 @@ TEST(Quefts, UptakeAndYieldRespondToSupply)
     EXPECT_NEAR(QueftsYield(maize, mid, ymax), y, 0.15 * y);
 }
 
-// The fertiliser for a target yield reaches it with the forward model, grows with the target,
-// is zero when the soil alone suffices and zero for a nutrient that is not recovered.
-TEST(Quefts, FertiliserReachesTheTarget)
+// The fertiliser requirement: the balanced uptake of the target (halfway between maximum
+// dilution and maximum accumulation) less the soil supply, over the recovery. It rises with
+// the target and falls with the soil supply and with the recovery; applied, it lets QUEFTS
+// come close to the target; nothing when the soil alone suffices or a nutrient is not recovered.
+TEST(Quefts, FertiliserRequirementFollowsTargetSupplyAndRecovery)
 {
-    const TQueftsCrop maize;
-    TNutrientSupply soil;  // the control centre's defaults: N 60, P 10, K 60
-    const double ymax = 9000;
-    std::array<double, 3> previous{0, 0, 0};
-    for (double target : {3000.0, 6000.0, 8000.0, 9000.0}) {
-        const auto f = QueftsFertiliser(maize, soil, target, ymax);
-        std::array<double, 3> s{};
-        for (int i = 0; i < 3; ++i) {
-            s[i] = soil.Base[i] + soil.Rec[i] * f[i];
-            EXPECT_GE(f[i], previous[i] - 1e-6) << target;
-        }
-        EXPECT_GE(QueftsYield(maize, s, ymax), target - 1.0);
-        previous = f;
+    TQueftsCrop wheat;  // Pathak et al. (2003), as in the sample winter wheat
+    wheat.A = {28, 140, 24};
+    wheat.D = {62, 450, 96};
+    TNutrientSupply soil;
+    soil.Base = {100, 25, 120};
+    soil.Rec = {0.6, 0.25, 0.6};
+    const double ymax = 12000, target = 9500;
+    const auto base = QueftsFertiliser(wheat, soil, target, ymax);
+    // N: (5 + 9500 / 45 - 100) / 0.6; P: (0.4 + 9500 / 295 - 25) / 0.25; K: (2 + 9500 / 60 - 120) / 0.6.
+    EXPECT_NEAR(base[0], (5 + target / 45 - 100) / 0.6, 1e-6);
+    EXPECT_NEAR(base[1], (0.4 + target / 295 - 25) / 0.25, 1e-6);
+    EXPECT_NEAR(base[2], (2 + target / 60 - 120) / 0.6, 1e-6);
+    struct Case {
+        const char* what;
+        double target;
+        std::array<double, 3> base, rec;
+        int sign;  // of the change against the base case, for every nutrient
+    };
+    const Case cases[] = {
+        {"higher target", 10500, soil.Base, soil.Rec, +1},
+        {"lower target", 8000, soil.Base, soil.Rec, -1},
+        {"richer soil", target, {130, 30, 140}, soil.Rec, -1},
+        {"poorer soil", target, {70, 15, 90}, soil.Rec, +1},
+        {"better recovery", target, soil.Base, {0.8, 0.4, 0.8}, -1},
+        {"worse recovery", target, soil.Base, {0.4, 0.15, 0.4}, +1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto f = QueftsFertiliser(wheat, {c.base, c.rec}, c.target, ymax);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GT(c.sign * (f[i] - base[i]), 0.5) << "nutrient " << i;
     }
-    const double own = QueftsYield(maize, soil.Base, ymax);
-    EXPECT_EQ(QueftsFertiliser(maize, soil, own * 0.99, ymax), (std::array<double, 3>{0, 0, 0}));
+    // Applied, the requirement brings the QUEFTS yield close to the target (QUEFTS dilutes and
+    // accumulates around the balanced uptake, so within 15 %) while the target lies clearly
+    // below the maximum.
+    for (double y : {7000.0, 8000.0, 9000.0}) {
+        const auto f = QueftsFertiliser(wheat, soil, y, ymax);
+        std::array<double, 3> s{};
+        for (int i = 0; i < 3; ++i)
+            s[i] = soil.Base[i] + soil.Rec[i] * f[i];
+        EXPECT_NEAR(QueftsYield(wheat, s, ymax), y, 0.15 * y);
+    }
+    const double own = QueftsYield(wheat, soil.Base, ymax);
+    EXPECT_EQ(QueftsFertiliser(wheat, soil, own * 0.99, ymax), (std::array<double, 3>{0, 0, 0}));
     TNutrientSupply noP = soil;
     noP.Rec[1] = 0;
-    EXPECT_EQ(QueftsFertiliser(maize, noP, 8000, ymax)[1], 0.0);
+    EXPECT_EQ(QueftsFertiliser(wheat, noP, target, ymax)[1], 0.0);
 }
 
 // FAO Irrigation and Drainage Paper 56, the worked examples of the daily method.

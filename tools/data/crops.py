@@ -40,6 +40,8 @@ QUEFTS = {
     "SBARLEY.CRP": ("28", "62", "140", "450", "24", "96", "as wheat, Pathak et al. 2003"),
     "POTATO.CRP": ("50", "130", "380", "1000", "35", "100", "est"),
     "SUGBEET.CRP": ("70", "180", "450", "1100", "45", "140", "est"),
+    "MAIZESP.CRP": ("30", "70", "200", "600", "30", "120", "Janssen et al. 1990"),
+    "WWHEATSP.CRP": ("28", "62", "140", "450", "24", "96", "Pathak et al. 2003"),
 }
 
 def nutrient_params(fname):
@@ -52,8 +54,44 @@ def nutrient_params(fname):
             ("QPR", "0.4", "uptake of P without storage organ yield (kg/ha)"),
             ("QKR", "2.0", "uptake of K without storage organ yield (kg/ha)")]
 
-def crop(fname, desc, notes, params):
-    params = list(params) + nutrient_params(fname)
+# Vernalisation (winter cereals): rate by mean temperature from the cardinal temperatures of
+# Porter & Gawith (1999, European Journal of Agronomy 10: 23-36: minimum -1.3, optimum 4.9,
+# maximum 15.7 degC), full between 0 and 7 degC as in CERES-Wheat (Ritchie 1991, Agronomy
+# Monograph 31); saturation and base in days as in Wang & Engel (1998, Agricultural Systems
+# 58: 1-24) and WOFOST 7.
+VERRTB_WHEAT = [(-4, 0), (-1.3, 0), (0, 1), (7, 1), (15.7, 0), (20, 0)]
+
+def vern_params(sat, base, dvs, src):
+    if sat == 0:
+        return [("#", "Vernalisation: none needed"),
+                ("VERSAT", "0.0", "vernalisation days needed (0: no requirement)"),
+                ("VERBAS", "0.0", "vernalisation days before development starts"),
+                ("VERDVS", "0.0", "development stage from which vernalisation no longer acts"),
+                ("VERRTB", [(-10, 0), (40, 0)], "vernalisation days per day by mean temperature (degC; d/d)")]
+    return [("#", f"Vernalisation [{src}]"),
+            ("VERSAT", f"{sat:.1f}", "vernalisation days at which the need is met (d)"),
+            ("VERBAS", f"{base:.1f}", "vernalisation days before development starts (d)"),
+            ("VERDVS", f"{dvs:.2f}", "development stage from which vernalisation no longer acts"),
+            ("VERRTB", VERRTB_WHEAT, "vernalisation days per day by mean temperature (degC; d/d)")]
+
+PARAMS = {}
+
+def override(params, changes):
+    """A copy of a crop's parameters with some values (name: value or table) changed."""
+    out = []
+    for item in params:
+        if item[0] in changes:
+            new = changes[item[0]]
+            item = (item[0], new[0], new[1]) if isinstance(new, tuple) else (item[0], new, item[2])
+        out.append(item)
+    return out
+
+def crop(fname, desc, notes, params, vern=(0, 0, 0, "")):
+    PARAMS[fname] = list(params)
+    params = list(params)
+    at = next(i for i, p in enumerate(params) if p[0] == "DVSEND") + 1
+    params[at:at] = vern_params(*vern)
+    params += nutrient_params(fname)
     L = [f"** SEMORA crop data file: {desc}", f"CRPNAM='{desc}'"]
     L += COMMON_SRC.rstrip("\n").split("\n")
     L += ["*"] + [f"* {n}" for n in notes] + ["*"]
@@ -67,6 +105,19 @@ def crop(fname, desc, notes, params):
             L.append(f"{name:<6} = {val:<10} ! {comment}")
     with open(os.path.join(out, fname), "w", newline="") as f:
         f.write("\r\n".join(L) + "\r\n")
+
+def shares(xs, fl, fo, src="B"):
+    """Leaves, stems and storage organs on the same development stages: stems take the rest, so
+    the three always add up to one."""
+    fs = [round(1 - a - b, 4) for a, b in zip(fl, fo)]
+    return [("FLTB", list(zip(xs, fl)), "fraction of above-ground dry matter to leaves"),
+            ("FSTB", list(zip(xs, fs)), "fraction of above-ground dry matter to stems"),
+            ("FOTB", list(zip(xs, fo)), "fraction of above-ground dry matter to storage organs")]
+
+def sink(value, src=""):
+    if value == 0:
+        return ("SOSINK", "0.0", "storage organ room per kg above-ground dry matter at anthesis (0: not limited)")
+    return ("SOSINK", f"{value:.2f}", f"storage organ room per kg above-ground dry matter at anthesis: the grain number is set before anthesis {src}")
 
 def common_tail(cvl, cvo, cvr, cvs, rml, rmo, rmr, rms, src):
     return [
@@ -93,8 +144,8 @@ crop("WWHEAT.CRP", "Winter wheat, Netherlands",
       ("IDSL", "1", "development depends on temperature and day length"),
       ("DLO", "16.0", "optimum day length for development (h)"),
       ("DLC", "8.0", "critical day length, lower threshold (h)"),
-      ("TSUM1", "1050.0", "temperature sum from emergence to anthesis (degC d) (cal)"),
-      ("TSUM2", "1050.0", "temperature sum from anthesis to maturity (degC d) (cal)"),
+      ("TSUM1", "950.0", "temperature sum from emergence to anthesis (degC d) (cal)"),
+      ("TSUM2", "1150.0", "temperature sum from anthesis to maturity (degC d) (cal)"),
       ("DTSMTB", [(0, 0), (30, 30), (45, 30)], "daily increase of the temperature sum by mean temperature (degC; degC d/d)"),
       ("DVSI", "0.0", "development stage at emergence"),
       ("DVSEND", "2.0", "development stage at maturity"),
@@ -114,9 +165,9 @@ crop("WWHEAT.CRP", "Winter wheat, Netherlands",
       *common_tail(0.685, 0.709, 0.694, 0.662, 0.03, 0.01, 0.015, 0.015, "B, P"),
       ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
       ("FRTB", [(0, 0.5), (0.1, 0.5), (0.2, 0.4), (0.35, 0.22), (0.4, 0.17), (0.5, 0.13), (0.7, 0.07), (0.9, 0.03), (1.2, 0), (2, 0)], "fraction of total dry matter to roots"),
-      ("FLTB", [(0, 0.65), (0.1, 0.65), (0.25, 0.7), (0.5, 0.5), (0.646, 0.3), (0.95, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
-      ("FSTB", [(0, 0.35), (0.1, 0.35), (0.25, 0.3), (0.5, 0.5), (0.646, 0.7), (0.95, 1), (1, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
-      ("FOTB", [(0, 0), (0.95, 0), (1, 1), (2, 1)], "fraction of above-ground dry matter to storage organs"),
+      *shares([0, 0.1, 0.25, 0.5, 0.646, 0.75, 0.95, 1, 2], [0.65, 0.65, 0.7, 0.5, 0.25, 0.15, 0, 0, 0],
+              [0, 0, 0, 0, 0, 0.2, 0.7, 1, 1]),  # ears from DVS 0.65, some 20 % of the crop at anthesis (cal)
+      sink(0.72, "(Fischer 1985, J. Agric. Sci. 105: 447-461) (cal)"),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -126,7 +177,7 @@ crop("WWHEAT.CRP", "Winter wheat, Netherlands",
       ("RDMCR", "125.0", "maximum rooting depth of the crop (cm)"),
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "4.5", "crop group number for soil water depletion"),
-     ])
+     ], vern=(50, 10, 0.3, "Porter & Gawith 1999; Wang & Engel 1998"))
 
 # Spring barley
 crop("SBARLEY.CRP", "Spring barley, Netherlands",
@@ -162,6 +213,7 @@ crop("SBARLEY.CRP", "Spring barley, Netherlands",
       ("FLTB", [(0, 0.75), (0.33, 0.75), (0.8, 0.25), (1, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
       ("FSTB", [(0, 0.25), (0.33, 0.25), (0.8, 0.75), (1, 0.7), (1.1, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
       ("FOTB", [(0, 0), (0.8, 0), (1, 0.3), (1.1, 1), (2, 1)], "fraction of above-ground dry matter to storage organs"),
+      sink(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -192,7 +244,7 @@ crop("MAIZE.CRP", "Grain maize, Netherlands",
       ("TDWI", "50.0", "initial total crop dry weight (kg/ha)"),
       ("LAIEM", "0.0483", "leaf area index at emergence (ha/ha)"),
       ("RGRLAI", "0.0294", "maximum relative increase of leaf area index (ha/ha/d per degC)"),
-      ("SLATB", [(0, 0.0035), (0.78, 0.0016), (2, 0.0016)], "specific leaf area by development stage (ha/kg)"),
+      ("SLATB", [(0, 0.0026), (0.78, 0.0012), (2, 0.0012)], "specific leaf area by development stage (ha/kg) (cal)"),
       ("SPAN", "33.0", "life span of leaves growing at 35 degC (d)"),
       ("TBASE", "10.0", "lower threshold temperature for ageing of leaves (degC)"),
       ("#", "Assimilation (C4 photosynthesis) [B], [G]"),
@@ -204,9 +256,8 @@ crop("MAIZE.CRP", "Grain maize, Netherlands",
       *common_tail(0.680, 0.671, 0.690, 0.658, 0.03, 0.01, 0.015, 0.015, "B, P"),
       ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
       ("FRTB", [(0, 0.4), (0.1, 0.37), (0.2, 0.34), (0.3, 0.31), (0.4, 0.27), (0.5, 0.23), (0.6, 0.19), (0.7, 0.15), (0.8, 0.1), (0.9, 0.06), (1, 0), (2, 0)], "fraction of total dry matter to roots"),
-      ("FLTB", [(0, 0.62), (0.33, 0.62), (0.88, 0.15), (0.95, 0.15), (1.1, 0.1), (1.2, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
-      ("FSTB", [(0, 0.38), (0.33, 0.38), (0.88, 0.85), (0.95, 0.85), (1.1, 0.4), (1.2, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
-      ("FOTB", [(0, 0), (0.95, 0), (1.1, 0.5), (1.2, 1), (2, 1)], "fraction of above-ground dry matter to storage organs"),
+      *shares([0, 0.33, 0.88, 0.95, 1.1, 1.2, 2], [0.62, 0.62, 0.15, 0.15, 0.1, 0, 0], [0, 0, 0, 0.1, 0.6, 1, 1]),  # (cal)
+      sink(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -249,9 +300,8 @@ crop("POTATO.CRP", "Potato, ware potatoes, Netherlands",
       *common_tail(0.720, 0.850, 0.720, 0.690, 0.03, 0.0045, 0.01, 0.015, "B, P"),
       ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
       ("FRTB", [(0, 0.2), (1, 0.2), (1.36, 0), (2, 0)], "fraction of total dry matter to roots"),
-      ("FLTB", [(0, 0.75), (1, 0.75), (1.27, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
-      ("FSTB", [(0, 0.25), (1, 0.25), (1.27, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
-      ("FOTB", [(0, 0), (1, 0), (1.27, 1), (2, 1)], "fraction of above-ground dry matter to the tubers"),
+      *shares([0, 1, 1.27, 1.6, 2], [0.75, 0.75, 0.12, 0.05, 0.05], [0, 0, 0.85, 0.92, 0.92]),  # haulm keeps growing (cal)
+      sink(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -265,7 +315,9 @@ crop("POTATO.CRP", "Potato, ware potatoes, Netherlands",
 
 # Sugar beet
 crop("SUGBEET.CRP", "Sugar beet, Netherlands",
-     ["Sugar beet; the storage organs are the beet roots, harvested on a fixed day [B], [H]."],
+     ["Sugar beet; the storage organs are the beet roots, harvested on a fixed day [B], [H].",
+      "Beet is biennial and keeps growing until it is lifted: TSUM2 is set beyond any season,",
+      "so a later harvest always yields more root (Jaggard & Qi 2006, in Sugar Beet, Blackwell)."],
      [("#", "Emergence and phenology [B]"),
       ("TBASEM", "3.0", "lower threshold temperature for emergence (degC)"),
       ("TEFFMX", "20.0", "maximum effective temperature for emergence (degC)"),
@@ -274,7 +326,7 @@ crop("SUGBEET.CRP", "Sugar beet, Netherlands",
       ("DLO", "16.0", "optimum day length for development (h)"),
       ("DLC", "8.0", "critical day length, lower threshold (h)"),
       ("TSUM1", "650.0", "temperature sum from emergence to the end of the juvenile phase (degC d)"),
-      ("TSUM2", "1400.0", "temperature sum from there to the end of growth (degC d)"),
+      ("TSUM2", "3000.0", "temperature sum from there to the end of growth (degC d): beet grows until it is lifted, so no season reaches it"),
       ("DTSMTB", [(0, 0), (3, 0), (21, 18), (35, 18)], "daily increase of the temperature sum by mean temperature (degC; degC d/d)"),
       ("DVSI", "0.0", "development stage at emergence"),
       ("DVSEND", "2.0", "development stage at the end of growth"),
@@ -297,6 +349,7 @@ crop("SUGBEET.CRP", "Sugar beet, Netherlands",
       ("FLTB", [(0, 0.9), (0.906, 0.6), (1.004, 0.25), (1.2, 0.1), (2, 0.1)], "fraction of above-ground dry matter to leaves"),
       ("FSTB", [(0, 0.1), (0.906, 0.1), (1.004, 0.1), (1.2, 0.1), (2, 0.1)], "fraction of above-ground dry matter to crowns and petioles"),
       ("FOTB", [(0, 0), (0.906, 0.3), (1.004, 0.65), (1.2, 0.8), (2, 0.8)], "fraction of above-ground dry matter to the beet"),
+      sink(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (2, 0)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (2, 0)], "relative death rate of stems"),
@@ -307,3 +360,50 @@ crop("SUGBEET.CRP", "Sugar beet, Netherlands",
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "2.0", "crop group number for soil water depletion"),
      ])
+
+# Southern Spain (Guadalquivir valley, Sevilla; coastal Murcia). Same physiology as the crops
+# above; development, day length and vernalisation of the varieties grown there.
+SOUTH_SRC = [
+    "Sources for southern Spain:",
+    "  [F] Allen, R.G., Pereira, L.S., Raes, D., Smith, M. (1998). Crop evapotranspiration. FAO",
+    "      Irrigation and Drainage Paper 56, Table 11: lengths of the growth stages (maize, Spain:",
+    "      sown April, 150 days; wheat, Mediterranean: sown November).",
+    "  [FF] Farre, I., Faci, J.M. (2006). Comparative response of maize and sorghum to deficit",
+    "      irrigation in a Mediterranean environment. Agricultural Water Management 83: 135-143",
+    "      (long-season maize, irrigated grain yields 12-15 t/ha in the Ebro valley).",
+    "  [LB] Lopez-Bellido, L., Lopez-Bellido, R.J., Redondo, R. (2005). Nitrogen efficiency in",
+    "      wheat under rainfed Mediterranean conditions as affected by split nitrogen application.",
+    "      Field Crops Research 94: 86-97 (Cordoba: rain-fed bread wheat 2-5 t/ha, anthesis in April).",
+    "  [PG] Porter, J.R., Gawith, M. (1999). Temperatures and the growth and development of wheat:",
+    "      a review. European Journal of Agronomy 10: 23-36 (vernalisation temperatures).",
+]
+
+crop("MAIZESP.CRP", "Grain maize, long-season hybrid, southern Spain",
+     ["Grain maize of a long-season hybrid (FAO 600-700) as sown in April in the Guadalquivir",
+      "valley: silking in early July, maturity in early September, some 150 days from sowing [F], [FF].",
+      "Physiology as the Dutch grain maize [B]; TSUM1 and TSUM2 from [F] for the Sevilla climate."] + SOUTH_SRC,
+     override(PARAMS["MAIZE.CRP"], {
+         "TSUM1": ("1250.0", "temperature sum from emergence to anthesis (degC d) [F]"),
+         "TSUM2": ("1300.0", "temperature sum from anthesis to maturity (degC d) [F]"),
+         "SPAN": ("55.0", "life span of leaves growing at 35 degC (d): stay-green hybrid (cal)"),
+         "SLATB": ([(0, 0.0018), (0.78, 0.0010), (2, 0.0010)], "specific leaf area by development stage (ha/kg) (cal)"),
+         "AMAXTB": ([(0, 70), (1.25, 70), (1.75, 63), (2, 42)],
+                    "maximum leaf CO2 assimilation by development stage (kg/ha/h): stay-green hybrid (cal)"),
+         "RMS": ("0.0100", "maintenance respiration of stems (kg CH2O/kg/d) [P]"),
+         "RFSETB": ([(0, 1), (1, 1), (1.5, 0.75), (2, 0.5)], "reduction of maintenance with senescence, by development stage [P] (cal)"),
+         "FLTB": ([(0, 0.62), (0.33, 0.62), (0.8, 0.2), (1, 0.1), (1.2, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
+         "FSTB": ([(0, 0.38), (0.33, 0.38), (0.8, 0.8), (1, 0.5), (1.2, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
+         "FOTB": ([(0, 0), (0.33, 0), (0.8, 0), (1, 0.4), (1.2, 1), (2, 1)], "fraction of above-ground dry matter to the ears (cal)"),
+     }))
+
+crop("WWHEATSP.CRP", "Winter wheat, bread wheat, southern Spain",
+     ["Autumn-sown bread wheat of the facultative types grown in Andalusia, sown in November:",
+      "a small vernalisation need and a weaker response to day length than Dutch winter wheat;",
+      "anthesis in mid April, maturity at the end of May [F], [LB], [PG]."] + SOUTH_SRC,
+     override(PARAMS["WWHEAT.CRP"], {
+         "DLO": ("14.0", "optimum day length for development (h) [LB]"),
+         "DLC": ("6.0", "critical day length, lower threshold (h) [LB]"),
+         "TSUM1": ("1150.0", "temperature sum from emergence to anthesis (degC d) [F], [LB]"),
+         "TSUM2": ("800.0", "temperature sum from anthesis to maturity (degC d) [F], [LB]"),
+         "RDMCR": ("150.0", "maximum rooting depth of the crop (cm)"),
+     }), vern=(20, 5, 0.3, "PG; facultative wheat"))

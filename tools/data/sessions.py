@@ -77,7 +77,9 @@ BASE_TIMER = dict(RUNNAM="SMX", IWEATH=2, CLFILE="DEBILT.", ISYR=2000, INYEAR=20
                   IDAYEN=270, IDURMX=330, IBAL=1, PRDEL=10, CRPNAM="Winter wheat, Netherlands",
                   SOLNAM="Silt loam (NL)", CLMNAM="De Bilt (NL), daily weather", RAINAM="<none>", ISDAY=1)
 BASE_SITE = dict(SOFILE="LOAM.SOL", IZT=0, IFUNRN=0, IDRAIN=0, SSMAX=0, WAV=20, ZTI=999, DD=20, RDMSOL=120, NOTINF=0,
-                 NBASE=60, NREC=0.5, PBASE=10, PREC=0.1, KBASE=60, KREC=0.5, SSI=0, SMLIM=0.4)
+                 NBASE=100, NREC=0.6, PBASE=25, PREC=0.25, KBASE=120, KREC=0.6, SSI=0, SMLIM=0.4)
+# Nutrient supply of a Dutch silt loam: what an unfertilised winter wheat takes up (N about 100,
+# P 20-30, K 100-150 kg/ha), apparent recoveries of fertiliser N 0.5-0.7, P 0.2-0.3, K 0.5-0.7.
 
 def session(name, t, s, opt, runs=None):
     """name None: the working session (SMX files and runopt.dat)."""
@@ -110,11 +112,19 @@ crops = [("BARLEY", "Spring barley, Netherlands", "SBARLEY.CRP", 2001, 80, 2, 27
 session("DBCROP", dict(ISYR=2001, CRFILE="SBARLEY.CRP", IDSOW=80, CRPNAM="Spring barley, Netherlands"), {}, (4, 2, 0),
         [dict(RUNNAM=r, CRPNAM=d, CRFILE=f, ISYR=y, IDSOW=s, IENCHO=e, IDAYEN=en) for r, d, f, y, s, e, en in crops])
 
-# Rain-fed grain maize at Sevilla, sown in early April 1991-2010, with the nutrient summary.
-session("SEVMZ", dict(CLFILE="SEVILLA.", ISYR=1991, INYEAR=20, CRFILE="MAIZE.CRP", IDSOW=95, IENCHO=3, IDAYEN=300,
-                      IDURMX=240, IBAL=3, CRPNAM="Grain maize, Netherlands",
+# Rain-fed grain maize at Sevilla (a long-season hybrid of the region), sown in early April
+# 1991-2010, with the nutrient summary.
+session("SEVMZ", dict(CLFILE="SEVILLA.", ISYR=1991, INYEAR=20, CRFILE="MAIZESP.CRP", IDSOW=95, IENCHO=3, IDAYEN=300,
+                      IDURMX=240, IBAL=3, CRPNAM="Grain maize, long-season hybrid, southern Spain",
                       CLMNAM="Sevilla Aeropuerto (ES), daily weather"),
-        dict(WAV=10, SMLIM=0.3, NBASE=80, PBASE=15, KBASE=100), (2, 3, 0))
+        dict(WAV=10, SMLIM=0.3, NBASE=80, PBASE=15, KBASE=150), (2, 3, 0))
+
+# Rain-fed bread wheat at Sevilla, sown in mid November 1991-2010; the water balance starts on
+# 1 October on a soil that the summer has dried to the wilting point.
+session("SEVWW", dict(CLFILE="SEVILLA.", ISYR=1991, INYEAR=20, CRFILE="WWHEATSP.CRP", IDSOW=320, IENCHO=2,
+                      IDURMX=300, IBAL=3, ISDAY=274, CRPNAM="Winter wheat, bread wheat, southern Spain",
+                      CLMNAM="Sevilla Aeropuerto (ES), daily weather"),
+        dict(WAV=0, SMLIM=0.3, NBASE=80, PBASE=15, KBASE=150), (2, 3, 0))
 
 # Winter wheat at De Bilt on sand with groundwater and drains, with the effects of oxygen
 # shortage, 2000-2009.

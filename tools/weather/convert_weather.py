@@ -48,12 +48,13 @@ def wind_10_to_2(u10):
     return u10 * 4.87 / math.log(67.8 * 10.0 - 5.42)
 
 
-def knmi_value(text, scale):
+def knmi_value(text, scale, trace=False):
+    """A KNMI value; trace: rain and sunshine, where -1 stands for an amount below 0.05."""
     text = text.strip()
     if text == "":
         return None
     v = int(text)
-    if v == -1:  # KNMI writes -1 for amounts below 0.05
+    if trace and v == -1:
         return 0.0
     return v * scale
 
@@ -70,18 +71,19 @@ def read_knmi(path):
             y, m, d = int(date[:4]), int(date[4:6]), int(date[6:8])
             tn = knmi_value(p[12], 0.1)
             tx = knmi_value(p[14], 0.1)
-            sq = knmi_value(p[18], 0.1)
+            sq = knmi_value(p[18], 0.1, trace=True)
             q = knmi_value(p[20], 10.0)  # J/cm2 -> kJ/m2
-            rh = knmi_value(p[22], 0.1)
+            rh = knmi_value(p[22], 0.1, trace=True)
             fg = knmi_value(p[4], 0.1)
             ux = knmi_value(p[36], 1.0)
             un = knmi_value(p[38], 1.0)
+            ev24 = knmi_value(p[40], 0.1)  # Makkink reference evaporation, mm
             vap = None
             if None not in (tn, tx, ux, un):
                 # FAO-56 eq. 17: from the extremes of temperature and relative humidity
                 vap = (sat_vap(tn) * ux / 100.0 + sat_vap(tx) * un / 100.0) / 2.0
             days[(y, m, d)] = dict(rad=q, tmin=tn, tmax=tx, vap=vap,
-                                   wind=None if fg is None else wind_10_to_2(fg), rain=rh, sun=sq)
+                                   wind=None if fg is None else wind_10_to_2(fg), rain=rh, sun=sq, ev24=ev24)
     return days
 
 
@@ -96,10 +98,11 @@ def read_aemet(path):
         for r in csv.DictReader(f):
             y, m, d = int(r["date"][0:4]), int(r["date"][5:7]), int(r["date"][8:10])
             tn = num(r, "temperature_min[C]")
+            u10 = num(r, "windspeed_avg[m/s]")  # measured at 10 m
             # No humidity is measured: the dew point is taken as the minimum temperature.
             days[(y, m, d)] = dict(rad=None, tmin=tn, tmax=num(r, "temperature_max[C]"),
                                    vap=None if tn is None else sat_vap(tn),
-                                   wind=num(r, "windspeed_avg[m/s]"), rain=num(r, "rainfall[mm]"),
+                                   wind=None if u10 is None else wind_10_to_2(u10), rain=num(r, "rainfall[mm]"),
                                    sun=num(r, "sun[h]"))
     return days
 
@@ -193,8 +196,14 @@ def convert(st, src_root, out_root):
     # Format 2: one file per year.
     for y in range(y0, y1 + 1):
         lines = header(st, 2, "SMXYEARNR", str(y), "daily weather", filled)
-        lines += [units, "** Radiation of -99 is computed by the model from sunshine (Angstrom).",
-                  "** YEAR DAY RAD TMIN TMAX VAP WIND RAIN SUN"]
+        if st["kind"] == "knmi":
+            ev = [days[dt].get("ev24") for dt in dates if dt[0] == y]
+            known = [v for v in ev if v is not None]
+            note = (f"** KNMI Makkink reference evaporation (EV24), total of the year: {sum(known):.1f} mm"
+                    f" on {len(known)} days (for comparison with the model's ET0).")
+        else:
+            note = "** Radiation of -99 is computed by the model from sunshine (Angstrom)."
+        lines += [units, note, "** YEAR DAY RAD TMIN TMAX VAP WIND RAIN SUN"]
         lines += station_lines(st)
         doy = 0
         for dt in dates:

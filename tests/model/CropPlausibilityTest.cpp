@@ -1,0 +1,220 @@
+// The sample crops judged as an agronomist would: fertiliser advice, crops for southern Spain
+// and vernalisation, beet that grows until it is lifted, and partitioning. Each range names
+// its source.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <regex>
+
+#include "output/DetailedOutput.h"
+#include "output/SummaryOutput.h"
+#include "tests/model/Workspace.h"
+#include "textio/StrUtils.h"
+
+namespace {
+
+double Num(const Str16& s) { return StrToFloatOrZero(s.str()); }
+
+// Sets `KEY = value` in an input file of the staged workspace.
+void Set(TTempDir& dir, const std::string& file, const std::string& key, const std::string& value)
+{
+    const std::string text = dir.Read(file);
+    const std::regex line("(^|\n)" + key + "( *)= *[^\r\n]*");
+    ASSERT_TRUE(std::regex_search(text, line)) << key << " in " << file;
+    dir.Write(file, std::regex_replace(text, line, "$1" + key + "$2= " + value));
+}
+
+struct TYears {
+    std::vector<double> Twso, Anthesis;
+    double Mean(const std::vector<double>& v) const
+    {
+        double s = 0;
+        for (double x : v)
+            s += x / v.size();
+        return v.empty() ? 0.0 : s;
+    }
+};
+
+// Year rows of the first run of ".pps" (potential) or ".wps" (water-limited).
+TYears Years(const TTempDir& dir, bool water)
+{
+    TSummaryOutput sum;
+    sum.ReadOutputFiles(OutputFile(dir));
+    TYears y;
+    if (water ? sum.WaterLimitedOutputList.empty() : sum.PotentialOutputList.empty()) return y;
+    const TPotentialOutputSum& first =
+        water ? static_cast<const TPotentialOutputSum&>(sum.WaterLimitedOutputList[0].Object)
+              : sum.PotentialOutputList[0].Object;
+    for (const auto& r : first.Years) {
+        y.Twso.push_back(Num(r.Object.Value[water ? 9 : 14]));
+        if (!water) y.Anthesis.push_back(Num(r.Object.Value[7]));
+    }
+    return y;
+}
+
+}  // namespace
+
+// Fertiliser advice for winter wheat at De Bilt (some 10-11 t/ha potential grain dry matter)
+// with the sample soil supply: 100-250 kg N, under 60 kg P and under 200 kg K per ha
+// (Dutch advice for winter wheat, about 150-250 kg N; P and K only to maintain soils of
+// adequate status), and the small step from water-limited to potential yield costs only the
+// uptake of that extra yield (22 kg N per t at the balanced internal efficiency of 45 kg/kg).
+TEST(CropPlausibility, FertiliserAdviceForWinterWheat)
+{
+    TTempDir dir;
+    StageWorkspace(dir);
+    Set(dir, "runio/runopt.dat", "IPRODL", "3");
+    RunStaged(dir);
+    TDetailedOutput out;
+    out.ReadOutputFile(OutputFile(dir));
+    ASSERT_EQ(out.Data.NutrientsList.size(), 1u);
+    const TNutrients& n = out.Data.NutrientsList[0].Object;
+    for (int c : {1, 3}) {  // potential, water-limited
+        SCOPED_TRACE(c);
+        EXPECT_GE(Num(n.StorageOrgan[c]), 9000);
+        EXPECT_GE(Num(n.FertilizerN[c]), 100);
+        EXPECT_LE(Num(n.FertilizerN[c]), 250);
+        EXPECT_LT(Num(n.FertilizerP[c]), 60);
+        EXPECT_LT(Num(n.FertilizerK[c]), 200);
+    }
+    const double extra = Num(n.StorageOrgan[1]) - Num(n.StorageOrgan[3]);
+    EXPECT_LE(Num(n.FertilizerN[1]) - Num(n.FertilizerN[3]), extra / 45 / 0.6 + 2);
+    EXPECT_LE(Num(n.FertilizerP[1]) - Num(n.FertilizerP[3]), extra / 295 / 0.25 + 2);
+}
+
+// Crops for southern Spain at Sevilla 1991-2010. Potential grain maize 11-16 t/ha dry matter
+// (irrigated long-season hybrids: Farre & Faci 2006, Agric. Water Manage. 83: 135-143, 12-15
+// t/ha at 14 % moisture); potential bread wheat 6-9 t/ha; rain-fed wheat on the sample loam
+// 2-4.5 t/ha (Lopez-Bellido et al. 2005, Field Crops Res. 94: 86-97, Cordoba).
+TEST(CropPlausibility, CropsForSouthernSpain)
+{
+    struct Case {
+        const char* session;
+        bool water;
+        double low, high;
+    };
+    const Case cases[] = {{"SEVMZ", false, 11000, 16000}, {"SEVWW", false, 6000, 9000}, {"SEVWW", true, 2000, 4500}};
+    std::map<std::string, std::unique_ptr<TTempDir>> runs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.session) + (c.water ? " water-limited" : " potential"));
+        auto& dir = runs[c.session];
+        if (!dir) {
+            dir = std::make_unique<TTempDir>();
+            StageWorkspace(*dir, c.session);
+            RunStaged(*dir);
+        }
+        const TYears y = Years(*dir, c.water);
+        ASSERT_EQ(y.Twso.size(), 20u);
+        EXPECT_GE(y.Mean(y.Twso), c.low);
+        EXPECT_LE(y.Mean(y.Twso), c.high);
+    }
+}
+
+// A winter wheat sown in spring in the Netherlands is not vernalised in time: it heads
+// weeks late or not at all and yields far less (Wang & Engel 1998, Agric. Syst. 58: 1-24;
+// Porter & Gawith 1999, Eur. J. Agron. 10: 23-36). Without its vernalisation need the same
+// spring sowing heads in the normal season.
+TEST(CropPlausibility, SpringSownWinterWheatDoesNotHeadNormally)
+{
+    auto run = [](int sowing, const char* vernsat) {
+        TTempDir dir;
+        StageWorkspace(dir);
+        Set(dir, "runio/runopt.dat", "IPRODL", "1");
+        Set(dir, "runio/SMXTI.TIM", "IDSOW", std::to_string(sowing));
+        Set(dir, "cropd/WWHEAT.CRP", "VERSAT", vernsat);
+        RunStaged(dir);
+        return Years(dir, false);
+    };
+    const TYears autumn = run(288, "50.0"), spring = run(90, "50.0"), noNeed = run(90, "0.0");
+    ASSERT_EQ(spring.Anthesis.size(), 20u);
+    // Anthesis in the harvest year: day of the year; -99 when it did not come.
+    auto lateOrNone = [](const TYears& y) {
+        int n = 0;
+        for (double a : y.Anthesis)
+            n += a < 0 || a > 200 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(lateOrNone(autumn), 0);
+    EXPECT_GE(lateOrNone(spring), 15);
+    EXPECT_LE(lateOrNone(noNeed), 2);
+    EXPECT_LT(spring.Mean(spring.Twso), 0.6 * autumn.Mean(autumn.Twso));
+}
+
+// Sugar beet keeps growing until it is lifted: every later harvest date gives more root
+// (Dutch practice: lifting from late September to November, yields rising to the end).
+TEST(CropPlausibility, LaterBeetHarvestGivesMoreRoot)
+{
+    std::vector<double> yields;
+    for (int harvest : {274, 288, 305, 320}) {
+        TTempDir dir;
+        StageWorkspace(dir, "DBCROP");
+        Set(dir, "runio/runopt.dat", "IOPT2", "2");
+        Set(dir, "runio/runopt.dat", "IPRODL", "1");
+        Set(dir, "runio/SMXTI.TIM", "CRFILE", "'SUGBEET.CRP'");
+        Set(dir, "runio/SMXTI.TIM", "IDSOW", "95");
+        Set(dir, "runio/SMXTI.TIM", "IENCHO", "1");
+        Set(dir, "runio/SMXTI.TIM", "IDAYEN", std::to_string(harvest));
+        Set(dir, "runio/SMXTI.TIM", "INYEAR", "10");
+        RunStaged(dir);
+        const TYears y = Years(dir, false);
+        ASSERT_EQ(y.Twso.size(), 10u);
+        yields.push_back(y.Mean(y.Twso));
+    }
+    for (std::size_t i = 1; i < yields.size(); ++i)
+        EXPECT_GT(yields[i], yields[i - 1] * 1.005) << i;
+}
+
+// Partitioning at De Bilt, 2001-2020 potential production: harvest index (storage organ over
+// above-ground dry matter) wheat 0.45-0.55, maize 0.45-0.55, potato 0.75-0.85, beet 0.65-0.8;
+// maximum LAI wheat 5-8, maize 4-6 (Hay 1995, Ann. Appl. Biol. 126: 197-216, harvest index of
+// cereals; Boons-Prins et al. 1993, CABO-TT 32; Haverkort & MacKerron 2000, potato).
+TEST(CropPlausibility, HarvestIndexAndLeafAreaAtDeBilt)
+{
+    TTempDir dir;
+    StageWorkspace(dir, "DBCROP");
+    RunStaged(dir);
+    TSummaryOutput sum;
+    sum.ReadOutputFiles(OutputFile(dir));
+    struct Range {
+        double hiLow, hiHigh, laiLow, laiHigh;
+    };
+    const std::map<std::string, Range> ranges = {{"WHEAT", {0.45, 0.55, 5, 8}},
+                                                 {"MAIZE", {0.45, 0.55, 4, 6}},
+                                                 {"POTATO", {0.75, 0.85, 0, 99}},
+                                                 {"BEET", {0.65, 0.80, 0, 99}}};
+    int checked = 0;
+    for (const auto& row : sum.Summary.Years) {
+        const TOutputLine& v = row.Object;
+        const auto it = ranges.find(TrimBlanks(v.Value[2].str()));
+        if (row.Key != "1" || it == ranges.end()) continue;
+        SCOPED_TRACE(it->first);
+        EXPECT_GE(Num(v.Value[14]), it->second.hiLow);
+        EXPECT_LE(Num(v.Value[14]), it->second.hiHigh);
+        EXPECT_GE(Num(v.Value[13]), it->second.laiLow);
+        EXPECT_LE(Num(v.Value[13]), it->second.laiHigh);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4);
+}
+
+// Winter wheat sown on 1 December (day 335) instead of mid October (day 288) at De Bilt yields
+// 5-15 % less potential grain: a shorter season before anthesis leaves a smaller crop to set
+// grains (sowing-date trials in England, Spink et al. 2000, Ann. Appl. Biol. 137: 179-188).
+TEST(CropPlausibility, LateSownWheatYieldsLess)
+{
+    auto mean = [](int sowing) {
+        TTempDir dir;
+        StageWorkspace(dir);
+        Set(dir, "runio/runopt.dat", "IPRODL", "1");
+        Set(dir, "runio/SMXTI.TIM", "IDSOW", std::to_string(sowing));
+        RunStaged(dir);
+        const TYears y = Years(dir, false);
+        EXPECT_EQ(y.Twso.size(), 20u);
+        return y.Mean(y.Twso);
+    };
+    const double early = mean(288), late = mean(335);
+    EXPECT_GE(1.0 - late / early, 0.05);
+    EXPECT_LE(1.0 - late / early, 0.15);
+    RecordProperty("LossPercent", static_cast<int>(std::lround(100 * (1.0 - late / early))));
+}
