@@ -34,10 +34,14 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.DTSMTB = TTable(f.Table("DTSMTB", 0, 60));
     p.DVSI = f.Real("DVSI", 0, 2);
     p.DVSEND = f.Real("DVSEND", 1, 2.5);
-    p.VERSAT = f.Real("VERSAT", 0, 100);
-    p.VERBAS = f.Real("VERBAS", 0, 100);
-    p.VERDVS = f.Real("VERDVS", 0, 1);
-    p.VERRTB = TTable(f.Table("VERRTB", 0, 1));
+    // Crop files written before vernalisation and the grain sink existed stay valid: without
+    // VERSAT the crop needs no vernalisation, without SOSINK its grain room is not limited.
+    if (f.Has("VERSAT")) p.VERSAT = f.Real("VERSAT", 0, 100);
+    if (p.VERSAT > 0) {
+        p.VERBAS = f.Real("VERBAS", 0, 100);
+        p.VERDVS = f.Real("VERDVS", 0, 1);
+        p.VERRTB = TTable(f.Table("VERRTB", 0, 1));
+    }
     p.TDWI = f.Real("TDWI", 0.01, 5000);
     p.LAIEM = f.Real("LAIEM", 0.0001, 2);
     p.RGRLAI = f.Real("RGRLAI", 0.001, 0.1);
@@ -63,7 +67,7 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.FLTB = TTable(f.Table("FLTB", 0, 1));
     p.FSTB = TTable(f.Table("FSTB", 0, 1));
     p.FOTB = TTable(f.Table("FOTB", 0, 1));
-    p.SOSINK = f.Real("SOSINK", 0, 5);
+    if (f.Has("SOSINK")) p.SOSINK = f.Real("SOSINK", 0, 5);
     p.RDRRTB = TTable(f.Table("RDRRTB", 0, 1));
     p.RDRSTB = TTable(f.Table("RDRSTB", 0, 1));
     p.RDI = f.Real("RDI", 0, 100);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 #include "model/DataFile.h"
 #include "model/ModelError.h"
@@ -49,9 +50,9 @@ TEST(Tables, InterpolateAndClamp)
 
 namespace {
 
-TCropParameters TestCrop(const std::string& extra = "")
+std::string TestCropText(const std::string& extra = "")
 {
-    const std::string text = R"(CRPNAM='Test crop'
+    return R"(CRPNAM='Test crop'
 TBASEM = 0
 TEFFMX = 30
 TSUMEM = 100
@@ -101,7 +102,11 @@ RDMCR = 100
 CFET = 1
 DEPNR = 4.5
 )" + extra;
-    return TCropParameters::Read(TDataFile::Parse(text, "test.crp", "crop"));
+}
+
+TCropParameters TestCrop(const std::string& extra = "")
+{
+    return TCropParameters::Read(TDataFile::Parse(TestCropText(extra), "test.crp", "crop"));
 }
 
 TDayWeather Day(double tmin, double tmax, double rad)
@@ -188,6 +193,20 @@ TEST(PotentialCrop, StorageOrgansFillTheirSinkOnly)
     ASSERT_GT(atAnthesis, 0.0);
     EXPECT_NEAR(limited.TWSO(), 1.0 * atAnthesis, 1.0);
     EXPECT_GT(free.TWSO(), 1.2 * atAnthesis);
+}
+
+// A crop file from before vernalisation and the grain sink existed still reads, as a crop that
+// needs no vernalisation and whose grain room is not limited; a vernalising crop needs them all.
+TEST(CropParameters, OlderFilesWithoutVernalisationOrSinkStillRead)
+{
+    std::string older;
+    std::istringstream lines(TestCropText());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("VER", 0) != 0 && line.rfind("SOSINK", 0) != 0) older += line + "\n";
+    const TCropParameters p = TCropParameters::Read(TDataFile::Parse(older, "old.crp", "crop"));
+    EXPECT_EQ(p.VERSAT, 0.0);
+    EXPECT_EQ(p.SOSINK, 0.0);
+    EXPECT_THROW(TCropParameters::Read(TDataFile::Parse(older + "VERSAT = 40\n", "old.crp", "crop")), EModelError);
 }
 
 // Partitioning tables that do not add up are refused, naming file and variable.
