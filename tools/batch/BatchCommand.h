@@ -24,6 +24,10 @@ struct TSessionOptions;
 TBatchCommand AddWriteCommand(CLI::App& app, TSessionOptions& options);
 TBatchCommand AddRunCommand(CLI::App& app, TSessionOptions& options);
 TBatchCommand AddSaveCommand(CLI::App& app, TSessionOptions& options);
+struct TSplitOptions;
+TBatchCommand AddSplitCommand(CLI::App& app, TSplitOptions& options);
+TBatchCommand AddSlurmCommand(CLI::App& app, TSplitOptions& options);
+TBatchCommand AddMergeCommand(CLI::App& app, std::string& dir);
 
 // The catalogues of the workspace whose program folder is programDir (empty: this program's).
 int RunCatalogue(const std::string& programDir, std::ostream& os);

@@ -1,12 +1,12 @@
 #include "SessionCommands.h"
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
-#include <thread>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "BatchCommand.h"
@@ -109,8 +109,8 @@ public:
                 return;
             }
         }
-        const std::string dir = options.ProgramDir.empty() ? TSmFileManager::ProgramDirectory()
-                                                           : fs::absolute(options.ProgramDir).string();
+        const std::string dir =
+            options.ProgramDir.empty() ? TSmFileManager::ProgramDirectory() : fs::absolute(options.ProgramDir).string();
         m_exit = ExitFailure;
         try {
             // A signal while waiting ends the wait (TRunInterrupted), when RunRun listens for one.
@@ -151,7 +151,8 @@ void PrintLog(const std::string& logName)
 {
     try {
         TDxTextFile log(logName);
-        while (log.NextLine()) std::cerr << log.Line().Str() << '\n';
+        while (log.NextLine())
+            std::cerr << log.Line().Str() << '\n';
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
     }
@@ -191,7 +192,8 @@ int RunRun(const TSessionOptions& options)
     try {
         waiting.emplace(options);
     } catch (const TRunInterrupted&) {
-        std::cerr << "semora-batch: stopped by signal " << TRunInterrupt::Received() << " while waiting for the run folder\n";
+        std::cerr << "semora-batch: stopped by signal " << TRunInterrupt::Received()
+                  << " while waiting for the run folder\n";
         return 128 + TRunInterrupt::Received();
     }
     TBatchSession& batch = *waiting;
@@ -292,4 +294,11 @@ TBatchCommand AddSaveCommand(CLI::App& app, TSessionOptions& options)
     c.Sub->add_flag("--force", options.Force, "Replace an existing saved session of that name");
     AddNoWaitFlag(c, options);
     return c;
+}
+
+int WithSession(const TSessionOptions& options, const std::function<int(TSmSession&)>& work)
+{
+    TBatchSession batch(options);
+    if (!batch.Ready()) return batch.ExitCode();
+    return work(batch.Session());
 }

@@ -1,6 +1,9 @@
 #pragma once
 // semora-batch write, run and save: the control centre's session commands without a window.
+#include <functional>
 #include <string>
+
+class TSmSession;
 
 struct TSessionOptions {
     std::string Session;     // a saved session file (.smx) to open first; empty: the working session
@@ -14,3 +17,5 @@ struct TSessionOptions {
 int RunWrite(const TSessionOptions& options);
 int RunRun(const TSessionOptions& options);
 int RunSave(const TSessionOptions& options);
+// Opens the session as write does, under the run folder's lock, and runs work on it.
+int WithSession(const TSessionOptions& options, const std::function<int(TSmSession&)>& work);

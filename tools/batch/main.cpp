@@ -1,12 +1,12 @@
 // semora-batch: the SEMORA model's sessions and results on the command line.
 #include <CLI/CLI.hpp>
-
 #include <exception>
 #include <iostream>
 #include <vector>
 
 #include "BatchCommand.h"
 #include "SessionCommands.h"
+#include "SplitCommands.h"
 #include "textio/Dialogs.h"
 
 int main(int argc, char** argv)
@@ -17,9 +17,16 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
 
     TSessionOptions sessionOptions;
-    std::vector<TBatchCommand> commands{AddWriteCommand(app, sessionOptions), AddRunCommand(app, sessionOptions),
-                                        AddSaveCommand(app, sessionOptions), AddCatalogueCommand(app),
-                                        AddResultsCommand(app)};
+    TSplitOptions splitOptions;
+    std::string mergeDir;
+    std::vector<TBatchCommand> commands{AddWriteCommand(app, sessionOptions),
+                                        AddRunCommand(app, sessionOptions),
+                                        AddSaveCommand(app, sessionOptions),
+                                        AddCatalogueCommand(app),
+                                        AddResultsCommand(app),
+                                        AddSplitCommand(app, splitOptions),
+                                        AddSlurmCommand(app, splitOptions),
+                                        AddMergeCommand(app, mergeDir)};
 
     try {
         app.parse(argc, argv);

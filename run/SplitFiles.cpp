@@ -1,0 +1,13 @@
+#include "run/SplitFiles.h"
+
+#include "core/SmFileManager.h"
+#include "textio/RegularFile.h"
+
+namespace fs = std::filesystem;
+
+fs::path AbsolutePath(const TSmFileManager& fm, const std::string& name)
+{
+    return fs::absolute(fs::path(fm.ExecPath()) / name).lexically_normal();
+}
+
+std::string ReadTextFile(const std::string& name) { return dx::ReadRegularFile(name); }
