@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
 #include <system_error>
 
@@ -118,17 +119,28 @@ std::string TOLEExcel::GetCell(int ACol, int ARow) const
     return it == cells.end() ? std::string() : it->second;
 }
 
+namespace {
+// The user's short date and time format, with the century kept: "17.05.11" would read back
+// as 1911.
+QString DateCellFormat()
+{
+    QString format = QLocale::system().dateTimeFormat(QLocale::ShortFormat);
+    if (!format.contains("yyyy")) format.replace("yy", "yyyy");
+    return format;
+}
+}  // namespace
+
 void TOLEExcel::SetDateCell(int ACol, int ARow, const QDateTime& Value)
 {
     // The apostrophe keeps a spreadsheet from turning the text into a number.
-    Write(ARow, ACol, "'" + QLocale::system().toString(Value, QLocale::ShortFormat).toStdString(), false);
+    Write(ARow, ACol, "'" + QLocale::system().toString(Value, DateCellFormat()).toStdString(), false);
 }
 
 QDateTime TOLEExcel::GetDateCell(int ACol, int ARow) const
 {
     QString text = QString::fromStdString(GetCell(ACol, ARow));
     if (text.startsWith('\'')) text.remove(0, 1);
-    return QLocale::system().toDateTime(text, QLocale::ShortFormat);
+    return QLocale::system().toDateTime(text, DateCellFormat());
 }
 
 std::string TOLEExcel::FreeFileName() const
@@ -145,8 +157,33 @@ std::string TOLEExcel::FreeFileName() const
     }
 }
 
+namespace {
+// The workbook library prints its numbers (column widths, font sizes) with the C library,
+// which would write "8,43" under a decimal-comma locale and spoil the file.
+class TCNumericLocale {
+public:
+    TCNumericLocale() : m_c(::newlocale(LC_NUMERIC_MASK, "C", ::duplocale(LC_GLOBAL_LOCALE)))
+    {
+        if (m_c) m_old = ::uselocale(m_c);
+    }
+    ~TCNumericLocale()
+    {
+        if (!m_c) return;
+        ::uselocale(m_old);
+        ::freelocale(m_c);
+    }
+    TCNumericLocale(const TCNumericLocale&) = delete;
+    TCNumericLocale& operator=(const TCNumericLocale&) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_old = nullptr;
+};
+}  // namespace
+
 void TOLEExcel::SaveAs(const std::string& target) const
 {
+    const TCNumericLocale cNumbers;
     // Written beside the target and renamed over it, so an export that fails leaves the last one whole.
     const std::string temp = target + ".tmp";
     lxw_workbook* wb = workbook_new(temp.c_str());
