@@ -1,4 +1,5 @@
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "ResultsCommand.h"
 #include "output/DetailedOutput.h"
@@ -161,6 +162,30 @@ json SumRunJson(const std::string& key, const TPotentialOutputSum& r)
             {"Summary", json::array({Row(r.Summary[1]), Row(r.Summary[2]), Row(r.Summary[3])})}};
 }
 
+json WaterJson(const TListEntry<TWaterLimitedOutput>& e)
+{
+    json w = PotentialJson(e.Key, e.Object);
+    w["RainYear"] = Text(e.Object.RainYear.view());
+    w["Info"] = json::array({Text(e.Object.Info[1]), Text(e.Object.Info[2]), Text(e.Object.Info[3])});
+    return w;
+}
+
+// "name":[item,item,...] with every item dumped on its own, so only one run is held as JSON.
+template <class TList, class TToJson>
+void StreamArray(std::ostream& os, const char* name, const TList& list, TToJson toJson)
+{
+    os << '"' << name << "\":[";
+    bool first = true;
+    for (const auto& e : list) {
+        if (!first) os << ',';
+        first = false;
+        os << toJson(e).dump();
+    }
+    os << ']';
+}
+
+const char* Bool(bool b) { return b ? "true" : "false"; }
+
 }  // namespace
 
 json DetailedToJson(const TDetailedOutput& out)
@@ -175,12 +200,8 @@ json DetailedToJson(const TDetailedOutput& out)
     json& pot = j["PotentialList"] = json::array();
     for (const auto& e : d.PotentialList) pot.push_back(PotentialJson(e.Key, e.Object));
     json& water = j["WaterList"] = json::array();
-    for (const auto& e : d.WaterList) {
-        json w = PotentialJson(e.Key, e.Object);
-        w["RainYear"] = Text(e.Object.RainYear.view());
-        w["Info"] = json::array({Text(e.Object.Info[1]), Text(e.Object.Info[2]), Text(e.Object.Info[3])});
-        water.push_back(std::move(w));
-    }
+    for (const auto& e : d.WaterList)
+        water.push_back(WaterJson(e));
     json& balance = j["BalanceList"] = json::array();
     for (const auto& e : d.BalanceList) balance.push_back(BalanceJson(e.Key, e.Object));
     json& nutrients = j["NutrientsList"] = json::array();
@@ -197,4 +218,35 @@ json SummaryToJson(const TSummaryOutput& out)
     for (const auto& e : out.WaterLimitedOutputList) water.push_back(SumRunJson(e.Key, e.Object));
     j["Summary"] = {{"Years", Rows(out.Summary.Years)}};
     return j;
+}
+
+// The members in the order the JSON library sorts them, so the bytes are those of
+// DetailedToJson(out).dump().
+void WriteDetailedJson(const TDetailedOutput& out, std::ostream& os)
+{
+    const TRunOutput& d = out.Data;
+    os << '{';
+    StreamArray(os, "BalanceList", d.BalanceList, [](const auto& e) { return BalanceJson(e.Key, e.Object); });
+    os << ",\"FileName\":" << Text(out.FileName).dump() << ",\"HasGroundwater\":" << Bool(d.HasGroundwater)
+       << ",\"HasNutrients\":" << Bool(d.HasNutrients) << ",\"HasRootZone\":" << Bool(d.HasRootZone)
+       << ",\"HasWaterBalance\":" << Bool(d.HasWaterBalance) << ",\"HasWaterLimited\":" << Bool(d.HasWaterLimited)
+       << ',';
+    StreamArray(os, "NutrientsList", d.NutrientsList, [](const auto& e) { return NutrientsJson(e.Key, e.Object); });
+    os << ',';
+    StreamArray(os, "PotentialList", d.PotentialList, [](const auto& e) { return PotentialJson(e.Key, e.Object); });
+    os << ',';
+    StreamArray(os, "WaterList", d.WaterList, WaterJson);
+    os << '}';
+}
+
+// Likewise the bytes of SummaryToJson(out).dump().
+void WriteSummaryJson(const TSummaryOutput& out, std::ostream& os)
+{
+    os << '{';
+    StreamArray(os, "PotentialOutputList", out.PotentialOutputList,
+                [](const auto& e) { return SumRunJson(e.Key, e.Object); });
+    os << ",\"Summary\":" << json{{"Years", Rows(out.Summary.Years)}}.dump() << ',';
+    StreamArray(os, "WaterLimitedOutputList", out.WaterLimitedOutputList,
+                [](const auto& e) { return SumRunJson(e.Key, e.Object); });
+    os << '}';
 }
