@@ -16,7 +16,8 @@ for tool in /usr/bin/time mawk gawk; do
     command -v "$tool" >/dev/null || { echo "big_study: $tool is needed (apt-get install time mawk gawk)" >&2; exit 2; }
 done
 ws=$(mktemp -d)
-trap 'rm -rf "$ws"' EXIT
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$ws"' EXIT
+echo "workspace: $ws" >&2
 cp -r "$root/data/." "$ws"
 mkdir -p "$ws/output" "$ws/meteo/dbmrep"
 cp "$build/model/semora" "$build/tools/batch/semora-batch" "$ws/program/"
@@ -25,7 +26,7 @@ awk -v n="$n" 'BEGIN { printf "** File        : BIGrr.rer\r\n";
     for (i = 1; i <= n; i++) printf "RUNNAM='"'"'R%05d'"'"';\r\nIDEM=%d \r\n", i, 1 + i % 60 }' >"$ws/runio/BIGrr.rer"
 sed "s/^INYEAR .*/INYEAR  = $years/; s/^INYRG .*/INYRG   = $years/" "$ws/runio/DBMONti.tim" >"$ws/runio/BIGti.tim"
 cp "$ws/runio/DBMONsi.sit" "$ws/runio/BIGsi.sit"
-sed "s/DBMON/BIG/g" "$ws/runio/DBMON.smx" >"$ws/runio/BIG.smx"
+sed "s/DBMON/BIG/g; s/^IOPT2 .*/IOPT2  = 4/" "$ws/runio/DBMON.smx" >"$ws/runio/BIG.smx"
 
 # best NAME COMMAND...: the least wall time and least peak memory of the repeats.
 best() {
@@ -49,9 +50,9 @@ best() {
 
 cd "$ws/program"
 echo "$n reruns x $years years (best of $repeat)"
-case $steps in *write*) best write ./semora-batch write BIG.smx ;; esac
+case $steps in *write*) best write ./semora-batch write ../runio/BIG.smx ;; esac
 case $steps in *model*|*read*)
-    ./semora-batch write BIG.smx >/dev/null
+    ./semora-batch write ../runio/BIG.smx >/dev/null
     case $steps in *model*) best model ./semora ;; *) ./semora >/dev/null ;; esac
     out=$(ls "$ws"/output/*.OUT)
     printf '%-18s %8.1f MiB\n' "output file" "$(du -k "$out" | awk '{ print $1 / 1024 }')"
@@ -63,6 +64,6 @@ case $steps in *read*)
     best results-json ./semora-batch results "$out"
     best results-csv ./semora-batch results --csv "$out"
     awk -v j="$t_results_json" -v c="$t_results_csv" -v m="$t_mawk" -v g="$t_gawk" 'BEGIN {
-        printf "ratio to mawk: json %.2f, csv %.2f (gawk %.2f)\n", j / m, c / m, g / m }'
+        if (m < 0.01) m = 0.01; printf "ratio to mawk: json %.2f, csv %.2f (gawk %.2f)\n", j / m, c / m, g / m }'
     ;;
 esac

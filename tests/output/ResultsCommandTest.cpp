@@ -112,8 +112,12 @@ TEST_F(ResultsCommandTest, StreamedJsonIsTheWholeTreesText)
 {
     fixture::TRunSpec latin;
     latin.name = "R\xe9";
+    // Values that must be escaped, and 8-bit text, in the day rows.
+    fixture::TRunSpec odd;
+    odd.days = {"280 1990 \"q\" back\\slash \x01\x1f \x7f\xe9", "\"281\" 1990 tab\tin \xc3\xbc"};
     const std::string files[] = {WriteSession(), dir.Write("one.out", fixture::Run({})),
-                                 dir.Write("latin.out", fixture::Run(latin) + fixture::Run({}))};
+                                 dir.Write("latin.out", fixture::Run(latin) + fixture::Run({})),
+                                 dir.Write("odd.out", fixture::Run(odd) + fixture::Run({}))};
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         Run({file, false, ""});

@@ -170,18 +170,119 @@ json WaterJson(const TListEntry<TWaterLimitedOutput>& e)
     return w;
 }
 
-// "name":[item,item,...] with every item dumped on its own, so only one run is held as JSON.
-template <class TList, class TToJson>
-void StreamArray(std::ostream& os, const char* name, const TList& list, TToJson toJson)
+// The day tables are most of the output: their text is made here directly, byte for byte as
+// the JSON library writes it (members sorted, no blanks, only '"', '\\' and control characters
+// escaped, those without a short form as \u00xx).
+void AppendEscaped(std::string& to, std::string_view s)
 {
-    os << '"' << name << "\":[";
+    static const char Hex[] = "0123456789abcdef";
+    to += '"';
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        to.append(s, from, i - from);
+        from = i + 1;
+        switch (c) {
+        case '"': to += "\\\""; break;
+        case '\\': to += "\\\\"; break;
+        case '\b': to += "\\b"; break;
+        case '\t': to += "\\t"; break;
+        case '\n': to += "\\n"; break;
+        case '\f': to += "\\f"; break;
+        case '\r': to += "\\r"; break;
+        default:
+            to += "\\u00";
+            to += Hex[c >> 4];
+            to += Hex[c & 0xF];
+        }
+    }
+    to.append(s, from, s.size() - from);
+    to += '"';
+}
+
+void AppendText(std::string& to, std::string_view s)
+{
+    if (ValidUtf8(s))
+        AppendEscaped(to, s);
+    else
+        AppendEscaped(to, Utf8(s));
+}
+
+void AppendRow(std::string& to, const TOutputLine& line)
+{
+    int last = TOutputLine::Count;
+    while (last > 0 && line.Value[static_cast<std::size_t>(last)].empty()) --last;
+    to += '[';
+    for (int k = 1; k <= last; ++k) {
+        if (k > 1) to += ',';
+        AppendText(to, line.Value[static_cast<std::size_t>(k)].view());
+    }
+    to += ']';
+}
+
+void AppendRows(std::string& to, const TObjectList<TOutputLine>& list)
+{
+    to += '[';
     bool first = true;
     for (const auto& e : list) {
-        if (!first) os << ',';
+        if (!first) to += ',';
         first = false;
-        os << toJson(e).dump();
+        to += "{\"Value\":";
+        AppendRow(to, e.Object);
+        to += ",\"key\":";
+        AppendText(to, e.Key);
+        to += '}';
+    }
+    to += ']';
+}
+
+// PotentialJson(key, p).dump() and WaterJson(e).dump(), the members in sorted order.
+void AppendPotential(std::string& to, const std::string& key, const TPotentialOutput& p,
+                     const TWaterLimitedOutput* water = nullptr)
+{
+    to += "{\"Days\":";
+    AppendRows(to, p.Days);
+    to += ",\"Header\":";
+    to += HeaderJson(p.Header).dump();
+    if (water) {
+        to += ",\"Info\":[";
+        for (std::size_t k = 1; k <= 3; ++k) {
+            if (k > 1) to += ',';
+            AppendText(to, water->Info[k]);
+        }
+        to += "],\"RainYear\":";
+        AppendText(to, water->RainYear.view());
+    }
+    to += ",\"Summary\":";
+    AppendRow(to, p.Summary);
+    to += ",\"key\":";
+    AppendText(to, key);
+    to += '}';
+}
+
+// "name":[item,item,...], every item made and written on its own, so only one run's text is held.
+template <class TList, class TAppend>
+void StreamArray(std::ostream& os, const char* name, const TList& list, TAppend append)
+{
+    os << '"' << name << "\":[";
+    std::string text;
+    bool first = true;
+    for (const auto& e : list) {
+        text.clear();
+        if (!first) text += ',';
+        first = false;
+        append(text, e);
+        os.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     os << ']';
+}
+
+// An appender from a function that makes the item as a JSON value.
+template <class TToJson>
+auto Dumped(TToJson toJson)
+{
+    return [toJson](std::string& to, const auto& e) { to += toJson(e).dump(); };
 }
 
 const char* Bool(bool b) { return b ? "true" : "false"; }
@@ -226,16 +327,19 @@ void WriteDetailedJson(const TDetailedOutput& out, std::ostream& os)
 {
     const TRunOutput& d = out.Data;
     os << '{';
-    StreamArray(os, "BalanceList", d.BalanceList, [](const auto& e) { return BalanceJson(e.Key, e.Object); });
+    StreamArray(os, "BalanceList", d.BalanceList, Dumped([](const auto& e) { return BalanceJson(e.Key, e.Object); }));
     os << ",\"FileName\":" << Text(out.FileName).dump() << ",\"HasGroundwater\":" << Bool(d.HasGroundwater)
        << ",\"HasNutrients\":" << Bool(d.HasNutrients) << ",\"HasRootZone\":" << Bool(d.HasRootZone)
        << ",\"HasWaterBalance\":" << Bool(d.HasWaterBalance) << ",\"HasWaterLimited\":" << Bool(d.HasWaterLimited)
        << ',';
-    StreamArray(os, "NutrientsList", d.NutrientsList, [](const auto& e) { return NutrientsJson(e.Key, e.Object); });
+    StreamArray(os, "NutrientsList", d.NutrientsList,
+                Dumped([](const auto& e) { return NutrientsJson(e.Key, e.Object); }));
     os << ',';
-    StreamArray(os, "PotentialList", d.PotentialList, [](const auto& e) { return PotentialJson(e.Key, e.Object); });
+    StreamArray(os, "PotentialList", d.PotentialList,
+                [](std::string& to, const auto& e) { AppendPotential(to, e.Key, e.Object); });
     os << ',';
-    StreamArray(os, "WaterList", d.WaterList, WaterJson);
+    StreamArray(os, "WaterList", d.WaterList,
+                [](std::string& to, const auto& e) { AppendPotential(to, e.Key, e.Object, &e.Object); });
     os << '}';
 }
 
@@ -244,9 +348,12 @@ void WriteSummaryJson(const TSummaryOutput& out, std::ostream& os)
 {
     os << '{';
     StreamArray(os, "PotentialOutputList", out.PotentialOutputList,
-                [](const auto& e) { return SumRunJson(e.Key, e.Object); });
-    os << ",\"Summary\":" << json{{"Years", Rows(out.Summary.Years)}}.dump() << ',';
+                Dumped([](const auto& e) { return SumRunJson(e.Key, e.Object); }));
+    os << ",\"Summary\":{\"Years\":";
+    std::string years;
+    AppendRows(years, out.Summary.Years);
+    os << years << "},";
     StreamArray(os, "WaterLimitedOutputList", out.WaterLimitedOutputList,
-                [](const auto& e) { return SumRunJson(e.Key, e.Object); });
+                Dumped([](const auto& e) { return SumRunJson(e.Key, e.Object); }));
     os << '}';
 }
