@@ -335,7 +335,13 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     // the one reported.
     std::map<std::string, TDataFile> dataFiles;
     std::vector<TPreparedRun> prepared;
-    std::vector<TSeasonTask> tasks;
+    // Which season of which run, in output order; a season's results live in a slot while it
+    // is simulated and until it is collected.
+    struct TSeasonRef {
+        std::size_t Run = 0;
+        int Index = 0;
+    };
+    std::vector<TSeasonRef> tasks;
     for (const TRunInput& run : runs) {
         prepared.push_back(PrepareRun(run, dirs, opt, dataFiles));
         for (int i = 0; i < prepared.back().Seasons; ++i) {
@@ -370,6 +376,9 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         rs.Years.push_back(task.Year);
         rs.Potential.push_back(std::move(task.Potential));
         if (opt.IPRODL >= 2) rs.Water.push_back(std::move(task.Water));
+        // Only the totals stay for the summaries; the day rows' memory goes with them.
+        std::vector<TOutputRow>().swap(rs.Potential.back().Rows);
+        if (opt.IPRODL >= 2) std::vector<TOutputRow>().swap(rs.Water.back().Rows);
         out += task.Out;
         std::string().swap(task.Out);
         task.Header = {};
@@ -399,10 +408,11 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     std::mutex mutex;
     std::condition_variable collected;
     std::vector<unsigned char> done(tasks.size(), 0);  // guarded by mutex
+    std::vector<TSeasonTask> slots(window);            // season k in slot k % window
     std::size_t written = 0;                           // seasons collected; guarded by mutex
     bool collecting = false;                           // one thread collects at a time
     auto fail = [&](std::size_t k, std::exception_ptr error) {
-        tasks[k].Error = std::move(error);
+        slots[k % window].Error = std::move(error);
         std::size_t f = firstFailure.load();
         while (k < f && !firstFailure.compare_exchange_weak(f, k)) {
         }
@@ -418,7 +428,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
             const std::size_t i = written;
             lock.unlock();
             try {
-                collect(tasks[i]);
+                collect(slots[i % window]);
             } catch (...) {
                 fail(i, std::current_exception());
             }
@@ -437,7 +447,11 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
                 collected.wait(lock, [&] { return k < written + window || k > firstFailure.load(); });
             }
             if (k > firstFailure.load()) continue;
-            TSeasonTask& task = tasks[k];
+            // The season that had this slot was collected before k could start.
+            TSeasonTask& task = slots[k % window];
+            task = TSeasonTask{};
+            task.Run = tasks[k].Run;
+            task.Index = tasks[k].Index;
             try {
                 RunSeasonTask(task, prepared[task.Run], dirs, opt, options, weatherCache);
             } catch (...) {
@@ -451,7 +465,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         for (unsigned n = 1; n < threads; ++n) pool.emplace_back(worker);
         worker();
     }
-    if (firstFailure.load() < tasks.size()) std::rethrow_exception(tasks[firstFailure.load()].Error);
+    if (firstFailure.load() < tasks.size()) std::rethrow_exception(slots[firstFailure.load() % window].Error);
 
     log << seasonLog;
     if (options.WriteOutput) {

@@ -4,6 +4,7 @@
 // files from the number of threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -340,6 +341,26 @@ TEST(WaterLimitedProgram, FirstFailureInOrderWhateverTheNumberOfThreads)
         }
         EXPECT_FALSE(fs::exists(OutputFile(dir)));
     }
+}
+
+// The detailed output is written while the seasons are simulated, but put in place only when
+// all succeeded: a failing run leaves the earlier output as it was and no partial file.
+TEST(WaterLimitedProgram, AFailingRunLeavesTheEarlierOutputWhole)
+{
+    TTempDir dir;
+    StageWorkspace(dir);
+    RunStaged(dir, 2);
+    const std::string before = dir.Read("output/SMX.OUT");
+    std::string t = dir.Read("runio/SMXTI.TIM");
+    t.replace(t.find("INYEAR  = 20"), 12, "INYEAR  = 25");
+    dir.Write("runio/SMXTI.TIM", t);
+    EXPECT_THROW(RunStaged(dir, 2), std::exception);
+    EXPECT_EQ(dir.Read("output/SMX.OUT"), before);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path() / "output"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"SMX.OUT", "SMX.PPS", "SMX.WPS"}));
 }
 
 // The nutrient blocks belong to the run names as the reader pairs them: the k-th block to the
