@@ -35,7 +35,7 @@ best() {
     bt=; bm=
     i=0
     while [ $i -lt "$repeat" ]; do
-        /usr/bin/time -v -o "$ws/time.txt" "$@" >"$ws/stdout.txt" 2>"$ws/stderr.txt" || {
+        /usr/bin/time -v -o "$ws/time.txt" "$@" >/dev/null 2>"$ws/stderr.txt" || {
             echo "$name failed:" >&2; cat "$ws/stderr.txt" >&2; exit 1; }
         t=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0;
             for (k = 1; k <= n; k++) s = s * 60 + p[k]; print s }' "$ws/time.txt")

@@ -237,6 +237,28 @@ void AppendRows(std::string& to, const TObjectList<TOutputLine>& list)
     to += ']';
 }
 
+// HeaderJson(h).dump(): one per run, so it matters as much as the rows.
+void AppendHeader(std::string& to, const THeader& h)
+{
+    const std::pair<const char*, std::string_view> members[] = {
+        {"CropFile", h.CropFile},          {"CropName", h.CropName},       {"EmergenceDate", h.EmergenceDate},
+        {"RainFile", h.RainFile},          {"RainName", h.RainName},       {"RainYear", h.RainYear.view()},
+        {"RunName", h.RunName.view()},     {"RunYear", h.RunYear.view()},  {"SoilFile", h.SoilFile},
+        {"SoilName", h.SoilName},          {"SowingDate", h.SowingDate},   {"Start", h.Start},
+        {"StartDay", h.StartDay},          {"WeatherFile", h.WeatherFile}, {"WeatherName", h.WeatherName},
+    };
+    char sep = '{';
+    for (const auto& [name, value] : members) {
+        to += sep;
+        sep = ',';
+        to += '"';
+        to += name;
+        to += "\":";
+        AppendText(to, value);
+    }
+    to += '}';
+}
+
 // PotentialJson(key, p).dump() and WaterJson(e).dump(), the members in sorted order.
 void AppendPotential(std::string& to, const std::string& key, const TPotentialOutput& p,
                      const TWaterLimitedOutput* water = nullptr)
@@ -244,7 +266,7 @@ void AppendPotential(std::string& to, const std::string& key, const TPotentialOu
     to += "{\"Days\":";
     AppendRows(to, p.Days);
     to += ",\"Header\":";
-    to += HeaderJson(p.Header).dump();
+    AppendHeader(to, p.Header);
     if (water) {
         to += ",\"Info\":[";
         for (std::size_t k = 1; k <= 3; ++k) {
