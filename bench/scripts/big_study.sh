@@ -1,6 +1,6 @@
 #!/bin/sh
-# A large study measured as whole processes: N reruns of the DBMON sample session over YEARS
-# years. Writes the session (semora-batch write), runs the model, reads the output with
+# A large study measured as whole processes: N reruns of a sample session (BASE, default DBMON;
+# SEVMZ for nutrient-limited production) over YEARS years. Writes the session (semora-batch write), runs the model, reads the output with
 # `semora-batch results` (JSON and CSV), and runs mawk and gawk over the same output file for
 # the ratio. Each figure is the best of REPEAT runs (the machine is shared): wall seconds and
 # peak resident memory from /usr/bin/time -v.
@@ -12,6 +12,7 @@ n=$2
 years=${3:-20}
 repeat=${4:-3}
 steps=${5:-write,model,read}
+base=${BASE:-DBMON}
 for tool in /usr/bin/time mawk gawk; do
     command -v "$tool" >/dev/null || { echo "big_study: $tool is needed (apt-get install time mawk gawk)" >&2; exit 2; }
 done
@@ -24,9 +25,9 @@ cp "$build/model/semora" "$build/tools/batch/semora-batch" "$ws/program/"
 # The reruns: R00001, R00002, ... each with its own emergence day.
 awk -v n="$n" 'BEGIN { printf "** File        : BIGrr.rer\r\n";
     for (i = 1; i <= n; i++) printf "RUNNAM='"'"'R%05d'"'"';\r\nIDEM=%d \r\n", i, 1 + i % 60 }' >"$ws/runio/BIGrr.rer"
-sed "s/^INYEAR .*/INYEAR  = $years/; s/^INYRG .*/INYRG   = $years/" "$ws/runio/DBMONti.tim" >"$ws/runio/BIGti.tim"
-cp "$ws/runio/DBMONsi.sit" "$ws/runio/BIGsi.sit"
-sed "s/DBMON/BIG/g; s/^IOPT2 .*/IOPT2  = 4/" "$ws/runio/DBMON.smx" >"$ws/runio/BIG.smx"
+sed "s/^INYEAR .*/INYEAR  = $years/; s/^INYRG .*/INYRG   = $years/" "$ws/runio/${base}ti.tim" >"$ws/runio/BIGti.tim"
+cp "$ws/runio/${base}si.sit" "$ws/runio/BIGsi.sit"
+sed "s/$base/BIG/g; s/^IOPT2 .*/IOPT2  = 4/" "$ws/runio/$base.smx" >"$ws/runio/BIG.smx"
 
 # best NAME COMMAND...: the least wall time and least peak memory of the repeats.
 best() {
@@ -49,7 +50,7 @@ best() {
 }
 
 cd "$ws/program"
-echo "$n reruns x $years years (best of $repeat)"
+echo "$base: $n reruns x $years years (best of $repeat)"
 case $steps in *write*) best write ./semora-batch write ../runio/BIG.smx ;; esac
 case $steps in *model*|*read*)
     ./semora-batch write ../runio/BIG.smx >/dev/null
