@@ -114,7 +114,8 @@ TEST_F(ResultsCommandTest, StreamedJsonIsTheWholeTreesText)
     latin.name = "R\xe9";
     // Values that must be escaped, and 8-bit text, in the day rows.
     fixture::TRunSpec odd;
-    odd.days = {"280 1990 \"q\" back\\slash \x01\x1f \x7f\xe9", "\"281\" 1990 tab\tin \xc3\xbc"};
+    odd.days = {"280 1990 \"q\" back\\slash \x01\x1f \x7f\xe9", "\"281\" 1990 tab\tin \xc3\xbc",
+                "282 1990 abcdefghij\"k abcdefgh\x05 abcdefghijklmno\\ abcdefghijklmnop\xe9"};
     const std::string files[] = {WriteSession(), dir.Write("one.out", fixture::Run({})),
                                  dir.Write("latin.out", fixture::Run(latin) + fixture::Run({})),
                                  dir.Write("odd.out", fixture::Run(odd) + fixture::Run({}))};

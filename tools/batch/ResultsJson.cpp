@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -201,8 +203,41 @@ void AppendEscaped(std::string& to, std::string_view s)
     to += '"';
 }
 
+// True when the 8 bytes hold none that is below a blank, above 0x7F, '"' or '\\'.
+inline bool PlainWord(std::uint64_t w)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull, High = 0x8080808080808080ull;
+    auto hasZero = [](std::uint64_t v) { return (v - Ones) & ~v & High; };
+    const std::uint64_t below = (w - 0x2020202020202020ull) & ~w & High;  // bytes < 0x20 (high bit clear)
+    return ((w & High) | below | hasZero(w ^ (Ones * '"')) | hasZero(w ^ (Ones * '\\'))) == 0;
+}
+
+// ASCII text with nothing to escape, which goes out as it is.
+bool Plain(std::string_view s)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (!PlainWord(w)) return false;
+    }
+    if (i == s.size()) return true;
+    char tail[8];
+    std::memset(tail, 'a', sizeof tail);
+    std::memcpy(tail, s.data() + i, s.size() - i);
+    std::uint64_t w;
+    std::memcpy(&w, tail, 8);
+    return PlainWord(w);
+}
+
 void AppendText(std::string& to, std::string_view s)
 {
+    if (Plain(s)) {
+        to += '"';
+        to += s;
+        to += '"';
+        return;
+    }
     if (ValidUtf8(s))
         AppendEscaped(to, s);
     else
