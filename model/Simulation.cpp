@@ -1,10 +1,15 @@
 #include "model/Simulation.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -338,6 +343,15 @@ TNutrientSummary NutrientSummary(const TPreparedRun& run, const TRunSeasons& sea
 
 }  // namespace
 
+unsigned UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 void KeepLowestFailure(std::atomic<std::size_t>& first, std::size_t index)
 {
     std::size_t f = first.load();
@@ -357,7 +371,13 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     // the one reported.
     std::map<std::string, TDataFile> dataFiles;
     std::vector<TPreparedRun> prepared;
-    std::vector<TSeasonTask> tasks;
+    // Which season of which run, in output order; a season's results live in a slot while it
+    // is simulated and until it is collected.
+    struct TSeasonRef {
+        std::size_t Run = 0;
+        int Index = 0;
+    };
+    std::vector<TSeasonRef> tasks;
     for (const TRunInput& run : runs) {
         prepared.push_back(PrepareRun(run, dirs, opt, dataFiles));
         for (int i = 0; i < prepared.back().Seasons; ++i) {
@@ -367,68 +387,129 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         }
     }
 
-    TWeatherCache weatherCache;
-    std::atomic<std::size_t> next{0};
-    // Seasons after a failed one are not simulated; those before it are, so the failure
-    // reported is the first in run and year order, whatever the threads did.
-    std::atomic<std::size_t> firstFailure{tasks.size()};
-    auto worker = [&] {
-        for (;;) {
-            const std::size_t k = next.fetch_add(1);
-            if (k >= tasks.size()) return;
-            if (k > firstFailure.load()) continue;
-            TSeasonTask& task = tasks[k];
-            try {
-                RunSeasonTask(task, prepared[task.Run], dirs, opt, options, weatherCache);
-            } catch (...) {
-                task.Error = std::current_exception();
-                KeepLowestFailure(firstFailure, k);
-            }
-        }
-    };
-    unsigned threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(1, tasks.size())));
-    {
-        std::vector<std::jthread> pool;
-        for (unsigned n = 1; n < threads; ++n)
-            pool.emplace_back(worker);
-        worker();
-    }
-    if (firstFailure.load() < tasks.size()) std::rethrow_exception(tasks[firstFailure.load()].Error);
-
     TModelRunSummary summary;
     summary.Runs = static_cast<int>(prepared.size());
+    const std::string base = dirs.Out + dx::UpperCase(opt.FixName);
+    // The detailed output goes to its file as seasons finish, in run and year order; it is put
+    // in place only when every season succeeded.
+    std::optional<dx::TAtomicFile> outFile;
     std::string out = OutputFileHeader(opt.FixName);
+    if (options.WriteOutput) {
+        if (!dx::DirectoryExists(dirs.Out)) throw EModelError("output directory not found: " + dirs.Out);
+        summary.OutFile = base + ".OUT";
+        outFile.emplace(summary.OutFile);
+    }
+    constexpr std::size_t FlushAt = std::size_t{1} << 20;
     std::vector<TRunSeasons> seasons(prepared.size());
     std::set<std::string> nutrientNames;
-    for (TSeasonTask& task : tasks) {
-        log << "Run " << prepared[task.Run].Input->RunName << ", year " << task.Year
-            << (opt.IPRODL >= 2 ? ", potential and water-limited production\r\n" : ", potential production\r\n");
+    std::string seasonLog;  // told once the simulation succeeded, as the seasons are logged after it
+    auto collect = [&](TSeasonTask& task) {
+        seasonLog += "Run " + prepared[task.Run].Input->RunName + ", year " + std::to_string(task.Year) +
+                     (opt.IPRODL >= 2 ? ", potential and water-limited production\r\n" : ", potential production\r\n");
         ++summary.Seasons;
         TRunSeasons& rs = seasons[task.Run];
         if (rs.Years.empty()) rs.Header = task.Header;
         rs.Years.push_back(task.Year);
         rs.Potential.push_back(std::move(task.Potential));
         if (opt.IPRODL >= 2) rs.Water.push_back(std::move(task.Water));
+        // Only the totals stay for the summaries; the day rows' memory goes with them.
+        std::vector<TOutputRow>().swap(rs.Potential.back().Rows);
+        if (opt.IPRODL >= 2) std::vector<TOutputRow>().swap(rs.Water.back().Rows);
         out += task.Out;
-        task.Out.clear();
+        std::string().swap(task.Out);
+        task.Header = {};
         const bool lastOfRun = task.Index + 1 == prepared[task.Run].Seasons;
         // The reader gives the k-th nutrient block to the k-th run name that differs from
         // those before it regardless of case; a run whose name repeats gets none.
         if (lastOfRun && opt.IPRODL == 3 && options.WriteOutput &&
             nutrientNames.insert(dx::UpperCase(prepared[task.Run].Input->RunName)).second)
             AppendNutrientSummary(out, prepared[task.Run].Input->RunName, NutrientSummary(prepared[task.Run], rs));
+        if (outFile && out.size() >= FlushAt) {
+            outFile->Write(out);
+            out.clear();
+        }
+    };
+
+    unsigned threads = options.Threads ? options.Threads : UsableCores();
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(1, tasks.size())));
+    // A season starts only when it is within this many of the oldest one not yet collected,
+    // so the finished seasons held at once do not grow with the number of reruns.
+    const std::size_t window = 4 * std::size_t{threads};
+
+    TWeatherCache weatherCache;
+    std::atomic<std::size_t> next{0};
+    // Seasons after a failed one are not simulated; those before it are, so the failure
+    // reported is the first in run and year order, whatever the threads did.
+    std::atomic<std::size_t> firstFailure{tasks.size()};
+    std::mutex mutex;
+    std::condition_variable collected;
+    std::vector<unsigned char> done(tasks.size(), 0);  // guarded by mutex
+    std::vector<TSeasonTask> slots(window);            // season k in slot k % window
+    std::size_t written = 0;                           // seasons collected; guarded by mutex
+    bool collecting = false;                           // one thread collects at a time
+    auto fail = [&](std::size_t k, std::exception_ptr error) {
+        slots[k % window].Error = std::move(error);
+        KeepLowestFailure(firstFailure, k);
+        std::lock_guard lock(mutex);
+        collected.notify_all();
+    };
+    auto finish = [&](std::size_t k) {
+        std::unique_lock lock(mutex);
+        done[k] = 1;
+        if (collecting) return;  // that thread will find this season too
+        collecting = true;
+        while (written < tasks.size() && done[written] && written < firstFailure.load()) {
+            const std::size_t i = written;
+            lock.unlock();
+            try {
+                collect(slots[i % window]);
+            } catch (...) {
+                fail(i, std::current_exception());
+            }
+            lock.lock();
+            if (i < firstFailure.load()) ++written;
+            collected.notify_all();
+        }
+        collecting = false;
+    };
+    auto worker = [&] {
+        for (;;) {
+            const std::size_t k = next.fetch_add(1);
+            if (k >= tasks.size()) return;
+            {
+                std::unique_lock lock(mutex);
+                collected.wait(lock, [&] { return k < written + window || k > firstFailure.load(); });
+            }
+            if (k > firstFailure.load()) continue;
+            // The season that had this slot was collected before k could start.
+            TSeasonTask& task = slots[k % window];
+            task = TSeasonTask{};
+            task.Run = tasks[k].Run;
+            task.Index = tasks[k].Index;
+            try {
+                RunSeasonTask(task, prepared[task.Run], dirs, opt, options, weatherCache);
+            } catch (...) {
+                fail(k, std::current_exception());
+            }
+            finish(k);
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned n = 1; n < threads; ++n) pool.emplace_back(worker);
+        worker();
     }
+    if (firstFailure.load() < tasks.size()) std::rethrow_exception(slots[firstFailure.load() % window].Error);
+
+    log << seasonLog;
     if (options.WriteOutput) {
-        if (!dx::DirectoryExists(dirs.Out)) throw EModelError("output directory not found: " + dirs.Out);
-        const std::string base = dirs.Out + dx::UpperCase(opt.FixName);
         // Summary files of an earlier run that this one does not write would mislead.
         for (const char* ext : {".PPS", ".WPS", ".SUM"}) {
             const std::string old = dx::ResolveCase(base + ext);
             if (dx::FileExists(old)) RemoveFile(old, true);
         }
-        summary.OutFile = base + ".OUT";
-        dx::WriteFileAtomic(summary.OutFile, out);
+        outFile->Write(out);
+        outFile->Commit();
         log << "Detailed output: " << summary.OutFile << "\r\n";
         if (opt.REPORT == 1) {
             const TSummaryOptions so{opt.FixName, opt.SERIES == 1};

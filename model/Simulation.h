@@ -18,6 +18,10 @@ struct TModelRunSummary {
     std::vector<std::string> SummaryFiles;  // ".pps", ".wps", ".sum" as far as written
 };
 
+// The processor cores this process may use: those of its CPU set (as a batch scheduler such as
+// Slurm gives a task), not every core of the machine.
+unsigned UsableCores();
+
 // Records that season `index` failed: `first` keeps the lowest failing index, whichever thread
 // reports first, so that the failure reported is the first in run and year order.
 void KeepLowestFailure(std::atomic<std::size_t>& first, std::size_t index);

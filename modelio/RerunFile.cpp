@@ -1,6 +1,9 @@
 #include "modelio/RerunFile.h"
 
 #include <cctype>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/SmCrop.h"
 #include "core/SmSession.h"
@@ -19,12 +22,22 @@ constexpr std::size_t LineWidth = 80;
 // The run name of a rerun: the value of its first variable.
 std::string RunName(const TRerunEntry& rerun) { return rerun.Vars.empty() ? std::string() : rerun.Vars.front().Var.Value(); }
 
+// Names are compared exactly. Reported is the first rerun whose name comes again later, as a
+// comparison of every pair would find it, but in one pass over the list.
 void CheckUniqueRunNames(const TSmRerun& Rerun)
 {
-    const auto& list = Rerun.RerunList;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        for (std::size_t j = i + 1; j < list.size(); ++j)
-            if (RunName(list[i]) == RunName(list[j])) throw ESmError("same RUNNAM not allowed: " + RunName(list[i]));
+    std::vector<std::string_view> names;
+    names.reserve(Rerun.RerunList.size());
+    for (const TRerunEntry& rerun : Rerun.RerunList)
+        names.push_back(rerun.Vars.empty() ? std::string_view() : std::string_view(rerun.Vars.front().Var.Value()));
+    std::unordered_map<std::string_view, int> count;
+    count.reserve(names.size());
+    bool repeated = false;
+    for (const std::string_view name : names)
+        repeated = ++count[name] > 1 || repeated;
+    if (!repeated) return;
+    for (const std::string_view name : names)
+        if (count[name] > 1) throw ESmError("same RUNNAM not allowed: " + std::string(name));
 }
 
 std::string InvalidInputMessage(const std::string& run, const TRerunVar& var)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 #include "output/TableColumns.h"
 #include "textio/Dialogs.h"
@@ -97,15 +98,12 @@ void TRunOutput::ReadBalance(TDxTextFile& OutFile, const THeader& aHeader, bool 
 void TRunOutput::ReadNutrients(TDxTextFile& OutFile)
 {
     if (!HasNutrients) return;
-    // The k-th nutrient block belongs to the k-th distinct potential run name.
+    // The k-th nutrient block belongs to the k-th distinct potential run name (regardless of case).
+    std::unordered_set<std::string> known;
+    for (const auto& n : NutrientsList)
+        known.insert(dx::UpperCase(n.Key));
     for (const auto& pot : PotentialList) {
-        bool known = false;
-        for (const auto& n : NutrientsList)
-            if (dx::SameText(n.Key, pot.Key)) {
-                known = true;
-                break;
-            }
-        if (known) continue;
+        if (!known.insert(dx::UpperCase(pot.Key)).second) continue;
         TNutrients n;
         n.RunName = pot.Key;
         NutrientsList.push_back({pot.Key, std::move(n)});

@@ -43,6 +43,7 @@ std::string FindInPath(const std::string& program)
 
 bool TShellRunLauncher::Start(const std::string& script, const std::string& workDir, pid_t& pid)
 {
+    m_direct = false;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (m_allowTerminal && ((display && *display) || (wayland && *wayland))) {
@@ -62,10 +63,21 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
             }
         }
     }
+    m_direct = true;
     return ExecuteFile(script, "", workDir, &pid);
 }
 
 bool TShellRunLauncher::Running(pid_t pid) { return ProcessRunning(pid); }
+
+void TShellRunLauncher::Finish(pid_t pid)
+{
+    // After the marker the script only prints its closing lines; the bound keeps a stuck one
+    // from holding the caller.
+    constexpr int StepMs = 5, MaxWaitMs = 10000;
+    if (!m_direct || pid <= 0) return;
+    for (int waited = 0; waited < MaxWaitMs && ProcessRunning(pid); waited += StepMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(StepMs));
+}
 
 std::vector<std::string> LogErrorLines(const std::string& logFile)
 {
@@ -151,6 +163,7 @@ bool Run1Click(TSmSession& session, ISmMainWindow& window, TRunSeams& seams)
         std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
         running = pid <= 0 || seams.launcher.Running(pid);
     }
+    if (running) seams.launcher.Finish(pid);
 
     if (dx::FileExists(marker)) {
         fm.RemoveTempRunFile();

@@ -18,6 +18,10 @@ public:
     // False when the script could not be started; pid 0 when its end cannot be followed.
     virtual bool Start(const std::string& script, const std::string& workDir, pid_t& pid) = 0;
     virtual bool Running(pid_t pid) = 0;
+    // Called once the marker went: waits for the end of a script that ends by itself (not one
+    // in a terminal window, which stays until it is closed), so that the caller's own account
+    // of time and memory includes the model's.
+    virtual void Finish(pid_t) {}
 };
 
 // In a terminal window (x-terminal-emulator, else xterm) when a display and a terminal exist
@@ -27,9 +31,11 @@ public:
     explicit TShellRunLauncher(bool allowTerminal = true) : m_allowTerminal(allowTerminal) {}
     bool Start(const std::string& script, const std::string& workDir, pid_t& pid) override;
     bool Running(pid_t pid) override;
+    void Finish(pid_t pid) override;
 
 private:
     bool m_allowTerminal;
+    bool m_direct = false;  // the last start was the script itself, without a terminal
 };
 
 // The log's error text: the first line holding the word "ERROR" from that word on, then the

@@ -3,7 +3,9 @@
 // counting of years and reruns, the plausibility of the yields, and the independence of the
 // files from the number of threads.
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -343,6 +345,23 @@ TEST(WaterLimitedProgram, FirstFailureInOrderWhateverTheNumberOfThreads)
     }
 }
 
+// A process bound to one core (as a scheduler's task may be) simulates on one thread.
+TEST(WaterLimitedProgram, UsableCoresFollowTheProcessesCpuSet)
+{
+    cpu_set_t all, one;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const unsigned bound = UsableCores();
+    ::sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(bound, 1u);
+    EXPECT_EQ(UsableCores(), static_cast<unsigned>(CPU_COUNT(&all)));
+}
+
 // The lowest failing index stays, in whatever order the failures are recorded.
 TEST(WaterLimitedProgram, KeepLowestFailureKeepsTheLowestIndex)
 {
@@ -390,6 +409,26 @@ TEST(WaterLimitedProgram, FirstRerunsFailureWinsWhenBothFailWhileRunning)
             EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
         }
     }
+}
+
+// The detailed output is written while the seasons are simulated, but put in place only when
+// all succeeded: a failing run leaves the earlier output as it was and no partial file.
+TEST(WaterLimitedProgram, AFailingRunLeavesTheEarlierOutputWhole)
+{
+    TTempDir dir;
+    StageWorkspace(dir);
+    RunStaged(dir, 2);
+    const std::string before = dir.Read("output/SMX.OUT");
+    std::string t = dir.Read("runio/SMXTI.TIM");
+    t.replace(t.find("INYEAR  = 20"), 12, "INYEAR  = 25");
+    dir.Write("runio/SMXTI.TIM", t);
+    EXPECT_THROW(RunStaged(dir, 2), std::exception);
+    EXPECT_EQ(dir.Read("output/SMX.OUT"), before);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path() / "output"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"SMX.OUT", "SMX.PPS", "SMX.WPS"}));
 }
 
 // The nutrient blocks belong to the run names as the reader pairs them: the k-th block to the

@@ -73,6 +73,13 @@ TEST(RerunFile, ValidationMessagesAndCompletion)
     } cases[] = {
         {"same run name", {{"SMX1", "1", "5"}, {"SMX1", "2", "5"}}, "same RUNNAM not allowed: SMX1"},
         {"names differing in case", {{"SMX1", "1", "5"}, {"smx1", "2", "5"}}, "count 2"},
+        // Told is the first rerun whose name comes again, not the first repeat met.
+        {"two repeated names",
+         {{"SMXA", "1", "5"}, {"SMXB", "1", "5"}, {"SMXB", "1", "5"}, {"SMXA", "1", "5"}},
+         "same RUNNAM not allowed: SMXA"},
+        {"a repeat far apart",
+         {{"SMX1", "1", "5"}, {"SMX2", "1", "5"}, {"SMX3", "1", "5"}, {"SMX2", "1", "5"}},
+         "same RUNNAM not allowed: SMX2"},
         {"first rerun incomplete", {{"SMX1", "", "5"}, {"SMX2", "2", "5"}}, "First Rerun is incomplete"},
         {"empty value taken from the rerun before", {{"SMX1", "1", "5"}, {"SMX2", "", ""}, {"SMX3", "", "6"}}, "count 3"},
         {"integer out of range",
@@ -83,7 +90,8 @@ TEST(RerunFile, ValidationMessagesAndCompletion)
          "INVALID INPUT:\n\rRerun:     SMX1\n\rVariable:  PRDEL\n\rValue:     5,5\n\rAllowed range: 1.00 - 365.00"},
         {"run name too long",
          {{"SESSION1", "1", "5"}},
-         "INVALID INPUT:\n\rRerun:     SESSION1\n\rVariable:  RUNNAM\n\rValue:     SESSION1\n\rAllowed range: 0.00 - 0.00"},
+         "INVALID INPUT:\n\rRerun:     SESSION1\n\rVariable:  RUNNAM\n\rValue:     SESSION1\n\rAllowed range: 0.00 - "
+         "0.00"},
         // An empty run name takes the name of the rerun before; two runs of one name are refused.
         {"completed run name repeats", {{"SMX1", "1", "5"}, {"", "2", "5"}}, "same RUNNAM not allowed: SMX1"},
     };

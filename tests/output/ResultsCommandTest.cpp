@@ -10,6 +10,8 @@
 
 #include "OutputFixtures.h"
 #include "ResultsCommand.h"
+#include "output/DetailedOutput.h"
+#include "output/SummaryOutput.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 #include "textio/DxErrors.h"
@@ -103,6 +105,30 @@ TEST_F(ResultsCommandTest, JsonMirrorsTheReaders)
     EXPECT_EQ(s.at("WaterLimitedOutputList")[1].at("Summary"), (json{json::array(), json::array(), json::array()}));
     EXPECT_EQ(s.at("Summary").at("Years"), (json{{{"key", "R1"}, {"Value", {"      R1", "    5000", "     300"}}},
                                                  {{"key", ""}, {"Value", json::array()}}}));
+}
+
+// The command writes the JSON run by run; the text must be that of the whole tree.
+TEST_F(ResultsCommandTest, StreamedJsonIsTheWholeTreesText)
+{
+    fixture::TRunSpec latin;
+    latin.name = "R\xe9";
+    // Values that must be escaped, and 8-bit text, in the day rows.
+    fixture::TRunSpec odd;
+    odd.days = {"280 1990 \"q\" back\\slash \x01\x1f \x7f\xe9", "\"281\" 1990 tab\tin \xc3\xbc",
+                "282 1990 abcdefghij\"k abcdefgh\x05 abcdefghijklmno\\ abcdefghijklmnop\xe9"};
+    const std::string files[] = {WriteSession(), dir.Write("one.out", fixture::Run({})),
+                                 dir.Write("latin.out", fixture::Run(latin) + fixture::Run({})),
+                                 dir.Write("odd.out", fixture::Run(odd) + fixture::Run({}))};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Run({file, false, ""});
+        TDetailedOutput detailed(file);
+        detailed.ReadOutputFile(file);
+        TSummaryOutput summary;
+        summary.ReadOutputFiles(file);
+        const json whole{{"detailed", DetailedToJson(detailed)}, {"summary", SummaryToJson(summary)}};
+        EXPECT_EQ(out.str(), whole.dump() + "\n");
+    }
 }
 
 TEST_F(ResultsCommandTest, EightBitTextBecomesValidUtf8)

@@ -142,6 +142,18 @@ TEST(RunController, ScriptEndingWithoutItsMarkerStep)
     EXPECT_GT(ws.pump.calls, 0);
 }
 
+// The outcome is judged once the script has ended, not as soon as its marker went (so that
+// the caller's time and memory include the model's): here the model removes the marker itself
+// and writes its output afterwards.
+TEST(RunController, TheScriptsEndIsAwaitedAfterItsMarker)
+{
+    RunWorkspace ws;
+    ws.Model("rm -f '../runio/SMX$$$.TMP'\nsleep 0.3\necho out > ../output/SMX.OUT\n");
+    EXPECT_TRUE(ws.Run());
+    EXPECT_TRUE(ws.session->FileManager.DetailedOutputAvailable());
+    EXPECT_TRUE(ws.dialogs.Texts("YesNo").empty());
+}
+
 // Folder names with blanks, quotes, $, backquotes and ; neither break the script nor run anything.
 TEST(RunController, HostileFolderNames)
 {

@@ -57,12 +57,17 @@ int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& e
     if (options.Csv) {
         WriteDayTablesCsv(detailed, os);
     } else {
+        // The summaries are read before anything is written, so that a failure leaves no half
+        // object; the JSON text itself is made one run at a time.
         TSummaryOutput summary;
         summary.ReadOutputFiles(file);
         for (std::string& line : IncompleteSummaryRuns(summary, file))
             incomplete.push_back(std::move(line));
-        const nlohmann::json j{{"detailed", DetailedToJson(detailed)}, {"summary", SummaryToJson(summary)}};
-        os << j.dump() << '\n';
+        os << "{\"detailed\":";
+        WriteDetailedJson(detailed, os);
+        os << ",\"summary\":";
+        WriteSummaryJson(summary, os);
+        os << "}\n";
     }
     os.flush();
     if (!os) {

@@ -21,6 +21,9 @@ std::string DefaultOutputFile(const std::string& programDir);
 // The readers' data with their own field names; strings as stored.
 nlohmann::json DetailedToJson(const TDetailedOutput& out);
 nlohmann::json SummaryToJson(const TSummaryOutput& out);
+// The same JSON text as dump() of the above, written run by run.
+void WriteDetailedJson(const TDetailedOutput& out, std::ostream& os);
+void WriteSummaryJson(const TSummaryOutput& out, std::ostream& os);
 // The day tables, one CSV table a production level, separated by an empty line.
 void WriteDayTablesCsv(const TDetailedOutput& out, std::ostream& os);
 

@@ -16,15 +16,18 @@ const std::vector<std::string> WaterColumnsGroundwater = {"YEAR", "DAY", "WLV", 
 const std::vector<std::string> WaterColumnsFree = {"YEAR", "DAY",   "WLV",   "WST",  "WSO", "TAGP", "LAI", "RD",
                                                    "SM",   "RESRV", "AVAIL", "RAIN", "TRA", "EVA",  "wet", "dry"};
 
-std::string Field(std::string_view s)
+void AppendField(std::string& to, std::string_view s)
 {
-    if (s.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(s);
-    std::string q = "\"";
-    for (const char c : s) {
-        if (c == '"') q += '"';
-        q += c;
+    if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
+        to += s;
+        return;
     }
-    return q + '"';
+    to += '"';
+    for (const char c : s) {
+        if (c == '"') to += '"';
+        to += c;
+    }
+    to += '"';
 }
 
 template <class TRun>
@@ -42,15 +45,26 @@ void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& n
     for (int k = 1; k <= columns; ++k)
         os << ',' << (k <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(k - 1)] : "C" + std::to_string(k));
     os << "\r\n";
+    // One run's rows are made in a buffer and written at once.
+    std::string rows;
     for (const auto& run : list) {
         const THeader& h = run.Object.Header;
-        const std::string prefix = Field(h.RunName.view()) + ',' + Field(h.RunYear.view()) + ',' + Field(h.RainYear.view());
+        std::string prefix;
+        AppendField(prefix, h.RunName.view());
+        prefix += ',';
+        AppendField(prefix, h.RunYear.view());
+        prefix += ',';
+        AppendField(prefix, h.RainYear.view());
+        rows.clear();
         for (const auto& day : run.Object.Days) {
-            os << prefix;
-            for (int k = 1; k <= columns; ++k)
-                os << ',' << Field(TrimBlanks(day.Object.Value[static_cast<std::size_t>(k)].view()));
-            os << "\r\n";
+            rows += prefix;
+            for (int k = 1; k <= columns; ++k) {
+                rows += ',';
+                AppendField(rows, TrimBlanks(day.Object.Value[static_cast<std::size_t>(k)].view()));
+            }
+            rows += "\r\n";
         }
+        os.write(rows.data(), static_cast<std::streamsize>(rows.size()));
     }
 }
 

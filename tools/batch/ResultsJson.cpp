@@ -1,4 +1,7 @@
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "ResultsCommand.h"
 #include "output/DetailedOutput.h"
@@ -161,6 +164,186 @@ json SumRunJson(const std::string& key, const TPotentialOutputSum& r)
             {"Summary", json::array({Row(r.Summary[1]), Row(r.Summary[2]), Row(r.Summary[3])})}};
 }
 
+json WaterJson(const TListEntry<TWaterLimitedOutput>& e)
+{
+    json w = PotentialJson(e.Key, e.Object);
+    w["RainYear"] = Text(e.Object.RainYear.view());
+    w["Info"] = json::array({Text(e.Object.Info[1]), Text(e.Object.Info[2]), Text(e.Object.Info[3])});
+    return w;
+}
+
+// The day tables are most of the output: their text is made here directly, byte for byte as
+// the JSON library writes it (members sorted, no blanks, only '"', '\\' and control characters
+// escaped, those without a short form as \u00xx).
+void AppendEscaped(std::string& to, std::string_view s)
+{
+    static const char Hex[] = "0123456789abcdef";
+    to += '"';
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        to.append(s, from, i - from);
+        from = i + 1;
+        switch (c) {
+        case '"': to += "\\\""; break;
+        case '\\': to += "\\\\"; break;
+        case '\b': to += "\\b"; break;
+        case '\t': to += "\\t"; break;
+        case '\n': to += "\\n"; break;
+        case '\f': to += "\\f"; break;
+        case '\r': to += "\\r"; break;
+        default:
+            to += "\\u00";
+            to += Hex[c >> 4];
+            to += Hex[c & 0xF];
+        }
+    }
+    to.append(s, from, s.size() - from);
+    to += '"';
+}
+
+// True when the 8 bytes hold none that is below a blank, above 0x7F, '"' or '\\'.
+inline bool PlainWord(std::uint64_t w)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull, High = 0x8080808080808080ull;
+    auto hasZero = [](std::uint64_t v) { return (v - Ones) & ~v & High; };
+    const std::uint64_t below = (w - 0x2020202020202020ull) & ~w & High;  // bytes < 0x20 (high bit clear)
+    return ((w & High) | below | hasZero(w ^ (Ones * '"')) | hasZero(w ^ (Ones * '\\'))) == 0;
+}
+
+// ASCII text with nothing to escape, which goes out as it is.
+bool Plain(std::string_view s)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (!PlainWord(w)) return false;
+    }
+    if (i == s.size()) return true;
+    char tail[8];
+    std::memset(tail, 'a', sizeof tail);
+    std::memcpy(tail, s.data() + i, s.size() - i);
+    std::uint64_t w;
+    std::memcpy(&w, tail, 8);
+    return PlainWord(w);
+}
+
+void AppendText(std::string& to, std::string_view s)
+{
+    if (Plain(s)) {
+        to += '"';
+        to += s;
+        to += '"';
+        return;
+    }
+    if (ValidUtf8(s))
+        AppendEscaped(to, s);
+    else
+        AppendEscaped(to, Utf8(s));
+}
+
+void AppendRow(std::string& to, const TOutputLine& line)
+{
+    int last = TOutputLine::Count;
+    while (last > 0 && line.Value[static_cast<std::size_t>(last)].empty()) --last;
+    to += '[';
+    for (int k = 1; k <= last; ++k) {
+        if (k > 1) to += ',';
+        AppendText(to, line.Value[static_cast<std::size_t>(k)].view());
+    }
+    to += ']';
+}
+
+void AppendRows(std::string& to, const TObjectList<TOutputLine>& list)
+{
+    to += '[';
+    bool first = true;
+    for (const auto& e : list) {
+        if (!first) to += ',';
+        first = false;
+        to += "{\"Value\":";
+        AppendRow(to, e.Object);
+        to += ",\"key\":";
+        AppendText(to, e.Key);
+        to += '}';
+    }
+    to += ']';
+}
+
+// HeaderJson(h).dump(): one per run, so it matters as much as the rows.
+void AppendHeader(std::string& to, const THeader& h)
+{
+    const std::pair<const char*, std::string_view> members[] = {
+        {"CropFile", h.CropFile},          {"CropName", h.CropName},       {"EmergenceDate", h.EmergenceDate},
+        {"RainFile", h.RainFile},          {"RainName", h.RainName},       {"RainYear", h.RainYear.view()},
+        {"RunName", h.RunName.view()},     {"RunYear", h.RunYear.view()},  {"SoilFile", h.SoilFile},
+        {"SoilName", h.SoilName},          {"SowingDate", h.SowingDate},   {"Start", h.Start},
+        {"StartDay", h.StartDay},          {"WeatherFile", h.WeatherFile}, {"WeatherName", h.WeatherName},
+    };
+    char sep = '{';
+    for (const auto& [name, value] : members) {
+        to += sep;
+        sep = ',';
+        to += '"';
+        to += name;
+        to += "\":";
+        AppendText(to, value);
+    }
+    to += '}';
+}
+
+// PotentialJson(key, p).dump() and WaterJson(e).dump(), the members in sorted order.
+void AppendPotential(std::string& to, const std::string& key, const TPotentialOutput& p,
+                     const TWaterLimitedOutput* water = nullptr)
+{
+    to += "{\"Days\":";
+    AppendRows(to, p.Days);
+    to += ",\"Header\":";
+    AppendHeader(to, p.Header);
+    if (water) {
+        to += ",\"Info\":[";
+        for (std::size_t k = 1; k <= 3; ++k) {
+            if (k > 1) to += ',';
+            AppendText(to, water->Info[k]);
+        }
+        to += "],\"RainYear\":";
+        AppendText(to, water->RainYear.view());
+    }
+    to += ",\"Summary\":";
+    AppendRow(to, p.Summary);
+    to += ",\"key\":";
+    AppendText(to, key);
+    to += '}';
+}
+
+// "name":[item,item,...], every item made and written on its own, so only one run's text is held.
+template <class TList, class TAppend>
+void StreamArray(std::ostream& os, const char* name, const TList& list, TAppend append)
+{
+    os << '"' << name << "\":[";
+    std::string text;
+    bool first = true;
+    for (const auto& e : list) {
+        text.clear();
+        if (!first) text += ',';
+        first = false;
+        append(text, e);
+        os.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    os << ']';
+}
+
+// An appender from a function that makes the item as a JSON value.
+template <class TToJson>
+auto Dumped(TToJson toJson)
+{
+    return [toJson](std::string& to, const auto& e) { to += toJson(e).dump(); };
+}
+
+const char* Bool(bool b) { return b ? "true" : "false"; }
+
 }  // namespace
 
 json DetailedToJson(const TDetailedOutput& out)
@@ -175,12 +358,8 @@ json DetailedToJson(const TDetailedOutput& out)
     json& pot = j["PotentialList"] = json::array();
     for (const auto& e : d.PotentialList) pot.push_back(PotentialJson(e.Key, e.Object));
     json& water = j["WaterList"] = json::array();
-    for (const auto& e : d.WaterList) {
-        json w = PotentialJson(e.Key, e.Object);
-        w["RainYear"] = Text(e.Object.RainYear.view());
-        w["Info"] = json::array({Text(e.Object.Info[1]), Text(e.Object.Info[2]), Text(e.Object.Info[3])});
-        water.push_back(std::move(w));
-    }
+    for (const auto& e : d.WaterList)
+        water.push_back(WaterJson(e));
     json& balance = j["BalanceList"] = json::array();
     for (const auto& e : d.BalanceList) balance.push_back(BalanceJson(e.Key, e.Object));
     json& nutrients = j["NutrientsList"] = json::array();
@@ -197,4 +376,41 @@ json SummaryToJson(const TSummaryOutput& out)
     for (const auto& e : out.WaterLimitedOutputList) water.push_back(SumRunJson(e.Key, e.Object));
     j["Summary"] = {{"Years", Rows(out.Summary.Years)}};
     return j;
+}
+
+// The members in the order the JSON library sorts them, so the bytes are those of
+// DetailedToJson(out).dump().
+void WriteDetailedJson(const TDetailedOutput& out, std::ostream& os)
+{
+    const TRunOutput& d = out.Data;
+    os << '{';
+    StreamArray(os, "BalanceList", d.BalanceList, Dumped([](const auto& e) { return BalanceJson(e.Key, e.Object); }));
+    os << ",\"FileName\":" << Text(out.FileName).dump() << ",\"HasGroundwater\":" << Bool(d.HasGroundwater)
+       << ",\"HasNutrients\":" << Bool(d.HasNutrients) << ",\"HasRootZone\":" << Bool(d.HasRootZone)
+       << ",\"HasWaterBalance\":" << Bool(d.HasWaterBalance) << ",\"HasWaterLimited\":" << Bool(d.HasWaterLimited)
+       << ',';
+    StreamArray(os, "NutrientsList", d.NutrientsList,
+                Dumped([](const auto& e) { return NutrientsJson(e.Key, e.Object); }));
+    os << ',';
+    StreamArray(os, "PotentialList", d.PotentialList,
+                [](std::string& to, const auto& e) { AppendPotential(to, e.Key, e.Object); });
+    os << ',';
+    StreamArray(os, "WaterList", d.WaterList,
+                [](std::string& to, const auto& e) { AppendPotential(to, e.Key, e.Object, &e.Object); });
+    os << '}';
+}
+
+// Likewise the bytes of SummaryToJson(out).dump().
+void WriteSummaryJson(const TSummaryOutput& out, std::ostream& os)
+{
+    os << '{';
+    StreamArray(os, "PotentialOutputList", out.PotentialOutputList,
+                Dumped([](const auto& e) { return SumRunJson(e.Key, e.Object); }));
+    os << ",\"Summary\":{\"Years\":";
+    std::string years;
+    AppendRows(years, out.Summary.Years);
+    os << years << "},";
+    StreamArray(os, "WaterLimitedOutputList", out.WaterLimitedOutputList,
+                Dumped([](const auto& e) { return SumRunJson(e.Key, e.Object); }));
+    os << '}';
 }

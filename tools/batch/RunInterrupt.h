@@ -30,6 +30,7 @@ public:
         explicit TLauncher(IRunLauncher& inner) : m_inner(inner) {}
         bool Start(const std::string& script, const std::string& workDir, pid_t& pid) override;
         bool Running(pid_t pid) override;
+        void Finish(pid_t pid) override { m_inner.Finish(pid); }
         bool Started() const { return m_started; }
 
     private:
