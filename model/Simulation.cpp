@@ -402,10 +402,12 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     constexpr std::size_t FlushAt = std::size_t{1} << 20;
     std::vector<TRunSeasons> seasons(prepared.size());
     std::set<std::string> nutrientNames;
-    std::string seasonLog;  // told once the simulation succeeded, as the seasons are logged after it
+    // Each season is logged as it is collected, in run and year order, and the log flushed: the
+    // control centre follows the growing log to show the run's progress.
     auto collect = [&](TSeasonTask& task) {
-        seasonLog += "Run " + prepared[task.Run].Input->RunName + ", year " + std::to_string(task.Year) +
-                     (opt.IPRODL >= 2 ? ", potential and water-limited production\r\n" : ", potential production\r\n");
+        log << "Run " << prepared[task.Run].Input->RunName << ", year " << task.Year
+            << (opt.IPRODL >= 2 ? ", potential and water-limited production\r\n" : ", potential production\r\n")
+            << std::flush;
         ++summary.Seasons;
         TRunSeasons& rs = seasons[task.Run];
         if (rs.Years.empty()) rs.Header = task.Header;
@@ -501,7 +503,6 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     }
     if (firstFailure.load() < tasks.size()) std::rethrow_exception(slots[firstFailure.load() % window].Error);
 
-    log << seasonLog;
     if (options.WriteOutput) {
         // Summary files of an earlier run that this one does not write would mislead.
         for (const char* ext : {".PPS", ".WPS", ".SUM"}) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <sstream>
 
 #include "output/DetailedOutput.h"
 #include "output/SummaryOutput.h"
@@ -374,6 +375,40 @@ TEST(WaterLimitedProgram, KeepLowestFailureKeepsTheLowestIndex)
     EXPECT_EQ(first.load(), 2u);
 }
 
+namespace {
+// One season per rerun, each ending on day 1 of the next year: a rerun whose next year is
+// not in the weather data fails while it runs.
+void StageSeasonsIntoTheNextYear(TTempDir& dir, const std::string& reruns)
+{
+    StageWorkspace(dir);
+    std::string t = dir.Read("runio/SMXTI.TIM");
+    for (auto [from, to] :
+         {std::pair{"INYEAR  = 20", "INYEAR  = 1"}, {"IENCHO  = 2", "IENCHO  = 1"}, {"IDAYEN  = 270", "IDAYEN  = 1"}})
+        t.replace(t.find(from), std::string(from).size(), to);
+    dir.Write("runio/SMXTI.TIM", t);
+    std::string o = dir.Read("runio/runopt.dat");
+    o.replace(o.find("IOPT2  = 2"), 10, "IOPT2  = 4");
+    dir.Write("runio/runopt.dat", o);
+    dir.Write("runio/SMXRR.RER", reruns);
+}
+}  // namespace
+
+// Seasons are logged as they are done (the control centre follows the log): a run that fails
+// later has already told the seasons before it.
+TEST(WaterLimitedProgram, SeasonsAreLoggedAsTheyAreDone)
+{
+    TTempDir dir;
+    StageSeasonsIntoTheNextYear(dir,
+                                "RUNNAM='GOOD';\r\nCLFILE='DEBILT.';\r\nISYR=2000;\r\nIDSOW=2 \r\n"
+                                "RUNNAM='LATE';\r\nCLFILE='DEBILT.';\r\nISYR=2021;\r\nIDSOW=2 \r\n");
+    std::ostringstream log;
+    TModelRunOptions o;
+    o.Threads = 1;
+    EXPECT_THROW(RunModel((dir.path() / "program").string(), log, o), std::exception);
+    EXPECT_NE(log.str().find("Run GOOD, year 2000"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("Run LATE"), std::string::npos) << log.str();
+}
+
 // Two reruns on two threads, both failing while they run: one season reaches a missing year
 // after some 360 days, the other after some 65. Whichever fails first in time, the first
 // rerun's failure is reported.
@@ -390,18 +425,7 @@ TEST(WaterLimitedProgram, FirstRerunsFailureWinsWhenBothFailWhileRunning)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expect);
         TTempDir dir;
-        StageWorkspace(dir);
-        std::string t = dir.Read("runio/SMXTI.TIM");
-        // A fixed end in the next year: the season runs on into the missing year.
-        for (auto [from, to] : {std::pair{"INYEAR  = 20", "INYEAR  = 1"},
-                                {"IENCHO  = 2", "IENCHO  = 1"},
-                                {"IDAYEN  = 270", "IDAYEN  = 1"}})
-            t.replace(t.find(from), std::string(from).size(), to);
-        dir.Write("runio/SMXTI.TIM", t);
-        std::string o = dir.Read("runio/runopt.dat");
-        o.replace(o.find("IOPT2  = 2"), 10, "IOPT2  = 4");
-        dir.Write("runio/runopt.dat", o);
-        dir.Write("runio/SMXRR.RER", c.reruns);
+        StageSeasonsIntoTheNextYear(dir, c.reruns);
         try {
             RunStaged(dir, 2);
             ADD_FAILURE() << "no error";
