@@ -22,28 +22,12 @@
 #include "results/FormTableView.h"
 #include "results/GraphColumns.h"
 #include "tests/results/ResultsWorkspace.h"
+#include "tests/results/FakePrinter.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeFileDialogs.h"
 #include "textio/DxErrors.h"
 
 namespace {
-
-class TFakePrinter : public ISmPrinter {
-public:
-    std::string DefaultPrinterName() override { return name; }
-    void Print(const TPagePainter& paint, QPageLayout::Orientation o) override
-    {
-        QImage page(400, 300, QImage::Format_ARGB32);
-        page.fill(Qt::white);
-        QPainter p(&page);
-        paint(p, QRectF(0, 0, 400, 300));
-        orientations.push_back(o);
-        pages.push_back(page);
-    }
-    std::string name;
-    std::vector<QPageLayout::Orientation> orientations;
-    std::vector<QImage> pages;
-};
 
 // The WLV column of every potential table of the file, as numbers.
 std::vector<std::vector<double>> PotentialColumn(const TDetailedOutput& out, int valueIndex)

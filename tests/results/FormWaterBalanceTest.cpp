@@ -12,25 +12,11 @@
 #include "results/FormDetailedOutput.h"
 #include "results/FormWaterBalance.h"
 #include "tests/results/ResultsWorkspace.h"
+#include "tests/results/FakePrinter.h"
 #include "tests/support/FakeDialogs.h"
 #include "textio/StrUtils.h"
 
 namespace {
-
-class TFakePrinter : public ISmPrinter {
-public:
-    std::string DefaultPrinterName() override { return name; }
-    void Print(const TPagePainter& paint, QPageLayout::Orientation o) override
-    {
-        QImage page(300, 200, QImage::Format_ARGB32);
-        page.fill(Qt::white);
-        QPainter p(&page);
-        paint(p, QRectF(0, 0, 300, 200));
-        orientations.push_back(o);
-    }
-    std::string name = "Office";
-    std::vector<QPageLayout::Orientation> orientations;
-};
 
 double V(const Str16& s) { return StrToFloatOrZero(TrimBlanks(s.view())); }
 
