@@ -106,6 +106,7 @@ AccountingStorageType=accounting_storage/none
 JobCompType=jobcomp/none
 SwitchType=switch/none
 MpiDefault=none
+MailProg=/bin/true
 SelectType=select/cons_tres
 SelectTypeParameters=CR_CPU
 SchedulerParameters=batch_sched_delay=0
@@ -158,6 +159,11 @@ t1=$(now)
 mkdir "$tmp/direct"
 cp "$ws"/output/* "$tmp/direct/"
 rm -f "$ws"/output/*
+
+# A first job, so that the array is not timed against the scheduler's first pass after its start.
+warm=$(sbatch --parsable --output=/dev/null --wrap true) || fail "sbatch of a first job"
+wait_idle
+[ "$(job_state "$warm")" = COMPLETED ] || { cat "$tmp/slurm/slurmd.log"; fail "a first job ended $(job_state "$warm")"; }
 
 # (b) as a job array through the cluster, merged by the merge job
 t2=$(now)
