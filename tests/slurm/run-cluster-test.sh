@@ -5,7 +5,7 @@
 #    "semora-batch slurm --submit", merged by the merge job: the same output files, byte for byte;
 #  - one array task cancelled with scancel: the merge job never runs and "semora-batch merge"
 #    refuses, naming that part.
-# Prints the direct and the array run's times. Needs root, slurm-wlm and munge (scripts/setup-slurm.sh).
+# Prints the direct and the array run's times. Needs root, slurm-wlm and munge (scripts/setup.sh slurm-wlm munge iproute2).
 # Usage: tests/slurm/run-cluster-test.sh [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -37,7 +37,7 @@ trap 'stop_cluster; [ "${SEMORA_SLURM_KEEP:-0}" = 1 ] && echo "kept $tmp" || rm 
 trap 'exit 1' INT TERM
 
 for tool in munged mungekey slurmctld slurmd sbatch squeue scancel scontrol; do
-    command -v "$tool" >/dev/null || fail "$tool not found: run scripts/setup-slurm.sh"
+    command -v "$tool" >/dev/null || fail "$tool not found: run scripts/setup.sh slurm-wlm munge iproute2"
 done
 
 # Two free TCP ports next to each other, for slurmctld and slurmd.
