@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "textio/Dialogs.h"
+#include "textio/Fd.h"
 #include "textio/Paths.h"
+#include "textio/RegularFile.h"
 #include "textio/StrUtils.h"
 
 TVariableTable VariableTable;
@@ -150,11 +150,16 @@ void TVariableTable::LoadFromFile(const std::string& fileName)
     const std::filesystem::path path = dx::ResolveCase(fileName);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw std::system_error(EISDIR, std::generic_category(), fileName);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::system_error(errno ? errno : ENOENT, std::generic_category(), fileName);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::system_error(EIO, std::generic_category(), fileName);
-    LoadFromText(DecodeTextBytes(bytes));
+    // A FIFO or a device in its place would hang the start-up.
+    dx::TOpenFailure failure = dx::TOpenFailure::None;
+    int err = 0;
+    const TFd fd(dx::OpenRegularFile(path, failure, err));
+    if (fd.get() < 0) {
+        if (failure == dx::TOpenFailure::NotRegular)
+            throw std::system_error(EINVAL, std::generic_category(), dx::NotRegularFileMessage(fileName));
+        throw std::system_error(err ? err : ENOENT, std::generic_category(), fileName);
+    }
+    LoadFromText(DecodeTextBytes(dx::ReadAll(fd.get(), fileName)));
 }
 
 bool LoadVariableTable() { return LoadVariableTable(VariableTableFileName); }

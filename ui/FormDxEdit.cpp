@@ -8,17 +8,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStringConverter>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
 #include "textio/Dialogs.h"
 #include "textio/Paths.h"
+#include "textio/RegularFile.h"
 #include "ui/DxMemo.h"
 #include "ui/Icons.h"
 #include "ui/QtDialogs.h"
@@ -227,15 +224,7 @@ void TFormDxEdit::UpdateMenus()
 void TFormDxEdit::ReadFile(const std::string& fullName)
 {
     m_memo->clear();
-    std::ifstream in(dx::ResolveCase(fullName), std::ios::binary);
-    if (!in) throw std::system_error(errno, std::generic_category(), fullName);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::system_error(errno, std::generic_category(), fullName);
-
-    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    m_latin1 = decoder.hasError();
-    if (m_latin1) text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text = FromFileText(dx::ReadRegularFile(fullName), &m_latin1);
     // Lines end in LF or CR LF; a last line end adds no empty line.
     text.replace("\r\n", "\n");
     if (text.endsWith('\n')) text.chop(1);

@@ -43,7 +43,6 @@ constexpr int NutrientsPage = 5;
 TFormMain::TFormMain(const std::string& programDir, QWidget* parent)
     : QMainWindow(parent), m_qtFileDialogs(std::make_unique<TQtFileDialogs>(this))
 {
-    Q_INIT_RESOURCE(icons);
     setObjectName("FormMain");
     m_fileDialogs = m_qtFileDialogs.get();
     setMinimumSize(655, 528);

@@ -91,8 +91,7 @@ private:
     void CreateStatusBar();
     void ConnectHandlers();
     QAction* NewAction(const char* name, const QString& caption, int helpContext);
-    QAction* NewToolAction(const char* name, const QString& caption, const QString& hint, const char* themeIcon,
-                           const char* fallback);
+    QAction* NewToolAction(const char* name, const QString& caption, const QString& hint, const char* themeIcon);
 
     // The window's activation handler: soil click, then crop click.
     void FormActivate();

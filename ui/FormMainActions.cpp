@@ -13,18 +13,19 @@
 
 #include "core/SmCommands.h"
 #include "core/SmSession.h"
+#include "results/FormDetailedOutput.h"
+#include "results/FormOutputSummary.h"
 #include "run/RunController.h"
 #include "run/RunProgress.h"
 #include "textio/Dialogs.h"
 #include "textio/Paths.h"
-#include "results/FormDetailedOutput.h"
-#include "results/FormOutputSummary.h"
 #include "textio/Shell.h"
 #include "ui/FormAbout.h"
 #include "ui/FormDxEdit.h"
 #include "ui/FormHelp.h"
 #include "ui/FormMain.h"
 #include "ui/HelpTopics.h"
+#include "ui/Icons.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtEventPump.h"
 
@@ -117,10 +118,9 @@ void TFormMain::CreateMenus()
     }
 }
 
-QAction* TFormMain::NewToolAction(const char* name, const QString& caption, const QString& hint, const char* themeIcon,
-                                  const char* fallback)
+QAction* TFormMain::NewToolAction(const char* name, const QString& caption, const QString& hint, const char* themeIcon)
 {
-    auto* action = new QAction(QIcon::fromTheme(themeIcon, QIcon(fallback)), caption, this);
+    auto* action = new QAction(SmIcon(themeIcon), caption, this);
     action->setObjectName(name);
     // Qt would drop the "..." from a toolbar caption.
     action->setIconText(caption);
@@ -140,15 +140,14 @@ void TFormMain::CreateToolBar()
     m_toolBar->setMovable(false);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setIconSize(QSize(32, 32));
-    m_tbRun = NewToolAction("TbRun", "Run...", "Run the SEMORA simulation", "media-playback-start", ":/icons/run.svg");
-    m_tbReset = NewToolAction("TbReset", "Reset", "Reset all data to defaults", "document-revert", ":/icons/reset.svg");
-    m_tbDetailed = NewToolAction("TbResultDetailed", "Result detailed...", "Show the detailed results",
-                                 "x-office-spreadsheet", ":/icons/detailed.svg");
-    m_tbSummary = NewToolAction("TbResultSummary", "Result summary...", "Show the summarized results",
-                                "x-office-presentation", ":/icons/summary.svg");
-    m_tbHelp = NewToolAction("TbHelp", "Help", "Get some help", "help-contents", ":/icons/help.svg");
-    m_tbExit =
-        NewToolAction("TbExit", "Exit", "Exit the Semora Control Center", "application-exit", ":/icons/exit.svg");
+    m_tbRun = NewToolAction("TbRun", "Run...", "Run the SEMORA simulation", "media-playback-start");
+    m_tbReset = NewToolAction("TbReset", "Reset", "Reset all data to defaults", "document-revert");
+    m_tbDetailed =
+        NewToolAction("TbResultDetailed", "Result detailed...", "Show the detailed results", "x-office-spreadsheet");
+    m_tbSummary =
+        NewToolAction("TbResultSummary", "Result summary...", "Show the summarized results", "x-office-presentation");
+    m_tbHelp = NewToolAction("TbHelp", "Help", "Get some help", "help-contents");
+    m_tbExit = NewToolAction("TbExit", "Exit", "Exit the Semora Control Center", "application-exit");
     connect(m_tbRun, &QAction::triggered, m_run, &QAction::trigger);
     connect(m_tbReset, &QAction::triggered, m_reset, &QAction::trigger);
     connect(m_tbDetailed, &QAction::triggered, this, &TFormMain::DetailedResults);

@@ -20,10 +20,11 @@ QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const std::string& msg, 
 }
 }  // namespace
 
-QString FromFileText(const std::string& text)
+QString FromFileText(const std::string& text, bool* latin1)
 {
     auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString s = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (latin1) *latin1 = decoder.hasError();
     if (decoder.hasError()) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     return s;
 }

@@ -18,4 +18,4 @@ private:
 
 // Text from the files' 8-bit bytes: UTF-8 where valid, Latin-1 otherwise.
 class QString;
-QString FromFileText(const std::string& text);
+QString FromFileText(const std::string& text, bool* latin1 = nullptr);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -113,6 +115,16 @@ TEST_F(VariableTableTest, AFolderOfThatNameIsAnErrorToo)
     std::filesystem::create_directory(dir.path() / "SMX_VAR.csv");
     std::filesystem::current_path(dir.path());
     EXPECT_THROW(LoadVariableTable(), std::system_error);
+}
+
+// A FIFO in its place is refused at once instead of waiting for a writer.
+TEST_F(VariableTableTest, AFifoOfThatNameIsAnErrorAndDoesNotHang)
+{
+    ASSERT_EQ(::mkfifo((dir.path() / "SMX_VAR.csv").c_str(), 0644), 0);
+    std::filesystem::current_path(dir.path());
+    ::alarm(60);  // a hang fails the test instead of the suite
+    EXPECT_THROW(LoadVariableTable(), std::system_error);
+    ::alarm(0);
 }
 
 TEST_F(VariableTableTest, AMalformedLineStopsTheReadingWithItsLineNumber)
