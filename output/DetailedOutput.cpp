@@ -18,9 +18,22 @@ void TRunOutput::Reset()
     NutrientsList.clear();
     StoppedAtRun.clear();
     HasGroundwater = HasWaterLimited = HasWaterBalance = HasRootZone = HasNutrients = false;
-    m_daysHint = 0;
+    m_daysHint = m_daysBytesHint = 0;
     m_nutrientsAt = 0;
 }
+
+namespace {
+// SkipUntil for the presence passes, which may cross the whole file (a word that no line has):
+// whole buffers are searched for the first word instead of reading line by line.
+bool SkipFar(TDxTextFile& f, const std::vector<std::string>& list)
+{
+    while (f.SeekLineStartingWith(list.front())) {
+        f.NextLine();
+        if (f.Line().Match(list)) return true;
+    }
+    return false;
+}
+}  // namespace
 
 void TRunOutput::GetPresentItems(TDxTextFile& OutFile)
 {
@@ -33,19 +46,19 @@ void TRunOutput::GetPresentItems(TDxTextFile& OutFile)
     HasGroundwater = HasWaterBalance = HasRootZone = false;
 
     OutFile.ResetFile();
-    HasWaterLimited = OutFile.SkipUntil(water);
+    HasWaterLimited = SkipFar(OutFile, water);
     if (HasWaterLimited) {
-        HasWaterBalance = OutFile.SkipUntil(whole);
+        HasWaterBalance = SkipFar(OutFile, whole);
         if (HasWaterBalance) {
             OutFile.NextLine();
             HasGroundwater = OutFile.Line().MatchNo("within", 2);
         }
         OutFile.ResetFile();
-        HasRootZone = OutFile.SkipUntil(root);
-        if (HasRootZone) HasGroundwater = OutFile.SkipUntil(capillary);
+        HasRootZone = SkipFar(OutFile, root);
+        if (HasRootZone) HasGroundwater = SkipFar(OutFile, capillary);
     }
     OutFile.ResetFile();
-    HasNutrients = OutFile.SkipUntil(nutrients);
+    HasNutrients = SkipFar(OutFile, nutrients);
     m_nutrientsAt = HasNutrients ? OutFile.LineStart() : 0;
 }
 
@@ -60,9 +73,10 @@ void TRunOutput::ReadPotentialOutput(TDxTextFile& OutFile, THeader aHeader)
     TListEntry<TPotentialOutput>& e = PotentialList.emplace_back();
     e.Key = aHeader.RunName.str();
     e.Object.Header = std::move(aHeader);
-    e.Object.Days.reserve(m_daysHint);
+    e.Object.Days.reserve(m_daysHint + m_daysHint / 16, m_daysBytesHint + m_daysBytesHint / 16);
     e.Object.ReadDaysSummary(OutFile);
     m_daysHint = e.Object.Days.size();
+    m_daysBytesHint = e.Object.Days.TextSize();
 }
 
 void TRunOutput::ReadWaterLimitedOutput(TDxTextFile& OutFile, THeader aHeader)
@@ -71,10 +85,11 @@ void TRunOutput::ReadWaterLimitedOutput(TDxTextFile& OutFile, THeader aHeader)
     e.Key = aHeader.RunName.str();
     e.Object.Header = std::move(aHeader);
     e.Object.ReadInfo(OutFile);
-    e.Object.ReadColumnNames(OutFile);
-    e.Object.Days.reserve(m_daysHint);
+    e.Object.ReadColumnNames(OutFile, WaterList.size() > 1 ? WaterList[WaterList.size() - 2].Object.ColumnNames : nullptr);
+    e.Object.Days.reserve(m_daysHint + m_daysHint / 16, m_daysBytesHint + m_daysBytesHint / 16);
     e.Object.ReadDaysSummary(OutFile);
     m_daysHint = e.Object.Days.size();
+    m_daysBytesHint = e.Object.Days.TextSize();
     if (HasWaterBalance || HasRootZone)
         ReadBalance(OutFile, e.Object.Header, RunHasGroundwater(e.Object, HasGroundwater));
 }

@@ -48,6 +48,7 @@ public:
 private:
     // Tables of one file are about equally long: the last one's length saves regrowing the next.
     std::size_t m_daysHint = 0;
+    std::size_t m_daysBytesHint = 0;
     std::uint64_t m_nutrientsAt = 0;  // where the first nutrient block begins, when HasNutrients
 };
 

@@ -1,5 +1,7 @@
 #pragma once
-// A list of keyed objects in file order; keys may repeat.
+// A list of keyed objects in file order; keys may repeat. A deque: lists of long studies
+// hold tens of thousands of runs, and growing must neither move them nor double the memory.
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +13,7 @@ struct TListEntry {
 };
 
 template <class T>
-using TObjectList = std::vector<TListEntry<T>>;
+using TObjectList = std::deque<TListEntry<T>>;
 
 // The first entry whose key equals key exactly, or nullptr.
 template <class T>

@@ -16,35 +16,37 @@ void TPotentialOutput::ReadDaysSummary(TDxTextFile& OutFile)
     // Column-name and unit lines are passed over: their first words are not integers.
     if (!OutFile.SkipUntilInt()) return;
     TDxLine& line = OutFile.Line();
-    // A row is put together where it stays in cache and then copied once into the list: the
-    // list's memory is fresh, and writing it twice (cleared, then filled) costs more than the copy.
-    TOutputLine values;
-    smout::FillValues(values, line, 1, true);
-    Days.push_back({std::string(smout::Word(line, 1)), values});
     if (line.WordSep().empty() && line.CommentChar().empty()) {
-        // Blank-separated rows are split here in one go, without the general word table.
-        std::string_view raw, first;
+        // Rows are kept as written; they are split only when their values are asked for.
+        Days.Add(line.Str());
+        std::string_view raw;
         for (;;) {
             if (!OutFile.NextRawLine(raw)) {
                 // The last row stays the current line, as NextLine leaves it; the view is
                 // still valid, as the read that found the end wrote nothing.
                 if (raw.data()) line.SetStr(raw);
+                Days.ShrinkToFit();
                 return;  // a table that runs to the end of the file has no summary
             }
-            values.Clear();
-            if (smout::FillPaddedRow(values, raw, first) == 0) break;
-            Days.push_back({std::string(first), values});
+            if (raw.find_first_not_of(' ') == std::string_view::npos) break;
+            Days.Add(raw);
         }
         line.SetStr(raw);
     } else {
-        for (;;) {
-            if (!OutFile.NextLine()) return;
+        // The table keeps blank-separated words: other separators are joined by blanks.
+        std::string row;
+        do {
             if (line.NoOfWords() == 0) break;
-            values.Clear();
-            smout::FillValues(values, line, 1, true);
-            Days.push_back({std::string(smout::Word(line, 1)), values});
-        }
+            row.clear();
+            for (int k = 1; k <= line.NoOfWords() && k <= TOutputLine::Count; ++k) {
+                if (k > 1) row += ' ';
+                row += smout::Word(line, k);
+            }
+            Days.Add(row);
+        } while (OutFile.NextLine());
+        if (line.NoOfWords() != 0) return;
     }
+    Days.ShrinkToFit();
     if (!OutFile.SkipUntilInt()) return;
     smout::FillValues(Summary, line, 1, false);
 }
@@ -55,7 +57,7 @@ void TWaterLimitedOutput::Clear()
     RainYear.clear();
     for (auto& s : Info)
         s.clear();
-    ColumnNames.clear();
+    ColumnNames.reset();
 }
 
 void TWaterLimitedOutput::ReadInfo(TDxTextFile& OutFile)
@@ -69,16 +71,21 @@ void TWaterLimitedOutput::ReadInfo(TDxTextFile& OutFile)
     Info[3] = line.Str();
 }
 
-void TWaterLimitedOutput::ReadColumnNames(TDxTextFile& OutFile)
+void TWaterLimitedOutput::ReadColumnNames(TDxTextFile& OutFile, const std::shared_ptr<const std::vector<std::string>>& previous)
 {
     const std::uint64_t from = OutFile.LineStart();
     TDxLine& line = OutFile.Line();
     while (OutFile.NextLine()) {
         if (line.NoOfWords() == 0) continue;
         if (line.MatchNo("YEAR", 1)) {
-            ColumnNames.clear();
+            std::vector<std::string> names;
             for (int k = 1; k <= line.NoOfWords(); ++k)
-                ColumnNames.emplace_back(smout::Word(line, k));
+                names.emplace_back(smout::Word(line, k));
+            // Thousands of runs carry the same names: one list is kept for all of them.
+            if (previous && *previous == names)
+                ColumnNames = previous;
+            else
+                ColumnNames = std::make_shared<const std::vector<std::string>>(std::move(names));
             return;
         }
         // A row or the next run comes first: this table has no name line.

@@ -1,9 +1,11 @@
 #pragma once
 // The day table and season totals of one run of the detailed output file.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "output/DayTable.h"
 #include "output/OutputHeader.h"
 #include "output/OutputList.h"
 #include "textio/Str16.h"
@@ -21,7 +23,7 @@ public:
     void ReadDaysSummary(TDxTextFile& OutFile);
 
     THeader Header;
-    TObjectList<TOutputLine> Days;  // key: word 1 of the row as written; values padded
+    TDayTable Days;                 // key: word 1 of the row as written; values padded
     TOutputLine Summary;            // values as written
 };
 
@@ -36,11 +38,13 @@ public:
     void ReadInfo(TDxTextFile& OutFile);
     // Takes the column names from the table's own name line (the line beginning "YEAR" before
     // the first row), which then becomes the current line; without one the current line stays.
-    void ReadColumnNames(TDxTextFile& OutFile);
+    // Runs whose names equal those of `previous` share its list.
+    void ReadColumnNames(TDxTextFile& OutFile, const std::shared_ptr<const std::vector<std::string>>& previous = {});
 
     Str16 RainYear;                   // kept empty by the reader
     std::array<std::string, 4> Info;  // Info[1..3]; Info[0] unused
     // The names the model wrote over this run's table; runs of one file may differ (groundwater
     // varied by reruns), so the layout is read per run rather than from the file's flags.
-    std::vector<std::string> ColumnNames;
+    // Null when the table has no name line.
+    std::shared_ptr<const std::vector<std::string>> ColumnNames;
 };

@@ -43,7 +43,8 @@ std::span<const TColumnHeading> WaterLimitedColumns(bool groundwater)
 
 bool RunHasGroundwater(const TWaterLimitedOutput& run, bool fileHasGroundwater)
 {
-    if (SameNames(run.ColumnNames, withGroundwater)) return true;
-    if (SameNames(run.ColumnNames, withoutGroundwater)) return false;
+    if (!run.ColumnNames) return fileHasGroundwater;
+    if (SameNames(*run.ColumnNames, withGroundwater)) return true;
+    if (SameNames(*run.ColumnNames, withoutGroundwater)) return false;
     return fileHasGroundwater;
 }

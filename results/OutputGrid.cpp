@@ -26,6 +26,16 @@ void TOutputTableModel::SetRows(const TObjectList<TOutputLine>* rows)
 {
     beginResetModel();
     m_rows = rows;
+    m_days = nullptr;
+    m_lines.clear();
+    endResetModel();
+}
+
+void TOutputTableModel::SetDays(const TDayTable* days)
+{
+    beginResetModel();
+    m_rows = nullptr;
+    m_days = days;
     m_lines.clear();
     endResetModel();
 }
@@ -34,6 +44,7 @@ void TOutputTableModel::SetLines(std::vector<const TOutputLine*> lines)
 {
     beginResetModel();
     m_rows = nullptr;
+    m_days = nullptr;
     m_lines = std::move(lines);
     endResetModel();
 }
@@ -47,6 +58,7 @@ const TOutputLine* TOutputTableModel::Line(int row) const
 int TOutputTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
+    if (m_days) return static_cast<int>(m_days->size());
     return m_rows ? static_cast<int>(m_rows->size()) : static_cast<int>(m_lines.size());
 }
 
@@ -58,11 +70,17 @@ int TOutputTableModel::columnCount(const QModelIndex& parent) const
 
 QString TOutputTableModel::Text(int col, int row) const
 {
-    const TOutputLine* line = Line(row);
-    if (!line) return {};
     const int k = static_cast<std::size_t>(col) < m_valueOf.size() ? m_valueOf[col] : col + 1;
     if (k < 1 || k > TOutputLine::Count) return {};
-    const std::string_view v = line->Value[k].view();
+    Str16 value;
+    if (m_days) {
+        value = m_days->Value(static_cast<std::size_t>(row), k);
+    } else {
+        const TOutputLine* line = Line(row);
+        if (!line) return {};
+        value = line->Value[k];
+    }
+    const std::string_view v = value.view();
     // Values are padded to 8 characters by the readers; the grid aligns them itself.
     return QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size())).trimmed();
 }

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <vector>
 
+#include "output/DayTable.h"
 #include "output/OutputList.h"
 #include "results/OLEExcel.h"
 #include "textio/Str16.h"
@@ -22,6 +23,8 @@ public:
     void SetValueColumns(std::vector<int> valueOf);
     // Rows from a reader's list, read in place until the next call; nullptr shows none.
     void SetRows(const TObjectList<TOutputLine>* rows);
+    // Rows of a day table, read in place until the next call; nullptr shows none.
+    void SetDays(const TDayTable* days);
     // Rows from single lines (a means block); each pointer may be null for an empty row.
     void SetLines(std::vector<const TOutputLine*> lines);
 
@@ -46,6 +49,7 @@ private:
     std::vector<QStringList> m_headings;
     std::vector<int> m_valueOf;
     const TObjectList<TOutputLine>* m_rows = nullptr;
+    const TDayTable* m_days = nullptr;
     std::vector<const TOutputLine*> m_lines;
 };
 

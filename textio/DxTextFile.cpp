@@ -169,6 +169,45 @@ bool TDxTextFile::SkipUntil(const std::vector<std::string>& list)
     return false;
 }
 
+bool TDxTextFile::SeekLineStartingWith(std::string_view word)
+{
+    if (word.empty()) return false;
+    for (;;) {
+        if (m_pos >= m_end && !Fill()) return false;
+        // m_pos is always where a line begins. Only the whole lines in the buffer are searched;
+        // a line that runs past its end is read the usual way.
+        const char* const begin = m_buf.data() + m_pos;
+        const char* const end = m_buf.data() + m_end;
+        const auto* lastBreak = static_cast<const char*>(::memrchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+        if (!lastBreak) {
+            std::string_view raw;
+            ReadRawLine(raw);
+            if (FirstBlankWord(raw) == word) {
+                SeekLine(m_lineStart);
+                return true;
+            }
+            continue;
+        }
+        const char* const limit = lastBreak + 1;
+        for (const char* p = begin;;) {
+            const auto* hit = static_cast<const char*>(::memmem(p, static_cast<std::size_t>(limit - p), word.data(), word.size()));
+            if (!hit) break;
+            const char* lineStart = hit;
+            while (lineStart > begin && lineStart[-1] == ' ')
+                --lineStart;
+            // Every line in the searched part ends with a break, so hit[size] exists.
+            const char after = hit[word.size()];
+            const bool wordEnds = after == ' ' || after == '\n' || (after == '\r' && hit[word.size() + 1] == '\n');
+            if ((lineStart == begin || lineStart[-1] == '\n') && wordEnds) {
+                m_pos = static_cast<std::size_t>(lineStart - m_buf.data());
+                return true;
+            }
+            p = hit + 1;
+        }
+        m_pos = static_cast<std::size_t>(limit - m_buf.data());
+    }
+}
+
 bool TDxTextFile::SkipUntilFloat()
 {
     while (NextLine())

@@ -37,6 +37,10 @@ public:
     // themselves; the current line stays as it was. The view is valid until the next read.
     bool NextRawLine(std::string_view& raw) { return ReadRawLine(raw); }
     bool SkipUntil(const std::vector<std::string>& list);
+    // Passes over lines unsplit, from the next one on, to the first whose first blank-separated
+    // word is word, and makes it the next line read; false at the end of the file. For finding
+    // a rare line in a long file: whole buffers are searched for the word, not line by line.
+    bool SeekLineStartingWith(std::string_view word);
     bool SkipUntilFloat();
     bool SkipUntilInt();
     void SkipBlankLines();

@@ -28,7 +28,7 @@ protected:
 std::vector<std::string> Keys(const auto& list)
 {
     std::vector<std::string> keys;
-    for (const auto& e : list) keys.push_back(e.Key);
+    for (const auto& e : list) keys.emplace_back(e.Key);
     return keys;
 }
 

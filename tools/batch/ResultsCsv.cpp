@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "ResultsCommand.h"
 #include "output/DetailedOutput.h"
+#include "output/OutputWords.h"
 #include "textio/StrUtils.h"
 
 namespace {
@@ -34,13 +36,10 @@ template <class TRun>
 void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& names, std::ostream& os)
 {
     int columns = 0;
+    TDayTable::TWords words;
     for (const auto& run : list)
-        for (const auto& day : run.Object.Days)
-            for (int k = TOutputLine::Count; k > columns; --k)
-                if (!day.Object.Value[static_cast<std::size_t>(k)].empty()) {
-                    columns = k;
-                    break;
-                }
+        for (std::size_t i = 0; i < run.Object.Days.size(); ++i)
+            columns = std::max(columns, run.Object.Days.Words(i, words));
     os << "RunName,RunYear,RainYear";
     for (int k = 1; k <= columns; ++k)
         os << ',' << (k <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(k - 1)] : "C" + std::to_string(k));
@@ -56,11 +55,14 @@ void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& n
         prefix += ',';
         AppendField(prefix, h.RainYear.view());
         rows.clear();
-        for (const auto& day : run.Object.Days) {
+        const TDayTable& days = run.Object.Days;
+        for (std::size_t i = 0; i < days.size(); ++i) {
             rows += prefix;
+            const int n = days.Words(i, words);
             for (int k = 1; k <= columns; ++k) {
                 rows += ',';
-                AppendField(rows, TrimBlanks(day.Object.Value[static_cast<std::size_t>(k)].view()));
+                // The value as the reader hands it out (padded, cut to 16), without the padding.
+                if (k <= n) AppendField(rows, TrimBlanks(smout::PadValue(words[static_cast<std::size_t>(k)]).view()));
             }
             rows += "\r\n";
         }

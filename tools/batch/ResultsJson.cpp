@@ -5,6 +5,7 @@
 
 #include "ResultsCommand.h"
 #include "output/DetailedOutput.h"
+#include "output/OutputWords.h"
 #include "output/SummaryOutput.h"
 
 using nlohmann::json;
@@ -68,6 +69,14 @@ json Rows(const TObjectList<TOutputLine>& list)
 {
     json a = json::array();
     for (const auto& e : list) a.push_back({{"key", Text(e.Key)}, {"Value", Row(e.Object)}});
+    return a;
+}
+
+json Rows(const TDayTable& days)
+{
+    json a = json::array();
+    for (std::size_t i = 0; i < days.size(); ++i)
+        a.push_back({{"key", Text(days.Key(i))}, {"Value", Row(days.Line(i))}});
     return a;
 }
 
@@ -267,6 +276,26 @@ void AppendRows(std::string& to, const TObjectList<TOutputLine>& list)
         AppendRow(to, e.Object);
         to += ",\"key\":";
         AppendText(to, e.Key);
+        to += '}';
+    }
+    to += ']';
+}
+
+// Rows(days).dump(): each row is split once and its values padded on the way out.
+void AppendRows(std::string& to, const TDayTable& days)
+{
+    to += '[';
+    TDayTable::TWords words;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (i > 0) to += ',';
+        to += "{\"Value\":[";
+        const int n = days.Words(i, words);
+        for (int k = 1; k <= n; ++k) {
+            if (k > 1) to += ',';
+            AppendText(to, smout::PadValue(words[static_cast<std::size_t>(k)]).view());
+        }
+        to += "],\"key\":";
+        AppendText(to, n > 0 ? words[1] : std::string_view());
         to += '}';
     }
     to += ']';

@@ -1,0 +1,84 @@
+#include "output/DayTable.h"
+
+#include <stdexcept>
+
+#include "output/OutputWords.h"
+
+void TDayTable::clear()
+{
+    m_text.clear();
+    m_ends.clear();
+}
+
+void TDayTable::reserve(std::size_t rows, std::size_t bytes)
+{
+    m_ends.reserve(rows);
+    m_text.reserve(bytes);
+}
+
+void TDayTable::ShrinkToFit()
+{
+    // Only a clear waste is worth the copy.
+    if (m_text.capacity() > m_text.size() + m_text.size() / 8 + 64) m_text.shrink_to_fit();
+    if (m_ends.capacity() > m_ends.size() + m_ends.size() / 8 + 8) m_ends.shrink_to_fit();
+}
+
+void TDayTable::Add(std::string_view row)
+{
+    m_text.append(row);
+    m_ends.push_back(m_text.size());
+}
+
+std::string_view TDayTable::Text(std::size_t row) const
+{
+    const std::size_t from = row == 0 ? 0 : m_ends[row - 1];
+    return std::string_view(m_text).substr(from, m_ends[row] - from);
+}
+
+std::string_view TDayTable::Key(std::size_t row) const
+{
+    const std::string_view t = Text(row);
+    const std::size_t start = t.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = t.find(' ', start);
+    return t.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+int TDayTable::Words(std::size_t row, TWords& words) const
+{
+    const std::string_view t = Text(row);
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    int n = 0;
+    while (n < TOutputLine::Count) {
+        while (p < end && *p == ' ')
+            ++p;
+        if (p == end) break;
+        const char* const start = p;
+        while (p < end && *p != ' ')
+            ++p;
+        words[static_cast<std::size_t>(++n)] = std::string_view(start, static_cast<std::size_t>(p - start));
+    }
+    return n;
+}
+
+Str16 TDayTable::Value(std::size_t row, int k) const
+{
+    TWords words;
+    if (k < 1 || k > Words(row, words)) return {};
+    return smout::PadValue(words[static_cast<std::size_t>(k)]);
+}
+
+TOutputLine TDayTable::Line(std::size_t row) const
+{
+    TOutputLine line;
+    std::string_view first;
+    smout::FillPaddedRow(line, Text(row), first);
+    return line;
+}
+
+TDayTable::TEntry TDayTable::at(std::size_t row) const
+{
+    if (row >= size()) throw std::out_of_range("day table row " + std::to_string(row));
+    return (*this)[row];
+}
