@@ -1,6 +1,9 @@
 #include "output/DayTable.h"
 
 #include <stdexcept>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "output/OutputWords.h"
 
@@ -60,6 +63,32 @@ int TDayTable::Words(std::size_t row, TWords& words) const
         words[static_cast<std::size_t>(++n)] = std::string_view(start, static_cast<std::size_t>(p - start));
     }
     return n;
+}
+
+int TDayTable::WordCount(std::size_t row) const
+{
+    const std::string_view t = Text(row);
+    const char* p = t.data();
+    const std::size_t size = t.size();
+    std::size_t i = 0;
+    int n = 0;
+    unsigned blankBefore = 1;  // before the row counts as a blank
+#if defined(__SSE2__)
+    // A word starts where a byte is not a blank and the byte before it is.
+    const __m128i blank = _mm_set1_epi8(' ');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)));
+        n += __builtin_popcount(~blanks & ((blanks << 1) | blankBefore) & 0xFFFFu);
+        blankBefore = blanks >> 15;
+    }
+#endif
+    for (; i < size; ++i) {
+        const unsigned isBlank = p[i] == ' ';
+        n += static_cast<int>(!isBlank & blankBefore);
+        blankBefore = isBlank;
+    }
+    return n < TOutputLine::Count ? n : TOutputLine::Count;
 }
 
 Str16 TDayTable::Value(std::size_t row, int k) const

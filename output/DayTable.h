@@ -65,6 +65,8 @@ public:
     std::string_view Key(std::size_t row) const;
     // Fills words[1..n] and returns n, the number of words the row has up to Count.
     int Words(std::size_t row, TWords& words) const;
+    // What Words returns, without the words: checks of whole tables need only the counts.
+    int WordCount(std::size_t row) const;
     // Value k (1..Count) of the row, padded; empty when the row has fewer words.
     Str16 Value(std::size_t row, int k) const;
     TOutputLine Line(std::size_t row) const;

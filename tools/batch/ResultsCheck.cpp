@@ -30,6 +30,15 @@ std::size_t ShortRow(const TRows& rows)
     return 0;
 }
 
+std::size_t ShortRow(const TDayTable& days)
+{
+    if (days.empty()) return 0;
+    const int width = days.WordCount(0);
+    for (std::size_t i = 1; i < days.size(); ++i)
+        if (days.WordCount(i) < width) return i;
+    return 0;
+}
+
 std::string MissingOf(std::initializer_list<std::pair<const char*, bool>> fields)
 {
     std::string names;

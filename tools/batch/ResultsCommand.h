@@ -12,6 +12,9 @@ struct TResultsOptions {
     std::string File;        // the detailed output file; empty: the working session's
     bool Csv = false;
     std::string ProgramDir;  // where DIRECT.INI is looked for; empty: the program's folder
+    // The command line ends right after printing: what was read is left to the end of the
+    // process, since freeing a large study piece by piece takes longer than the exit.
+    bool KeepToExit = false;
 };
 
 // The working session's detailed output file named by DIRECT.INI in programDir.

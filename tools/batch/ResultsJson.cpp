@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -97,43 +99,51 @@ json PotentialJson(const std::string& key, const TPotentialOutput& p)
     return {{"key", Text(key)}, {"Header", HeaderJson(p.Header)}, {"Days", Rows(p.Days)}, {"Summary", Row(p.Summary)}};
 }
 
+// Every member of a balance's JSON object, its key and title included.
+constexpr std::size_t BalanceMembers = 33;
+std::array<std::pair<const char*, std::string_view>, BalanceMembers> BalanceFields(std::string_view key, const TWaterBalance& b)
+{
+    return {{
+        {"key", key},
+        {"Title", b.Title},
+        {"RunName", b.RunName.view()},
+        {"RunYear", b.RunYear.view()},
+        {"RainYear", b.RainYear.view()},
+        {"Change1", b.Change1.view()},
+        {"Change2", b.Change2.view()},
+        {"ToAtmos", b.ToAtmos.view()},
+        {"CheckSum1", b.CheckSum1.view()},
+        {"Checksum2", b.Checksum2.view()},
+        {"InitMaxRootZone", b.InitMaxRootZone.view()},
+        {"InitSurfStorage", b.InitSurfStorage.view()},
+        {"Irrigation", b.Irrigation.view()},
+        {"Rainfall", b.Rainfall.view()},
+        {"TotalInitIn", b.TotalInitIn.view()},
+        {"FinalMaxRootZone", b.FinalMaxRootZone.view()},
+        {"FinalSurfStorage", b.FinalSurfStorage.view()},
+        {"EvapWaterSurface", b.EvapWaterSurface.view()},
+        {"EvapSoilSurface", b.EvapSoilSurface.view()},
+        {"Transpiration", b.Transpiration.view()},
+        {"SurfaceRunoff", b.SurfaceRunoff.view()},
+        {"LostToDeepSoil", b.LostToDeepSoil.view()},
+        {"TotalFinalOut", b.TotalFinalOut.view()},
+        {"InitialWaterStock", b.InitialWaterStock.view()},
+        {"Infiltration", b.Infiltration.view()},
+        {"AddedByRootGrowth", b.AddedByRootGrowth.view()},
+        {"CapillaryRise", b.CapillaryRise.view()},
+        {"TotalInitInRoot", b.TotalInitInRoot.view()},
+        {"FinalWaterStock", b.FinalWaterStock.view()},
+        {"EvapSoilSurfaceRoot", b.EvapSoilSurfaceRoot.view()},
+        {"TranspirationRoot", b.TranspirationRoot.view()},
+        {"Perculation", b.Perculation.view()},
+        {"FinalOut", b.FinalOut.view()},
+    }};
+}
+
 json BalanceJson(const std::string& key, const TWaterBalance& b)
 {
-    json j{{"key", Text(key)}, {"Title", Text(b.Title)}};
-    const std::pair<const char*, const Str16*> fields[] = {
-        {"RunName", &b.RunName},
-        {"RunYear", &b.RunYear},
-        {"RainYear", &b.RainYear},
-        {"Change1", &b.Change1},
-        {"Change2", &b.Change2},
-        {"ToAtmos", &b.ToAtmos},
-        {"CheckSum1", &b.CheckSum1},
-        {"Checksum2", &b.Checksum2},
-        {"InitMaxRootZone", &b.InitMaxRootZone},
-        {"InitSurfStorage", &b.InitSurfStorage},
-        {"Irrigation", &b.Irrigation},
-        {"Rainfall", &b.Rainfall},
-        {"TotalInitIn", &b.TotalInitIn},
-        {"FinalMaxRootZone", &b.FinalMaxRootZone},
-        {"FinalSurfStorage", &b.FinalSurfStorage},
-        {"EvapWaterSurface", &b.EvapWaterSurface},
-        {"EvapSoilSurface", &b.EvapSoilSurface},
-        {"Transpiration", &b.Transpiration},
-        {"SurfaceRunoff", &b.SurfaceRunoff},
-        {"LostToDeepSoil", &b.LostToDeepSoil},
-        {"TotalFinalOut", &b.TotalFinalOut},
-        {"InitialWaterStock", &b.InitialWaterStock},
-        {"Infiltration", &b.Infiltration},
-        {"AddedByRootGrowth", &b.AddedByRootGrowth},
-        {"CapillaryRise", &b.CapillaryRise},
-        {"TotalInitInRoot", &b.TotalInitInRoot},
-        {"FinalWaterStock", &b.FinalWaterStock},
-        {"EvapSoilSurfaceRoot", &b.EvapSoilSurfaceRoot},
-        {"TranspirationRoot", &b.TranspirationRoot},
-        {"Perculation", &b.Perculation},
-        {"FinalOut", &b.FinalOut},
-    };
-    for (const auto& [name, value] : fields) j[name] = Text(value->view());
+    json j = json::object();
+    for (const auto& [name, value] : BalanceFields(key, b)) j[name] = Text(value);
     return j;
 }
 
@@ -281,24 +291,115 @@ void AppendRows(std::string& to, const TObjectList<TOutputLine>& list)
     to += ']';
 }
 
-// Rows(days).dump(): each row is split once and its values padded on the way out.
+// A row's item of Rows(days).dump() when nothing in it needs escaping, which holds for every
+// row the model writes: split, padded and checked in one pass over the row, written to out
+// (room for OutRowRoom bytes). False, with nothing written, for a row that needs the general
+// path or whose key (word 1) is too long for the room.
+constexpr std::size_t OutRowRoom = 1024;
+bool PlainRowText(std::string_view text, char* out, std::size_t& written)
+{
+    // Bytes that JSON escapes or that may not be UTF-8 on their own.
+    static const auto special = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
+        return t;
+    }();
+    constexpr std::size_t Width = 8;
+    char* o = out;
+    constexpr std::string_view ValueStart = "{\"Value\":[";
+    std::memcpy(o, ValueStart.data(), ValueStart.size());
+    o += ValueStart.size();
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::string_view key;
+    for (int k = 0; k < TOutputLine::Count; ++k) {
+        while (p < end && *p == ' ')
+            ++p;
+        if (p == end) break;
+        const char* const start = p;
+        bool bad = false;
+        while (p < end && *p != ' ')
+            bad |= special[static_cast<unsigned char>(*p++)];
+        if (bad) return false;
+        std::size_t n = static_cast<std::size_t>(p - start);
+        if (k == 0) {
+            key = std::string_view(start, n);
+            // 25 values of at most 16 characters, their quotes and commas, and the key's frame.
+            if (key.size() > OutRowRoom - 25 * 19 - 32) return false;
+        } else {
+            *o++ = ',';
+        }
+        *o++ = '"';
+        if (n < Width) {
+            std::memset(o, ' ', Width);
+            std::memcpy(o + Width - n, start, n);
+            o += Width;
+        } else {
+            n = std::min(n, Str16::Capacity);
+            std::memcpy(o, start, n);
+            o += n;
+        }
+        *o++ = '"';
+    }
+    constexpr std::string_view KeyStart = "],\"key\":\"";
+    std::memcpy(o, KeyStart.data(), KeyStart.size());
+    o += KeyStart.size();
+    std::memcpy(o, key.data(), key.size());
+    o += key.size();
+    *o++ = '"';
+    *o++ = '}';
+    written = static_cast<std::size_t>(o - out);
+    return true;
+}
+
+// Rows(days).dump().
 void AppendRows(std::string& to, const TDayTable& days)
 {
     to += '[';
-    TDayTable::TWords words;
+    char buf[OutRowRoom];
     for (std::size_t i = 0; i < days.size(); ++i) {
         if (i > 0) to += ',';
+        std::size_t n = 0;
+        if (PlainRowText(days.Text(i), buf, n)) {
+            to.append(buf, n);
+            continue;
+        }
+        TDayTable::TWords words;
+        const int count = days.Words(i, words);
         to += "{\"Value\":[";
-        const int n = days.Words(i, words);
-        for (int k = 1; k <= n; ++k) {
+        for (int k = 1; k <= count; ++k) {
             if (k > 1) to += ',';
             AppendText(to, smout::PadValue(words[static_cast<std::size_t>(k)]).view());
         }
         to += "],\"key\":";
-        AppendText(to, n > 0 ? words[1] : std::string_view());
+        AppendText(to, count > 0 ? words[1] : std::string_view());
         to += '}';
     }
     to += ']';
+}
+
+// BalanceJson(key, b).dump(), the members in the order the JSON library sorts them.
+void AppendBalance(std::string& to, std::string_view key, const TWaterBalance& b)
+{
+    static const std::array<std::size_t, BalanceMembers> sorted = [] {
+        const auto names = BalanceFields({}, TWaterBalance());
+        std::array<std::size_t, BalanceMembers> order{};
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t x, std::size_t y) { return std::string_view(names[x].first) < names[y].first; });
+        return order;
+    }();
+    const auto fields = BalanceFields(key, b);
+    char sep = '{';
+    for (const std::size_t i : sorted) {
+        to += sep;
+        sep = ',';
+        to += '"';
+        to += fields[i].first;
+        to += "\":";
+        AppendText(to, fields[i].second);
+    }
+    to += '}';
 }
 
 // HeaderJson(h).dump(): one per run, so it matters as much as the rows.
@@ -342,6 +443,40 @@ void AppendPotential(std::string& to, const std::string& key, const TPotentialOu
     }
     to += ",\"Summary\":";
     AppendRow(to, p.Summary);
+    to += ",\"key\":";
+    AppendText(to, key);
+    to += '}';
+}
+
+// SumRunJson(key, r).dump(), the members in sorted order.
+template <class TSumRun>
+void AppendSumRun(std::string& to, const std::string& key, const TSumRun& r)
+{
+    const std::pair<const char*, std::string_view> texts[] = {
+        {"CropFile", r.CropFile},   {"CropName", r.CropName}, {"Groundwater", r.Groundwater},
+        {"RainFile", r.RainFile},   {"RainName", r.RainName}, {"RunName", r.RunName},
+        {"SoilFile", r.SoilFile},   {"SoilName", r.SoilName},
+    };
+    char sep = '{';
+    for (const auto& [name, value] : texts) {
+        to += sep;
+        sep = ',';
+        to += '"';
+        to += name;
+        to += "\":";
+        AppendText(to, value);
+    }
+    to += ",\"Summary\":[";
+    for (std::size_t k = 1; k <= 3; ++k) {
+        if (k > 1) to += ',';
+        AppendRow(to, r.Summary[k]);
+    }
+    to += "],\"WeatherFile\":";
+    AppendText(to, r.WeatherFile);
+    to += ",\"WeatherName\":";
+    AppendText(to, r.WeatherName);
+    to += ",\"Years\":";
+    AppendRows(to, r.Years);
     to += ",\"key\":";
     AppendText(to, key);
     to += '}';
@@ -413,7 +548,8 @@ void WriteDetailedJson(const TDetailedOutput& out, std::ostream& os)
 {
     const TRunOutput& d = out.Data;
     os << '{';
-    StreamArray(os, "BalanceList", d.BalanceList, Dumped([](const auto& e) { return BalanceJson(e.Key, e.Object); }));
+    StreamArray(os, "BalanceList", d.BalanceList,
+                [](std::string& to, const auto& e) { AppendBalance(to, e.Key, e.Object); });
     os << ",\"FileName\":" << Text(out.FileName).dump() << ",\"HasGroundwater\":" << Bool(d.HasGroundwater)
        << ",\"HasNutrients\":" << Bool(d.HasNutrients) << ",\"HasRootZone\":" << Bool(d.HasRootZone)
        << ",\"HasWaterBalance\":" << Bool(d.HasWaterBalance) << ",\"HasWaterLimited\":" << Bool(d.HasWaterLimited)
@@ -434,12 +570,12 @@ void WriteSummaryJson(const TSummaryOutput& out, std::ostream& os)
 {
     os << '{';
     StreamArray(os, "PotentialOutputList", out.PotentialOutputList,
-                Dumped([](const auto& e) { return SumRunJson(e.Key, e.Object); }));
+                [](std::string& to, const auto& e) { AppendSumRun(to, e.Key, e.Object); });
     os << ",\"Summary\":{\"Years\":";
     std::string years;
     AppendRows(years, out.Summary.Years);
     os << years << "},";
     StreamArray(os, "WaterLimitedOutputList", out.WaterLimitedOutputList,
-                Dumped([](const auto& e) { return SumRunJson(e.Key, e.Object); }));
+                [](std::string& to, const auto& e) { AppendSumRun(to, e.Key, e.Object); });
     os << '}';
 }
