@@ -32,12 +32,6 @@ void TDayTable::Add(std::string_view row)
     m_ends.push_back(m_text.size());
 }
 
-std::string_view TDayTable::Text(std::size_t row) const
-{
-    const std::size_t from = row == 0 ? 0 : m_ends[row - 1];
-    return std::string_view(m_text).substr(from, m_ends[row] - from);
-}
-
 std::string_view TDayTable::Key(std::size_t row) const
 {
     const std::string_view t = Text(row);
@@ -65,6 +59,17 @@ int TDayTable::Words(std::size_t row, TWords& words) const
     return n;
 }
 
+namespace {
+// Without a popcount instruction in the baseline, the builtin is a library call.
+inline int BitCount16(unsigned v)
+{
+    v = v - ((v >> 1) & 0x5555u);
+    v = (v & 0x3333u) + ((v >> 2) & 0x3333u);
+    v = (v + (v >> 4)) & 0x0F0Fu;
+    return static_cast<int>((v + (v >> 8)) & 0x1Fu);
+}
+}  // namespace
+
 int TDayTable::WordCount(std::size_t row) const
 {
     const std::string_view t = Text(row);
@@ -79,7 +84,7 @@ int TDayTable::WordCount(std::size_t row) const
     for (; i + 16 <= size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)));
-        n += __builtin_popcount(~blanks & ((blanks << 1) | blankBefore) & 0xFFFFu);
+        n += BitCount16(~blanks & ((blanks << 1) | blankBefore) & 0xFFFFu);
         blankBefore = blanks >> 15;
     }
 #endif

@@ -61,7 +61,11 @@ public:
     void Add(std::string_view row);
 
     // The row's text as stored.
-    std::string_view Text(std::size_t row) const;
+    std::string_view Text(std::size_t row) const
+    {
+        const std::size_t from = row == 0 ? 0 : m_ends[row - 1];
+        return std::string_view(m_text).substr(from, m_ends[row] - from);
+    }
     std::string_view Key(std::size_t row) const;
     // Fills words[1..n] and returns n, the number of words the row has up to Count.
     int Words(std::size_t row, TWords& words) const;

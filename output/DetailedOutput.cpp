@@ -53,13 +53,42 @@ void TRunOutput::GetPresentItems(TDxTextFile& OutFile)
             OutFile.NextLine();
             HasGroundwater = OutFile.Line().MatchNo("within", 2);
         }
-        OutFile.ResetFile();
-        HasRootZone = SkipFar(OutFile, root);
-        if (HasRootZone) HasGroundwater = SkipFar(OutFile, capillary);
     }
+    // Passes 3 and 4 both start at the beginning and may have to cross the whole file (a file
+    // without groundwater has no "capillary rise" line): they share one scan. Each looks only
+    // at lines its own pass would have read, so the flags are those of two passes.
     OutFile.ResetFile();
-    HasNutrients = SkipFar(OutFile, nutrients);
-    m_nutrientsAt = HasNutrients ? OutFile.LineStart() : 0;
+    HasNutrients = false;
+    m_nutrientsAt = 0;
+    bool rootSought = HasWaterLimited, capillarySought = false;
+    for (;;) {
+        std::vector<std::string_view> words;
+        if (rootSought) words.push_back(root.front());
+        if (capillarySought) words.push_back(capillary.front());
+        if (!HasNutrients) words.push_back(nutrients.front());
+        std::size_t which = 0;
+        if (words.empty() || !OutFile.SeekLineStartingWithAny(words, which)) break;
+        const std::string_view word = words[which];
+        OutFile.NextLine();
+        const TDxLine& line = OutFile.Line();
+        // A line may begin with a word that two searches share; each search tests it.
+        if (rootSought && word == root.front() && line.Match(root)) {
+            HasRootZone = true;
+            rootSought = false;
+            capillarySought = true;
+            continue;  // capillary rise is looked for after this line
+        }
+        if (capillarySought && word == capillary.front() && line.Match(capillary)) {
+            HasGroundwater = true;
+            capillarySought = false;
+        }
+        if (!HasNutrients && word == nutrients.front() && line.Match(nutrients)) {
+            HasNutrients = true;
+            m_nutrientsAt = OutFile.LineStart();
+        }
+    }
+    // Pass 3 decides groundwater when it finds a root zone, whatever pass 2 found.
+    if (HasRootZone && capillarySought) HasGroundwater = false;
 }
 
 void TRunOutput::RewindToNutrients(TDxTextFile& OutFile) const

@@ -171,7 +171,33 @@ bool TDxTextFile::SkipUntil(const std::vector<std::string>& list)
 
 bool TDxTextFile::SeekLineStartingWith(std::string_view word)
 {
-    if (word.empty()) return false;
+    std::size_t which = 0;
+    return SeekLineStartingWithAny(std::span<const std::string_view>(&word, 1), which);
+}
+
+namespace {
+// The start of the first line in [begin, limit) whose first blank-separated word is word, or
+// nullptr. begin is where a line begins and every line in the range ends with a break.
+const char* FirstLineStartingWith(const char* begin, const char* limit, std::string_view word)
+{
+    for (const char* p = begin;;) {
+        const auto* hit = static_cast<const char*>(::memmem(p, static_cast<std::size_t>(limit - p), word.data(), word.size()));
+        if (!hit) return nullptr;
+        const char* lineStart = hit;
+        while (lineStart > begin && lineStart[-1] == ' ')
+            --lineStart;
+        const char after = hit[word.size()];  // exists: the line goes on to its break
+        const bool wordEnds = after == ' ' || after == '\n' || (after == '\r' && hit[word.size() + 1] == '\n');
+        if ((lineStart == begin || lineStart[-1] == '\n') && wordEnds) return lineStart;
+        p = hit + 1;
+    }
+}
+}  // namespace
+
+bool TDxTextFile::SeekLineStartingWithAny(std::span<const std::string_view> words, std::size_t& which)
+{
+    for (const std::string_view w : words)
+        if (w.empty()) return false;
     for (;;) {
         if (m_pos >= m_end && !Fill()) return false;
         // m_pos is always where a line begins. Only the whole lines in the buffer are searched;
@@ -182,27 +208,27 @@ bool TDxTextFile::SeekLineStartingWith(std::string_view word)
         if (!lastBreak) {
             std::string_view raw;
             ReadRawLine(raw);
-            if (FirstBlankWord(raw) == word) {
-                SeekLine(m_lineStart);
-                return true;
-            }
+            const std::string_view first = FirstBlankWord(raw);
+            for (std::size_t i = 0; i < words.size(); ++i)
+                if (first == words[i]) {
+                    which = i;
+                    SeekLine(m_lineStart);
+                    return true;
+                }
             continue;
         }
         const char* const limit = lastBreak + 1;
-        for (const char* p = begin;;) {
-            const auto* hit = static_cast<const char*>(::memmem(p, static_cast<std::size_t>(limit - p), word.data(), word.size()));
-            if (!hit) break;
-            const char* lineStart = hit;
-            while (lineStart > begin && lineStart[-1] == ' ')
-                --lineStart;
-            // Every line in the searched part ends with a break, so hit[size] exists.
-            const char after = hit[word.size()];
-            const bool wordEnds = after == ' ' || after == '\n' || (after == '\r' && hit[word.size() + 1] == '\n');
-            if ((lineStart == begin || lineStart[-1] == '\n') && wordEnds) {
-                m_pos = static_cast<std::size_t>(lineStart - m_buf.data());
-                return true;
+        const char* found = nullptr;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const char* at = FirstLineStartingWith(begin, found ? found : limit, words[i]);
+            if (at) {
+                found = at;
+                which = i;
             }
-            p = hit + 1;
+        }
+        if (found) {
+            m_pos = static_cast<std::size_t>(found - m_buf.data());
+            return true;
         }
         m_pos = static_cast<std::size_t>(limit - m_buf.data());
     }

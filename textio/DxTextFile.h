@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     // word is word, and makes it the next line read; false at the end of the file. For finding
     // a rare line in a long file: whole buffers are searched for the word, not line by line.
     bool SeekLineStartingWith(std::string_view word);
+    // The same for the first line that begins with any of the words; which := its index.
+    bool SeekLineStartingWithAny(std::span<const std::string_view> words, std::size_t& which);
     bool SkipUntilFloat();
     bool SkipUntilInt();
     void SkipBlankLines();

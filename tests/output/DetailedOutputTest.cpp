@@ -286,6 +286,31 @@ TEST_P(PresenceTest, Flags)
     EXPECT_EQ(d.BalanceList.size(), c.hasWaterBalance || c.hasRootZone ? 1u : 0u);
 }
 
+// The root-zone and nutrient searches share one scan of the file; each still sees only the
+// lines its own search would: capillary rise counts after the first root zone only, and
+// nutrients anywhere, also before the first run.
+TEST_F(DetailedOutputTest, PresenceSearchesSharingAScanKeepTheirOwnStarts)
+{
+    struct TCase {
+        const char* what;
+        std::string text;
+        bool groundwater, nutrients;
+    };
+    const TCase cases[] = {
+        {"NutrientsFirst", fixture::Nutrients(100) + fixture::Run(Pot("R1")) + fixture::Run(Water("R1", true)), true, true},
+        {"CapillaryBeforeTheRootZone",
+         fixture::Lines({"capillary rise 1.0", ""}) + fixture::Run(Pot("R1")) + fixture::Run(Water("R1", false)), false, false},
+        {"CapillaryAndNutrientsAfterTheLastRun",
+         fixture::Run(Water("R1", false)) + fixture::Lines({"", "  capillary rise 2.0"}) + fixture::Nutrients(7), true, true},
+    };
+    for (const TCase& c : cases) {
+        const TRunOutput& d = Read(c.text);
+        EXPECT_TRUE(d.HasRootZone) << c.what;
+        EXPECT_EQ(d.HasGroundwater, c.groundwater) << c.what;
+        EXPECT_EQ(d.HasNutrients, c.nutrients) << c.what;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PresenceTest,
     ::testing::Values(

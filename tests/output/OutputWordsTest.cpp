@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "output/DayTable.h"
 #include "output/OutputWords.h"
 
 namespace {
@@ -52,7 +53,43 @@ INSTANTIATE_TEST_SUITE_P(
                       TRowCase{"Empty", ""}, TRowCase{"NoLeadingBlankAndTrailingBlanks", "7 8 9    "},
                       TRowCase{"MoreThan25Words", Words(40, "w")},
                       TRowCase{"LineLongerThanTheRowBuffer", Words(30, std::string(20, 'v'))},
-                      TRowCase{"EightAtTheEndOfTheLine", "a 12345678"}),
+                      TRowCase{"EightAtTheEndOfTheLine", "a 12345678"},
+                      TRowCase{"WordsAcrossSixteenByteBlocks", "123456789012345 7 123456789012345678901234567890123 x"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A day table keeps rows as written and hands out what FillPaddedRow would have kept: each
+// row among others, so that a row's bounds in the shared text matter.
+TEST_P(PaddedRowTest, DayTableHandsOutTheSameRow)
+{
+    const std::string& raw = GetParam().line;
+    TDxLine line;
+    line.SetStr(raw);
+    TOutputLine want;
+    smout::FillValues(want, line, 1, true);
+    const int words = line.NoOfWords() < TOutputLine::Count ? line.NoOfWords() : TOutputLine::Count;
+
+    TDayTable days;
+    days.Add("1 before");
+    days.Add(raw);
+    days.Add("3 after the row");
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days.Text(1), raw);
+    EXPECT_EQ(days.Key(1), smout::Word(line, 1));
+    EXPECT_EQ(days.WordCount(1), words);
+    TDayTable::TWords split;
+    ASSERT_EQ(days.Words(1, split), words);
+    const TOutputLine got = days.Line(1);
+    for (int k = 1; k <= TOutputLine::Count; ++k) {
+        EXPECT_EQ(got.Value[static_cast<std::size_t>(k)].view(), want.Value[static_cast<std::size_t>(k)].view()) << k;
+        EXPECT_EQ(days.Value(1, k).view(), want.Value[static_cast<std::size_t>(k)].view()) << k;
+    }
+    EXPECT_EQ(days.Key(2), "3");
+    EXPECT_EQ(days.WordCount(2), 4);
+    EXPECT_EQ(days.Value(0, 2).view(), "  before");
+}
 
 }  // namespace

@@ -116,7 +116,13 @@ TEST_F(ResultsCommandTest, StreamedJsonIsTheWholeTreesText)
     fixture::TRunSpec odd;
     odd.days = {"280 1990 \"q\" back\\slash \x01\x1f \x7f\xe9", "\"281\" 1990 tab\tin \xc3\xbc",
                 "282 1990 abcdefghij\"k abcdefgh\x05 abcdefghijklmno\\ abcdefghijklmnop\xe9"};
+    // Plain rows the fast path writes: words of 8 and more characters, one past 16, and more
+    // than 25 words.
+    fixture::TRunSpec wide;
+    wide.days = {"280 1990 abcdefgh abcdefghijklmnopqrstuvw 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24",
+                 "281 1990 12345678901234567 x"};
     const std::string files[] = {WriteSession(), dir.Write("one.out", fixture::Run({})),
+                                 dir.Write("wide.out", fixture::Run(wide)),
                                  dir.Write("latin.out", fixture::Run(latin) + fixture::Run({})),
                                  dir.Write("odd.out", fixture::Run(odd) + fixture::Run({}))};
     for (const std::string& file : files) {
@@ -161,6 +167,22 @@ TEST_F(ResultsCommandTest, CsvHasOneTableALevel)
               "RunName,RunYear,RainYear,YEAR,DAY,WLV,WST\r\n"
               "R1,1990,1990,280,1990,0.10,12.5\r\n"
               "R1,1990,1990,281,1990,0.12,14.0\r\n");
+}
+
+// A field is the value as the reader hands it out, without its padding: cut to 16, and a tab
+// that begins a word trimmed like a blank.
+TEST_F(ResultsCommandTest, CsvFieldsAreTheReadersValuesTrimmed)
+{
+    fixture::TRunSpec r;
+    r.days = {"280 1990 0123456789abcdefghij 7", "281 1990 \tx 8"};
+    const std::string file = dir.Write("x.out", fixture::Run(r));
+    ASSERT_EQ(Run({file, true, ""}), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "RunName,RunYear,RainYear,YEAR,DAY,IDSEM,DVS\r\n"
+              "R1,1990,1990,280,1990,0123456789abcdef,7\r\n"
+              "R1,1990,1990,281,1990,x,8\r\n"
+              "\r\n"
+              "RunName,RunYear,RainYear\r\n");
 }
 
 TEST_F(ResultsCommandTest, UnreadableFileFails)

@@ -279,3 +279,47 @@ TEST(DxTextFileTest, SeekLineComesBackToALineFound)
     EXPECT_EQ(f.LineStart(), 0u);
     EXPECT_EQ(f.Line().Str(), "row 0");
 }
+
+// Searching whole buffers finds the lines that reading every line finds: only a first word
+// counts (after blanks, before a blank or the line's end), also across buffer fills and on
+// lines longer than a buffer.
+TEST(DxTextFileTest, SeekingALineByItsFirstWordAgreesWithReadingEveryLine)
+{
+    TTempDir dir;
+    const std::vector<std::string> kinds = {"SUMMARY CROP", "  SUMMARY", "SUMMARYX 1", "x SUMMARY", "SUMMARY",
+                                            "\tSUMMARY tab", "capillary rise", "   capillary", "capillaryrise",
+                                            "row 1 2 3", "", "SUMMARY\r"};
+    std::string text;
+    for (int i = 0; i < 30000; ++i) {
+        if (i == 12000) text += "SUMMARY " + std::string(300000, 'y') + "\r\n";
+        if (i == 20000) text += std::string(300000, 'z') + " SUMMARY\r\n";
+        text += kinds[static_cast<std::size_t>(i * 7 % static_cast<int>(kinds.size()))] + (i % 2 ? "\r\n" : "\n");
+    }
+    text += "  capillary at the end";  // no line break
+    const std::string name = dir.Write("seek.txt", text);
+    const std::vector<std::vector<std::string_view>> searches = {{"SUMMARY"}, {"capillary"}, {"SUMMARY", "capillary"}};
+    for (const auto& words : searches) {
+        TDxTextFile quick(name), slow(name);
+        int found = 0;
+        for (;;) {
+            std::size_t which = 99;
+            const bool a = quick.SeekLineStartingWithAny(words, which);
+            bool b = false;
+            std::size_t want = 0;
+            while (!b && slow.NextLine())
+                for (std::size_t k = 0; k < words.size() && !b; ++k)
+                    if (slow.Line().NoOfWords() > 0 && slow.Line().WordView(1) == words[k]) {
+                        b = true;
+                        want = k;
+                    }
+            ASSERT_EQ(a, b) << words[0] << " after " << found;
+            if (!a) break;
+            EXPECT_EQ(which, want);
+            ASSERT_TRUE(quick.NextLine());
+            ASSERT_EQ(quick.LineStart(), slow.LineStart()) << words[0] << " after " << found;
+            ASSERT_EQ(quick.Line().Str(), slow.Line().Str());
+            ++found;
+        }
+        EXPECT_GT(found, 1000) << words[0];
+    }
+}

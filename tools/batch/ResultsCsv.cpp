@@ -32,6 +32,17 @@ void AppendField(std::string& to, std::string_view s)
     to += '"';
 }
 
+// A row with no control character, no byte past ASCII, no comma and no quote: its words are
+// fields as they are.
+bool PlainRow(std::string_view text)
+{
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x80 || c == ',' || c == '"') return false;
+    }
+    return true;
+}
+
 template <class TRun>
 void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& names, std::ostream& os)
 {
@@ -59,10 +70,17 @@ void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& n
         for (std::size_t i = 0; i < days.size(); ++i) {
             rows += prefix;
             const int n = days.Words(i, words);
+            const bool plain = PlainRow(days.Text(i));
             for (int k = 1; k <= columns; ++k) {
                 rows += ',';
-                // The value as the reader hands it out (padded, cut to 16), without the padding.
-                if (k <= n) AppendField(rows, TrimBlanks(smout::PadValue(words[static_cast<std::size_t>(k)]).view()));
+                if (k > n) continue;
+                const std::string_view word = words[static_cast<std::size_t>(k)];
+                // The value as the reader hands it out (padded, cut to 16), without the padding;
+                // for a plain word that is the word cut to 16.
+                if (plain)
+                    rows += word.substr(0, Str16::Capacity);
+                else
+                    AppendField(rows, TrimBlanks(smout::PadValue(word).view()));
             }
             rows += "\r\n";
         }
