@@ -1,6 +1,8 @@
 #include "output/DetailedOutput.h"
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <unordered_set>
 
@@ -18,77 +20,108 @@ void TRunOutput::Reset()
     NutrientsList.clear();
     StoppedAtRun.clear();
     HasGroundwater = HasWaterLimited = HasWaterBalance = HasRootZone = HasNutrients = false;
-    m_daysHint = m_daysBytesHint = 0;
+    m_potentialDays = m_waterDays = {};
     m_nutrientsAt = 0;
 }
 
 namespace {
+const std::vector<std::string> water{"WATER"};
+const std::vector<std::string> whole{"WATER", "BALANCE", "WHOLE"};
+const std::vector<std::string> root{"WATER", "BALANCE", "ROOT", "ZONE"};
+const std::vector<std::string> capillary{"capillary", "rise"};
+const std::vector<std::string> nutrients{"SUMMARY", "CROP", "PRODUCTION", "AND", "NUTRIENT"};
+
 // SkipUntil for the presence passes, which may cross the whole file (a word that no line has):
 // whole buffers are searched for the first word instead of reading line by line.
 bool SkipFar(TDxTextFile& f, const std::vector<std::string>& list)
 {
-    while (f.SeekLineStartingWith(list.front())) {
-        f.NextLine();
-        if (f.Line().Match(list)) return true;
-    }
-    return false;
+    if (!f.SeekLineMatching(list)) return false;
+    f.NextLine();
+    return true;
 }
+
+// Room for a table about as long as the last one of its level, so that reading it need not regrow.
+void ReserveDays(TDayTable& days, const std::pair<std::size_t, std::size_t>& last)
+{
+    days.reserve(last.first + last.first / 16, last.second + last.second / 16);
+}
+
+// Files from this size on have the passes that cross them read beside the runs.
+constexpr std::uint64_t BesideFromBytes = 4u << 20;
 }  // namespace
+
+std::uint64_t TRunOutput::ScanBesideFromBytes = BesideFromBytes;
+
+void TRunOutput::GetNearItems(TDxTextFile& OutFile)
+{
+    HasGroundwater = HasWaterBalance = HasRootZone = false;
+    OutFile.ResetFile();
+    HasWaterLimited = SkipFar(OutFile, water);
+    if (!HasWaterLimited) return;
+    HasWaterBalance = SkipFar(OutFile, whole);
+    if (HasWaterBalance) {
+        OutFile.NextLine();
+        HasGroundwater = OutFile.Line().MatchNo("within", 2);
+    }
+    OutFile.ResetFile();
+    HasRootZone = SkipFar(OutFile, root);
+}
+
+// The capillary rise search of pass 3 and all of pass 4 may have to cross the whole file (a
+// file without groundwater has no "capillary rise" line): they share one scan from the start.
+// Each looks only at the lines its own pass would have read, so the results are those of the
+// passes one by one.
+TRunOutput::TFarItems TRunOutput::ScanFarItems(TDxTextFile& OutFile, bool rootZone)
+{
+    TFarItems found;
+    OutFile.ResetFile();
+    bool rootSought = rootZone, capillarySought = false;
+    for (;;) {
+        std::vector<const std::vector<std::string>*> lists;
+        if (rootSought) lists.push_back(&root);
+        if (capillarySought) lists.push_back(&capillary);
+        if (!found.Nutrients) lists.push_back(&nutrients);
+        std::size_t which = 0;
+        if (lists.empty() || !OutFile.SeekLineMatchingAny(lists, which)) break;
+        const std::vector<std::string>* const list = lists[which];
+        OutFile.NextLine();
+        if (list == &root) {
+            rootSought = false;
+            capillarySought = true;  // looked for after this line
+        } else if (list == &capillary) {
+            found.Groundwater = true;
+            capillarySought = false;
+        } else {
+            found.Nutrients = true;
+            found.NutrientsAt = OutFile.LineStart();
+        }
+    }
+    return found;
+}
+
+void TRunOutput::SetFarItems(const TFarItems& found)
+{
+    // Pass 3 decides groundwater when it finds a root zone, whatever pass 2 found.
+    if (HasRootZone) HasGroundwater = found.Groundwater;
+    HasNutrients = found.Nutrients;
+    m_nutrientsAt = found.NutrientsAt;
+}
 
 void TRunOutput::GetPresentItems(TDxTextFile& OutFile)
 {
-    static const std::vector<std::string> water{"WATER"};
-    static const std::vector<std::string> whole{"WATER", "BALANCE", "WHOLE"};
-    static const std::vector<std::string> root{"WATER", "BALANCE", "ROOT", "ZONE"};
-    static const std::vector<std::string> capillary{"capillary", "rise"};
-    static const std::vector<std::string> nutrients{"SUMMARY", "CROP", "PRODUCTION", "AND", "NUTRIENT"};
     TBusyCursor busy;
-    HasGroundwater = HasWaterBalance = HasRootZone = false;
+    GetNearItems(OutFile);
+    SetFarItems(ScanFarItems(OutFile, HasRootZone));
+}
 
-    OutFile.ResetFile();
-    HasWaterLimited = SkipFar(OutFile, water);
-    if (HasWaterLimited) {
-        HasWaterBalance = SkipFar(OutFile, whole);
-        if (HasWaterBalance) {
-            OutFile.NextLine();
-            HasGroundwater = OutFile.Line().MatchNo("within", 2);
-        }
+bool TRunOutput::FileHasGroundwater()
+{
+    if (m_settleFar) {
+        const auto settle = std::move(m_settleFar);
+        m_settleFar = nullptr;
+        settle();
     }
-    // Passes 3 and 4 both start at the beginning and may have to cross the whole file (a file
-    // without groundwater has no "capillary rise" line): they share one scan. Each looks only
-    // at lines its own pass would have read, so the flags are those of two passes.
-    OutFile.ResetFile();
-    HasNutrients = false;
-    m_nutrientsAt = 0;
-    bool rootSought = HasWaterLimited, capillarySought = false;
-    for (;;) {
-        std::vector<std::string_view> words;
-        if (rootSought) words.push_back(root.front());
-        if (capillarySought) words.push_back(capillary.front());
-        if (!HasNutrients) words.push_back(nutrients.front());
-        std::size_t which = 0;
-        if (words.empty() || !OutFile.SeekLineStartingWithAny(words, which)) break;
-        const std::string_view word = words[which];
-        OutFile.NextLine();
-        const TDxLine& line = OutFile.Line();
-        // A line may begin with a word that two searches share; each search tests it.
-        if (rootSought && word == root.front() && line.Match(root)) {
-            HasRootZone = true;
-            rootSought = false;
-            capillarySought = true;
-            continue;  // capillary rise is looked for after this line
-        }
-        if (capillarySought && word == capillary.front() && line.Match(capillary)) {
-            HasGroundwater = true;
-            capillarySought = false;
-        }
-        if (!HasNutrients && word == nutrients.front() && line.Match(nutrients)) {
-            HasNutrients = true;
-            m_nutrientsAt = OutFile.LineStart();
-        }
-    }
-    // Pass 3 decides groundwater when it finds a root zone, whatever pass 2 found.
-    if (HasRootZone && capillarySought) HasGroundwater = false;
+    return HasGroundwater;
 }
 
 void TRunOutput::RewindToNutrients(TDxTextFile& OutFile) const
@@ -102,10 +135,9 @@ void TRunOutput::ReadPotentialOutput(TDxTextFile& OutFile, THeader aHeader)
     TListEntry<TPotentialOutput>& e = PotentialList.emplace_back();
     e.Key = aHeader.RunName.str();
     e.Object.Header = std::move(aHeader);
-    e.Object.Days.reserve(m_daysHint + m_daysHint / 16, m_daysBytesHint + m_daysBytesHint / 16);
+    ReserveDays(e.Object.Days, m_potentialDays);
     e.Object.ReadDaysSummary(OutFile);
-    m_daysHint = e.Object.Days.size();
-    m_daysBytesHint = e.Object.Days.TextSize();
+    m_potentialDays = {e.Object.Days.size(), e.Object.Days.TextSize()};
 }
 
 void TRunOutput::ReadWaterLimitedOutput(TDxTextFile& OutFile, THeader aHeader)
@@ -115,12 +147,14 @@ void TRunOutput::ReadWaterLimitedOutput(TDxTextFile& OutFile, THeader aHeader)
     e.Object.Header = std::move(aHeader);
     e.Object.ReadInfo(OutFile);
     e.Object.ReadColumnNames(OutFile, WaterList.size() > 1 ? WaterList[WaterList.size() - 2].Object.ColumnNames : nullptr);
-    e.Object.Days.reserve(m_daysHint + m_daysHint / 16, m_daysBytesHint + m_daysBytesHint / 16);
+    ReserveDays(e.Object.Days, m_waterDays);
     e.Object.ReadDaysSummary(OutFile);
-    m_daysHint = e.Object.Days.size();
-    m_daysBytesHint = e.Object.Days.TextSize();
-    if (HasWaterBalance || HasRootZone)
-        ReadBalance(OutFile, e.Object.Header, RunHasGroundwater(e.Object, HasGroundwater));
+    m_waterDays = {e.Object.Days.size(), e.Object.Days.TextSize()};
+    if (HasWaterBalance || HasRootZone) {
+        // The file's flag is needed only when the run's own column names do not decide.
+        const std::optional<bool> byNames = GroundwaterByNames(e.Object);
+        ReadBalance(OutFile, e.Object.Header, byNames ? *byNames : FileHasGroundwater());
+    }
 }
 
 void TRunOutput::ReadBalance(TDxTextFile& OutFile, const THeader& aHeader)
@@ -168,7 +202,39 @@ bool TDetailedOutput::ReadOutputFile(const std::string& aFileName)
     }
     TDxTextFile& f = *file;
     Data.Reset();
-    Data.GetPresentItems(f);
+    TBusyCursor busy;
+    Data.GetNearItems(f);
+    // The scan that may cross the whole file runs beside the runs on a second reader of the
+    // same file; a small file, or one replaced since it was opened, is scanned first.
+    std::unique_ptr<TDxTextFile> second;
+    if (f.Size() >= TRunOutput::ScanBesideFromBytes) {
+        try {
+            second = std::make_unique<TDxTextFile>(aFileName);
+            if (!second->SameFileAs(f)) second.reset();
+        } catch (const std::exception&) {
+            second.reset();
+        }
+    }
+    std::future<TRunOutput::TFarItems> far;
+    if (second) {
+        far = std::async(std::launch::async, [&second, rootZone = Data.HasRootZone] {
+            return TRunOutput::ScanFarItems(*second, rootZone);
+        });
+        Data.m_settleFar = [&] { Data.SetFarItems(far.get()); };
+    } else {
+        Data.SetFarItems(TRunOutput::ScanFarItems(f, Data.HasRootZone));
+    }
+    // Settled however reading ends, so that no scan outlives the file it reads.
+    struct TSettle {
+        TRunOutput& data;
+        ~TSettle()
+        {
+            try {
+                data.FileHasGroundwater();
+            } catch (...) {  // a failing run read already reports; the scan's failure adds nothing
+            }
+        }
+    } settle{Data};
 
     f.ResetFile();
     for (;;) {
@@ -184,6 +250,7 @@ bool TDetailedOutput::ReadOutputFile(const std::string& aFileName)
         }
     }
 
+    Data.FileHasGroundwater();
     Data.RewindToNutrients(f);
     Data.ReadNutrients(f);
     FileName = aFileName;

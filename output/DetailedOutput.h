@@ -2,7 +2,10 @@
 // Reader of the model's detailed output file: every run's header, day table and totals, the
 // water-limited descriptions and water balances, and the nutrient summaries, all kept as text.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "output/Nutrients.h"
 #include "output/OutputHeader.h"
@@ -25,6 +28,10 @@ public:
     // The balance of a run whose own table showed its layout (hasGw), whatever the file's flag.
     void ReadBalance(TDxTextFile& OutFile, const THeader& aHeader, bool hasGw);
     void ReadNutrients(TDxTextFile& OutFile);
+    // Files from this size on have the presence passes that cross the whole file read on a
+    // second thread while the runs are read (tests lower it to try that path on small files).
+    static std::uint64_t ScanBesideFromBytes;
+
     // Rewinds the file; when the presence scan found nutrient blocks, to just before the
     // first of them, so that ReadNutrients need not pass over the runs once more.
     void RewindToNutrients(TDxTextFile& OutFile) const;
@@ -46,9 +53,25 @@ public:
     std::string StoppedAtRun;
 
 private:
-    // Tables of one file are about equally long: the last one's length saves regrowing the next.
-    std::size_t m_daysHint = 0;
-    std::size_t m_daysBytesHint = 0;
+    friend class TDetailedOutput;
+    // What the search for capillary rise after the first root zone and the nutrient pass find.
+    struct TFarItems {
+        bool Groundwater = false;
+        bool Nutrients = false;
+        std::uint64_t NutrientsAt = 0;
+    };
+    // Passes 1 and 2 and the root-zone search of pass 3: each stops at its first find.
+    void GetNearItems(TDxTextFile& OutFile);
+    static TFarItems ScanFarItems(TDxTextFile& OutFile, bool rootZone);
+    void SetFarItems(const TFarItems& found);
+    // HasGroundwater, once a scan still running beside the read has ended.
+    bool FileHasGroundwater();
+
+    std::function<void()> m_settleFar;  // set while that scan runs
+    // Tables of one level are about equally long: the last one's rows and characters save
+    // regrowing the next.
+    std::pair<std::size_t, std::size_t> m_potentialDays;
+    std::pair<std::size_t, std::size_t> m_waterDays;
     std::uint64_t m_nutrientsAt = 0;  // where the first nutrient block begins, when HasNutrients
 };
 

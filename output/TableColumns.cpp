@@ -41,10 +41,15 @@ std::span<const TColumnHeading> WaterLimitedColumns(bool groundwater)
     return withoutGroundwater;
 }
 
-bool RunHasGroundwater(const TWaterLimitedOutput& run, bool fileHasGroundwater)
+std::optional<bool> GroundwaterByNames(const TWaterLimitedOutput& run)
 {
-    if (!run.ColumnNames) return fileHasGroundwater;
+    if (!run.ColumnNames) return std::nullopt;
     if (SameNames(*run.ColumnNames, withGroundwater)) return true;
     if (SameNames(*run.ColumnNames, withoutGroundwater)) return false;
-    return fileHasGroundwater;
+    return std::nullopt;
+}
+
+bool RunHasGroundwater(const TWaterLimitedOutput& run, bool fileHasGroundwater)
+{
+    return GroundwaterByNames(run).value_or(fileHasGroundwater);
 }

@@ -1,5 +1,6 @@
 #include "textio/DxTextFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +54,20 @@ bool TDxTextFile::Fill()
         return false;
     }
     return true;
+}
+
+std::uint64_t TDxTextFile::Size() const
+{
+    struct stat st {};
+    if (::fstat(::fileno(FFile), &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool TDxTextFile::SameFileAs(const TDxTextFile& other) const
+{
+    struct stat a {}, b {};
+    if (::fstat(::fileno(FFile), &a) != 0 || ::fstat(::fileno(other.FFile), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size;
 }
 
 bool TDxTextFile::Eof()
@@ -169,35 +184,70 @@ bool TDxTextFile::SkipUntil(const std::vector<std::string>& list)
     return false;
 }
 
-bool TDxTextFile::SeekLineStartingWith(std::string_view word)
+bool TDxTextFile::SeekLineMatching(const std::vector<std::string>& list)
 {
+    const std::vector<std::string>* lists[] = {&list};
     std::size_t which = 0;
-    return SeekLineStartingWithAny(std::span<const std::string_view>(&word, 1), which);
+    return SeekLineMatchingAny(lists, which);
 }
 
 namespace {
-// The start of the first line in [begin, limit) whose first blank-separated word is word, or
-// nullptr. begin is where a line begins and every line in the range ends with a break.
-const char* FirstLineStartingWith(const char* begin, const char* limit, std::string_view word)
+// Whether the first blank-separated words of the line are those of the list.
+bool LineMatches(std::string_view line, const std::vector<std::string>& list)
 {
-    for (const char* p = begin;;) {
-        const auto* hit = static_cast<const char*>(::memmem(p, static_cast<std::size_t>(limit - p), word.data(), word.size()));
-        if (!hit) return nullptr;
-        const char* lineStart = hit;
-        while (lineStart > begin && lineStart[-1] == ' ')
-            --lineStart;
-        const char after = hit[word.size()];  // exists: the line goes on to its break
-        const bool wordEnds = after == ' ' || after == '\n' || (after == '\r' && hit[word.size() + 1] == '\n');
-        if ((lineStart == begin || lineStart[-1] == '\n') && wordEnds) return lineStart;
-        p = hit + 1;
+    std::size_t p = 0;
+    for (const std::string& word : list) {
+        while (p < line.size() && line[p] == ' ')
+            ++p;
+        if (p == line.size()) return false;
+        const std::size_t blank = line.find(' ', p);
+        const std::size_t end = blank == std::string_view::npos ? line.size() : blank;
+        if (line.substr(p, end - p) != word) return false;
+        p = end;
     }
+    return true;
+}
+
+// The start of the first line in [begin, limit) that matches the list, found through its word
+// needle, or nullptr. begin is where a line begins and every line in the range ends with a break.
+const char* FirstMatchingLine(const char* begin, const char* limit, const std::vector<std::string>& list,
+                              std::string_view needle)
+{
+    for (const char* p = begin; p < limit;) {
+        const auto* hit = static_cast<const char*>(::memmem(p, static_cast<std::size_t>(limit - p), needle.data(), needle.size()));
+        if (!hit) return nullptr;
+        const auto* before = static_cast<const char*>(::memrchr(begin, '\n', static_cast<std::size_t>(hit - begin)));
+        const char* const lineStart = before ? before + 1 : begin;
+        const auto* lineBreak = static_cast<const char*>(std::memchr(hit, '\n', static_cast<std::size_t>(limit - hit)));
+        const char* lineEnd = lineBreak;
+        if (lineEnd > lineStart && lineEnd[-1] == '\r') --lineEnd;  // as a read line loses it
+        if (LineMatches(std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)), list)) return lineStart;
+        p = lineBreak + 1;
+    }
+    return nullptr;
+}
+
+bool UsableList(const std::vector<std::string>& list)
+{
+    if (list.empty()) return false;
+    for (const std::string& w : list)
+        if (w.empty() || w.find(' ') != std::string::npos) return false;
+    return true;
+}
+
+std::string_view LongestWord(const std::vector<std::string>& list)
+{
+    std::string_view longest;
+    for (const std::string& w : list)
+        if (w.size() > longest.size()) longest = w;
+    return longest;
 }
 }  // namespace
 
-bool TDxTextFile::SeekLineStartingWithAny(std::span<const std::string_view> words, std::size_t& which)
+bool TDxTextFile::SeekLineMatchingAny(std::span<const std::vector<std::string>* const> lists, std::size_t& which)
 {
-    for (const std::string_view w : words)
-        if (w.empty()) return false;
+    for (const auto* list : lists)
+        if (!UsableList(*list)) return false;
     for (;;) {
         if (m_pos >= m_end && !Fill()) return false;
         // m_pos is always where a line begins. Only the whole lines in the buffer are searched;
@@ -208,9 +258,8 @@ bool TDxTextFile::SeekLineStartingWithAny(std::span<const std::string_view> word
         if (!lastBreak) {
             std::string_view raw;
             ReadRawLine(raw);
-            const std::string_view first = FirstBlankWord(raw);
-            for (std::size_t i = 0; i < words.size(); ++i)
-                if (first == words[i]) {
+            for (std::size_t i = 0; i < lists.size(); ++i)
+                if (LineMatches(raw, *lists[i])) {
                     which = i;
                     SeekLine(m_lineStart);
                     return true;
@@ -219,8 +268,8 @@ bool TDxTextFile::SeekLineStartingWithAny(std::span<const std::string_view> word
         }
         const char* const limit = lastBreak + 1;
         const char* found = nullptr;
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            const char* at = FirstLineStartingWith(begin, found ? found : limit, words[i]);
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const char* at = FirstMatchingLine(begin, found ? found : limit, *lists[i], LongestWord(*lists[i]));
             if (at) {
                 found = at;
                 which = i;

@@ -23,6 +23,9 @@ public:
     const std::string& FileName() const { return FFileName; }
     void SetFileName(std::string name) { FFileName = std::move(name); }
     bool Eof();
+    // The file's size now, and whether other reads the same file (not just the same name).
+    std::uint64_t Size() const;
+    bool SameFileAs(const TDxTextFile& other) const;
     TDxLine& Line() { return FLine; }
     const TDxLine& Line() const { return FLine; }
     void SetWordSep(std::string sep) { FLine.SetWordSep(std::move(sep)); }
@@ -39,11 +42,12 @@ public:
     bool NextRawLine(std::string_view& raw) { return ReadRawLine(raw); }
     bool SkipUntil(const std::vector<std::string>& list);
     // Passes over lines unsplit, from the next one on, to the first whose first blank-separated
-    // word is word, and makes it the next line read; false at the end of the file. For finding
-    // a rare line in a long file: whole buffers are searched for the word, not line by line.
-    bool SeekLineStartingWith(std::string_view word);
-    // The same for the first line that begins with any of the words; which := its index.
-    bool SeekLineStartingWithAny(std::span<const std::string_view> words, std::size_t& which);
+    // words are those of one of the lists (as Match compares them), and makes it the next line
+    // read; which := the index of that list. False at the end of the file, and for a list that
+    // is empty or has a word with a blank or no characters. For finding rare lines in long
+    // files: whole buffers are searched for the longest word of each list, not line by line.
+    bool SeekLineMatchingAny(std::span<const std::vector<std::string>* const> lists, std::size_t& which);
+    bool SeekLineMatching(const std::vector<std::string>& list);
     bool SkipUntilFloat();
     bool SkipUntilInt();
     void SkipBlankLines();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "OutputFixtures.h"
 #include "output/DetailedOutput.h"
 #include "tests/support/FakeDialogs.h"
@@ -308,6 +310,40 @@ TEST_F(DetailedOutputTest, PresenceSearchesSharingAScanKeepTheirOwnStarts)
         EXPECT_TRUE(d.HasRootZone) << c.what;
         EXPECT_EQ(d.HasGroundwater, c.groundwater) << c.what;
         EXPECT_EQ(d.HasNutrients, c.nutrients) << c.what;
+    }
+}
+
+// Large files have the presence passes that cross them read beside the runs, on a second
+// reader; what is read must be what reading one pass after the other gives. The fixture's
+// water-limited tables have names of neither layout, so their balances wait for the flag.
+TEST_F(DetailedOutputTest, PresenceScanBesideTheRunsReadsTheSame)
+{
+    struct TThreshold {
+        std::uint64_t saved = TRunOutput::ScanBesideFromBytes;
+        ~TThreshold() { TRunOutput::ScanBesideFromBytes = saved; }
+    } restore;
+    const std::string texts[] = {
+        fixture::Run(Pot("R1")) + fixture::Run(Water("R1", true)) + fixture::Run(Water("R2", true)) + fixture::Nutrients(100),
+        fixture::Run(Water("R1", false)) + fixture::Lines({"", "  capillary rise 2.0"}) + fixture::Nutrients(7),
+        fixture::Run(Water("R1", false)) + fixture::Run(Water("R2", false)),
+        fixture::Run(Pot("R1")) + fixture::Nutrients(5),
+    };
+    for (const std::string& text : texts) {
+        TRunOutput::ScanBesideFromBytes = UINT64_MAX;
+        const TRunOutput inTurn = Read(text);
+        TRunOutput::ScanBesideFromBytes = 0;
+        const TRunOutput& beside = Read(text);
+        EXPECT_EQ(beside.HasGroundwater, inTurn.HasGroundwater);
+        EXPECT_EQ(beside.HasRootZone, inTurn.HasRootZone);
+        EXPECT_EQ(beside.HasNutrients, inTurn.HasNutrients);
+        ASSERT_EQ(beside.BalanceList.size(), inTurn.BalanceList.size());
+        for (std::size_t i = 0; i < inTurn.BalanceList.size(); ++i) {
+            EXPECT_EQ(beside.BalanceList[i].Object.LostToDeepSoil, inTurn.BalanceList[i].Object.LostToDeepSoil) << i;
+            EXPECT_EQ(beside.BalanceList[i].Object.CapillaryRise, inTurn.BalanceList[i].Object.CapillaryRise) << i;
+        }
+        ASSERT_EQ(beside.NutrientsList.size(), inTurn.NutrientsList.size());
+        for (std::size_t i = 0; i < inTurn.NutrientsList.size(); ++i)
+            EXPECT_EQ(beside.NutrientsList[i].Object.bas[1], inTurn.NutrientsList[i].Object.bas[1]) << i;
     }
 }
 

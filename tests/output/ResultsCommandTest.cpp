@@ -250,7 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TCliCase{"MissingFile", "results none.out", 1, ""},
                       TCliCase{"Json", "results SMX.OUT", 0, "{\"detailed\":"},
                       TCliCase{"JsonExplicit", "results --json smx.out", 0, "{\"detailed\":"},
-                      TCliCase{"Csv", "results --csv SMX.OUT", 0, "RunName,RunYear,RainYear,YEAR"}),
+                      TCliCase{"Csv", "results --csv SMX.OUT", 0, "RunName,RunYear,RainYear,YEAR"},
+                      TCliCase{"Check", "results --check SMX.OUT", 0, "SMX.OUT: 1 potential and 0 water-limited runs, all read whole"},
+                      TCliCase{"CheckAndCsv", "results --check --csv SMX.OUT", 2, ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Damaged files: the readers take what they can, the command says what they could not.
@@ -306,6 +308,15 @@ TEST_P(ResultsDamageTest, EveryIncompleteRunIsNamed)
     EXPECT_EQ(rc, c.warnings.empty() ? 0 : 1);
     // What could be read is still given.
     EXPECT_EQ(json::parse(out.str())["detailed"]["PotentialList"][0]["key"], "R1");
+
+    // Only checking tells the same, and counts the runs.
+    std::ostringstream checkOut, checkErr;
+    TResultsOptions check{file, false, ""};
+    check.Check = true;
+    EXPECT_EQ(RunResults(check, checkOut, checkErr), rc);
+    EXPECT_EQ(checkErr.str(), expected);
+    EXPECT_TRUE(checkOut.str().starts_with(file + ": ")) << checkOut.str();
+    EXPECT_NE(checkOut.str().find(c.warnings.empty() ? "all read whole" : "some not read whole"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

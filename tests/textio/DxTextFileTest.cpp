@@ -280,46 +280,55 @@ TEST(DxTextFileTest, SeekLineComesBackToALineFound)
     EXPECT_EQ(f.Line().Str(), "row 0");
 }
 
-// Searching whole buffers finds the lines that reading every line finds: only a first word
-// counts (after blanks, before a blank or the line's end), also across buffer fills and on
-// lines longer than a buffer.
-TEST(DxTextFileTest, SeekingALineByItsFirstWordAgreesWithReadingEveryLine)
+// Searching whole buffers finds the lines that reading every line and matching finds: only
+// the first words count (after blanks, up to a blank or the line's end), also across buffer
+// fills and on lines longer than a buffer.
+TEST(DxTextFileTest, SeekingAMatchingLineAgreesWithReadingEveryLine)
 {
     TTempDir dir;
     const std::vector<std::string> kinds = {"SUMMARY CROP", "  SUMMARY", "SUMMARYX 1", "x SUMMARY", "SUMMARY",
-                                            "\tSUMMARY tab", "capillary rise", "   capillary", "capillaryrise",
-                                            "row 1 2 3", "", "SUMMARY\r"};
+                                            "\tSUMMARY tab", "capillary rise", "   capillary  rise 2", "capillaryrise",
+                                            "capillary risen", "row 1 2 3", "", "SUMMARY\r", "SUMMARY  CROP x", "CROP"};
     std::string text;
     for (int i = 0; i < 30000; ++i) {
         if (i == 12000) text += "SUMMARY " + std::string(300000, 'y') + "\r\n";
         if (i == 20000) text += std::string(300000, 'z') + " SUMMARY\r\n";
         text += kinds[static_cast<std::size_t>(i * 7 % static_cast<int>(kinds.size()))] + (i % 2 ? "\r\n" : "\n");
     }
-    text += "  capillary at the end";  // no line break
+    text += "  capillary rise at the end";  // no line break
     const std::string name = dir.Write("seek.txt", text);
-    const std::vector<std::vector<std::string_view>> searches = {{"SUMMARY"}, {"capillary"}, {"SUMMARY", "capillary"}};
-    for (const auto& words : searches) {
+    const std::vector<std::string> summary{"SUMMARY"}, summaryCrop{"SUMMARY", "CROP"}, capillary{"capillary", "rise"};
+    const std::vector<std::vector<const std::vector<std::string>*>> searches = {
+        {&summary}, {&summaryCrop}, {&capillary}, {&summaryCrop, &capillary}, {&capillary, &summary}};
+    for (const auto& lists : searches) {
         TDxTextFile quick(name), slow(name);
         int found = 0;
         for (;;) {
             std::size_t which = 99;
-            const bool a = quick.SeekLineStartingWithAny(words, which);
+            const bool a = quick.SeekLineMatchingAny(lists, which);
             bool b = false;
             std::size_t want = 0;
             while (!b && slow.NextLine())
-                for (std::size_t k = 0; k < words.size() && !b; ++k)
-                    if (slow.Line().NoOfWords() > 0 && slow.Line().WordView(1) == words[k]) {
+                for (std::size_t k = 0; k < lists.size() && !b; ++k)
+                    if (slow.Line().Match(*lists[k])) {
                         b = true;
                         want = k;
                     }
-            ASSERT_EQ(a, b) << words[0] << " after " << found;
+            ASSERT_EQ(a, b) << lists[0]->front() << " after " << found;
             if (!a) break;
             EXPECT_EQ(which, want);
             ASSERT_TRUE(quick.NextLine());
-            ASSERT_EQ(quick.LineStart(), slow.LineStart()) << words[0] << " after " << found;
+            ASSERT_EQ(quick.LineStart(), slow.LineStart()) << lists[0]->front() << " after " << found;
             ASSERT_EQ(quick.Line().Str(), slow.Line().Str());
             ++found;
         }
-        EXPECT_GT(found, 1000) << words[0];
+        EXPECT_GT(found, 1000) << lists[0]->front();
+    }
+    // Lists that no line can match find nothing.
+    TDxTextFile f(name);
+    std::size_t which = 0;
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{}, {""}, {"SUMMARY CROP"}}) {
+        const std::vector<std::string>* lists[] = {&bad};
+        EXPECT_FALSE(f.SeekLineMatchingAny(lists, which));
     }
 }

@@ -68,6 +68,13 @@ int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& e
     std::vector<std::string> incomplete = IncompleteDetailedRuns(detailed);
     if (options.Csv) {
         WriteDayTablesCsv(detailed, os);
+    } else if (options.Check) {
+        TSummaryOutput summary;
+        summary.ReadOutputFiles(file);
+        for (std::string& line : IncompleteSummaryRuns(summary, file))
+            incomplete.push_back(std::move(line));
+        os << file << ": " << detailed.Data.PotentialList.size() << " potential and " << detailed.Data.WaterList.size()
+           << " water-limited runs, " << (incomplete.empty() ? "all read whole" : "some not read whole") << '\n';
     } else {
         // The summaries are read before anything is written, so that a failure leaves no half
         // object; the JSON text itself is made one run at a time.
@@ -105,7 +112,11 @@ TBatchCommand AddResultsCommand(CLI::App& app)
         sub->add_flag("--json", *jsonFlag, "One JSON object {\"detailed\": ..., \"summary\": ...} (the default)");
     CLI::Option* csv = sub->add_flag("--csv", options->Csv,
                                      "The day tables as CSV: the potential table, an empty line, the water-limited table");
+    CLI::Option* check = sub->add_flag("--check", options->Check,
+                                       "Only read the files and tell whether every run was read whole (the exit code too)");
     json->excludes(csv);
+    check->excludes(json);
+    check->excludes(csv);
     sub->add_option("FILE", options->File, "The detailed output file (.out)");
     options->KeepToExit = true;
     return {sub, [options, jsonFlag] { return RunResults(*options, std::cout, std::cerr); }};

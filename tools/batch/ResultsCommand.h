@@ -12,6 +12,7 @@ struct TResultsOptions {
     std::string File;        // the detailed output file; empty: the working session's
     bool Csv = false;
     std::string ProgramDir;  // where DIRECT.INI is looked for; empty: the program's folder
+    bool Check = false;      // only read, and tell whether every run was read whole
     // The command line ends right after printing: what was read is left to the end of the
     // process, since freeing a large study piece by piece takes longer than the exit.
     bool KeepToExit = false;
