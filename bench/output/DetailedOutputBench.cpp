@@ -1,4 +1,5 @@
-// Reads a generated detailed output file of about 100 MB (SEMORA_BENCH_MB to change) with the
+// Reads a generated detailed output file of about 100 MB (SEMORA_BENCH_MB to change; kept as
+// SEMORA_BENCH_FILE when that is set) with the
 // detailed output reader, beside awk counting the words of the same file. The reader's peak
 // memory is shown against the size of what it keeps.
 #include <benchmark/benchmark.h>
@@ -23,7 +24,10 @@ public:
     {
         const char* mb = std::getenv("SEMORA_BENCH_MB");
         const double target = (mb ? std::atof(mb) : 100.0) * 1024 * 1024;
-        m_path = fs::temp_directory_path() / ("semora-bench-" + std::to_string(::getpid()) + ".out");
+        // SEMORA_BENCH_FILE keeps the file, for timing other programs over it.
+        const char* keep = std::getenv("SEMORA_BENCH_FILE");
+        m_keep = keep != nullptr;
+        m_path = keep ? fs::path(keep) : fs::temp_directory_path() / ("semora-bench-" + std::to_string(::getpid()) + ".out");
         std::FILE* f = std::fopen(m_path.c_str(), "wb");
         if (!f) std::abort();
         char line[2048];
@@ -81,7 +85,10 @@ public:
         std::fclose(f);
         m_size = written;
     }
-    ~TGeneratedFile() { fs::remove(m_path); }
+    ~TGeneratedFile()
+    {
+        if (!m_keep) fs::remove(m_path);
+    }
 
     std::string Path() const { return m_path.string(); }
     long Size() const { return m_size; }
@@ -89,6 +96,7 @@ public:
 
 private:
     fs::path m_path;
+    bool m_keep = false;
     long m_size = 0;
     int m_runs = 0;
 };
@@ -121,7 +129,7 @@ long KeptBytes(const TRunOutput& d)
     auto runBytes = [&](const auto& list) {
         for (const auto& e : list) {
             n += static_cast<long>(sizeof e);
-            n += static_cast<long>(e.Object.Days.size() * sizeof(TListEntry<TOutputLine>));
+            n += static_cast<long>(e.Object.Days.Bytes());
         }
     };
     runBytes(d.PotentialList);
