@@ -41,7 +41,7 @@ bool SkipFar(TDxTextFile& f, const std::vector<std::string>& list)
 }
 
 // Room for a table about as long as the last one of its level, so that reading it need not regrow.
-void ReserveDays(TDayTable& days, const std::pair<std::size_t, std::size_t>& last)
+void ReserveDays(TRowTable& days, const std::pair<std::size_t, std::size_t>& last)
 {
     days.reserve(last.first + last.first / 16, last.second + last.second / 16);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "output/DayTable.h"
+#include "output/RowTable.h"
 #include "output/OutputHeader.h"
 #include "output/OutputList.h"
 #include "textio/Str16.h"
@@ -23,7 +23,7 @@ public:
     void ReadDaysSummary(TDxTextFile& OutFile);
 
     THeader Header;
-    TDayTable Days;                 // key: word 1 of the row as written; values padded
+    TRowTable Days;                 // key: word 1 of the row as written; values padded
     TOutputLine Summary;            // values as written
 };
 

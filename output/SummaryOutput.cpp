@@ -70,9 +70,7 @@ void TPotentialOutputSum::ReadYears(TDxTextFile& OutFile)
     RunName = Word(line, 2);
     // The table ends at the first line with at most one word, or with the file's last line.
     while (line.NoOfWords() > 1) {
-        TListEntry<TOutputLine>& row = Years.emplace_back();
-        row.Key = Word(line, 1);
-        smout::FillValues(row.Object, line, 1, true);
+        Years.Add(line.Str());
         if (OutFile.Eof()) return;
         OutFile.NextLine();
     }
@@ -170,9 +168,7 @@ void TOutputSum::ReadRunsYears(const std::string& OutFileName)
         // The first line without words ends the table and is itself kept, as an empty entry.
         while (line.NoOfWords() > 0 && !f.Eof()) {
             f.NextLine();
-            TListEntry<TOutputLine>& row = Years.emplace_back();
-            row.Key = Word(line, 1);
-            smout::FillValues(row.Object, line, 1, true);
+            Years.Add(line.Str());
         }
     } catch (const std::exception&) {
         Years.clear();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "output/OutputList.h"
+#include "output/RowTable.h"
 #include "textio/Str16.h"
 
 class TDxTextFile;
@@ -30,7 +31,7 @@ public:
     std::string SoilName;
     std::string SoilFile;
     std::string Groundwater;
-    TObjectList<TOutputLine> Years;       // key: word 1 of the row as written
+    TRowTable Years;                      // key: word 1 of the row as written
     std::array<TOutputLine, 4> Summary;   // [1] means, [2] standard deviations, [3] variation coefficients
 };
 
@@ -46,7 +47,7 @@ class TOutputSum {
 public:
     void ReadRunsYears(const std::string& OutFileName);
 
-    TObjectList<TOutputLine> Years;
+    TRowTable Years;
 };
 
 class TSummaryOutput {

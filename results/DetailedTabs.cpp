@@ -169,7 +169,7 @@ void TRunTab::ShowSummary(const TPotentialOutput* run)
 void TRunTab::ShowPotential(const TPotentialOutput* run)
 {
     ShowHeader(run);
-    m_grid->Model()->SetDays(run ? &run->Days : nullptr);
+    m_grid->Model()->SetRows(run ? &run->Days : nullptr);
     ShowSummary(run);
 }
 
@@ -181,7 +181,7 @@ void TRunTab::ShowWaterLimited(const TWaterLimitedOutput* run, bool groundwater)
         m_grid->SetDefaultColumnWidth(42);
     }
     ShowHeader(run);
-    m_grid->Model()->SetDays(run ? &run->Days : nullptr);
+    m_grid->Model()->SetRows(run ? &run->Days : nullptr);
     ShowSummary(run);
 }
 

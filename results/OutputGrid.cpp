@@ -22,20 +22,10 @@ void TOutputTableModel::SetValueColumns(std::vector<int> valueOf)
     endResetModel();
 }
 
-void TOutputTableModel::SetRows(const TObjectList<TOutputLine>* rows)
+void TOutputTableModel::SetRows(const TRowTable* rows)
 {
     beginResetModel();
     m_rows = rows;
-    m_days = nullptr;
-    m_lines.clear();
-    endResetModel();
-}
-
-void TOutputTableModel::SetDays(const TDayTable* days)
-{
-    beginResetModel();
-    m_rows = nullptr;
-    m_days = days;
     m_lines.clear();
     endResetModel();
 }
@@ -44,21 +34,15 @@ void TOutputTableModel::SetLines(std::vector<const TOutputLine*> lines)
 {
     beginResetModel();
     m_rows = nullptr;
-    m_days = nullptr;
     m_lines = std::move(lines);
     endResetModel();
 }
 
-const TOutputLine* TOutputTableModel::Line(int row) const
-{
-    if (m_rows) return &(*m_rows)[static_cast<std::size_t>(row)].Object;
-    return m_lines[static_cast<std::size_t>(row)];
-}
+const TOutputLine* TOutputTableModel::Line(int row) const { return m_lines[static_cast<std::size_t>(row)]; }
 
 int TOutputTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
-    if (m_days) return static_cast<int>(m_days->size());
     return m_rows ? static_cast<int>(m_rows->size()) : static_cast<int>(m_lines.size());
 }
 
@@ -73,8 +57,8 @@ QString TOutputTableModel::Text(int col, int row) const
     const int k = static_cast<std::size_t>(col) < m_valueOf.size() ? m_valueOf[col] : col + 1;
     if (k < 1 || k > TOutputLine::Count) return {};
     Str16 value;
-    if (m_days) {
-        value = m_days->Value(static_cast<std::size_t>(row), k);
+    if (m_rows) {
+        value = m_rows->Value(static_cast<std::size_t>(row), k);
     } else {
         const TOutputLine* line = Line(row);
         if (!line) return {};

@@ -7,8 +7,7 @@
 #include <QTableView>
 #include <vector>
 
-#include "output/DayTable.h"
-#include "output/OutputList.h"
+#include "output/RowTable.h"
 #include "results/OLEExcel.h"
 #include "textio/Str16.h"
 
@@ -21,10 +20,8 @@ public:
     void SetHeadings(const std::vector<QStringList>& rows);
     // Column c shows Value[valueOf[c]]; by default Value[c + 1].
     void SetValueColumns(std::vector<int> valueOf);
-    // Rows from a reader's list, read in place until the next call; nullptr shows none.
-    void SetRows(const TObjectList<TOutputLine>* rows);
-    // Rows of a day table, read in place until the next call; nullptr shows none.
-    void SetDays(const TDayTable* days);
+    // Rows of a reader's table, read in place until the next call; nullptr shows none.
+    void SetRows(const TRowTable* rows);
     // Rows from single lines (a means block); each pointer may be null for an empty row.
     void SetLines(std::vector<const TOutputLine*> lines);
 
@@ -48,8 +45,7 @@ private:
 
     std::vector<QStringList> m_headings;
     std::vector<int> m_valueOf;
-    const TObjectList<TOutputLine>* m_rows = nullptr;
-    const TDayTable* m_days = nullptr;
+    const TRowTable* m_rows = nullptr;
     std::vector<const TOutputLine*> m_lines;
 };
 

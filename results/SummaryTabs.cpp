@@ -190,7 +190,7 @@ TStatisticsTab::TStatisticsTab(QWidget* parent) : QWidget(parent)
     layout->addWidget(box);
 }
 
-void TStatisticsTab::ShowRows(const TObjectList<TOutputLine>& rows)
+void TStatisticsTab::ShowRows(const TRowTable& rows)
 {
     m_grid1->Model()->SetRows(&rows);
     m_grid2->Model()->SetRows(&rows);

@@ -47,7 +47,7 @@ class TStatisticsTab : public QWidget {
     Q_OBJECT
 public:
     explicit TStatisticsTab(QWidget* parent = nullptr);
-    void ShowRows(const TObjectList<TOutputLine>& rows);
+    void ShowRows(const TRowTable& rows);
 
 private:
     TOutputGrid* m_grid1;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "output/DayTable.h"
+#include "output/RowTable.h"
 #include "output/OutputWords.h"
 
 namespace {
@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A day table keeps rows as written and hands out what FillPaddedRow would have kept: each
+// A row table keeps rows as written and hands out what FillPaddedRow would have kept: each
 // row among others, so that a row's bounds in the shared text matter.
-TEST_P(PaddedRowTest, DayTableHandsOutTheSameRow)
+TEST_P(PaddedRowTest, RowTableHandsOutTheSameRow)
 {
     const std::string& raw = GetParam().line;
     TDxLine line;
@@ -72,7 +72,7 @@ TEST_P(PaddedRowTest, DayTableHandsOutTheSameRow)
     smout::FillValues(want, line, 1, true);
     const int words = line.NoOfWords() < TOutputLine::Count ? line.NoOfWords() : TOutputLine::Count;
 
-    TDayTable days;
+    TRowTable days;
     days.Add("1 before");
     days.Add(raw);
     days.Add("3 after the row");
@@ -80,7 +80,7 @@ TEST_P(PaddedRowTest, DayTableHandsOutTheSameRow)
     EXPECT_EQ(days.Text(1), raw);
     EXPECT_EQ(days.Key(1), smout::Word(line, 1));
     EXPECT_EQ(days.WordCount(1), words);
-    TDayTable::TWords split;
+    TRowTable::TWords split;
     ASSERT_EQ(days.Words(1, split), words);
     const TOutputLine got = days.Line(1);
     for (int k = 1; k <= TOutputLine::Count; ++k) {

@@ -17,11 +17,10 @@ std::vector<std::string> Values(const TOutputLine& line)
     return v;
 }
 
-template <class T>
-std::vector<std::string> Keys(const TObjectList<T>& list)
+std::vector<std::string> Keys(const auto& list)
 {
     std::vector<std::string> keys;
-    for (const auto& e : list) keys.push_back(e.Key);
+    for (const auto& e : list) keys.emplace_back(e.Key);
     return keys;
 }
 

@@ -30,7 +30,7 @@ std::size_t ShortRow(const TRows& rows)
     return 0;
 }
 
-std::size_t ShortRow(const TDayTable& days)
+std::size_t ShortRow(const TRowTable& days)
 {
     if (days.empty()) return 0;
     const int width = days.WordCount(0);
@@ -149,7 +149,7 @@ void CheckSummaryRuns(const TObjectList<TRun>& runs, const std::string& file, st
             continue;
         }
         if (const std::size_t row = ShortRow(r.Years))
-            lines.push_back(what + ": the row of year " + r.Years[row].Key + " has missing values");
+            lines.push_back(what + ": the row of year " + std::string(r.Years.Key(row)) + " has missing values");
         const bool started = !r.Summary[1].Value[1].empty();
         if (started && (r.Summary[2].Value[1].empty() || r.Summary[3].Value[1].empty()))
             lines.push_back(what + ": means block cut short");
@@ -181,11 +181,11 @@ std::vector<std::string> IncompleteSummaryRuns(const TSummaryOutput& out, const 
         const auto& rows = out.Summary.Years;
         if (rows.empty()) lines.push_back("no runs found in " + sum);
         // The row list ends with the empty entry of the blank line after the table.
-        const int width = rows.empty() ? 0 : ValueCount(rows.front().Object);
-        for (const auto& r : rows) {
-            const int n = ValueCount(r.Object);
+        const int width = rows.empty() ? 0 : rows.WordCount(0);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int n = rows.WordCount(i);
             if (n > 0 && n < width)
-                lines.push_back(sum + ": run " + TrimBlanks(r.Object.Value[2].view()) + ": row has missing values");
+                lines.push_back(sum + ": run " + TrimBlanks(rows.Value(i, 2).view()) + ": row has missing values");
         }
     }
     return lines;

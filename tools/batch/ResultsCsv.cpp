@@ -47,7 +47,7 @@ template <class TRun>
 void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& names, std::ostream& os)
 {
     int columns = 0;
-    TDayTable::TWords words;
+    TRowTable::TWords words;
     for (const auto& run : list)
         for (std::size_t i = 0; i < run.Object.Days.size(); ++i)
             columns = std::max(columns, run.Object.Days.Words(i, words));
@@ -66,7 +66,7 @@ void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& n
         prefix += ',';
         AppendField(prefix, h.RainYear.view());
         rows.clear();
-        const TDayTable& days = run.Object.Days;
+        const TRowTable& days = run.Object.Days;
         for (std::size_t i = 0; i < days.size(); ++i) {
             rows += prefix;
             const int n = days.Words(i, words);

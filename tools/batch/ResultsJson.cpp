@@ -67,14 +67,7 @@ json Row(const TOutputLine& line)
     return a;
 }
 
-json Rows(const TObjectList<TOutputLine>& list)
-{
-    json a = json::array();
-    for (const auto& e : list) a.push_back({{"key", Text(e.Key)}, {"Value", Row(e.Object)}});
-    return a;
-}
-
-json Rows(const TDayTable& days)
+json Rows(const TRowTable& days)
 {
     json a = json::array();
     for (std::size_t i = 0; i < days.size(); ++i)
@@ -275,22 +268,6 @@ void AppendRow(std::string& to, const TOutputLine& line)
     to += ']';
 }
 
-void AppendRows(std::string& to, const TObjectList<TOutputLine>& list)
-{
-    to += '[';
-    bool first = true;
-    for (const auto& e : list) {
-        if (!first) to += ',';
-        first = false;
-        to += "{\"Value\":";
-        AppendRow(to, e.Object);
-        to += ",\"key\":";
-        AppendText(to, e.Key);
-        to += '}';
-    }
-    to += ']';
-}
-
 // A row's item of Rows(days).dump() when nothing in it needs escaping, which holds for every
 // row the model writes: split, padded and checked in one pass over the row, written to out
 // (room for OutRowRoom bytes). False, with nothing written, for a row that needs the general
@@ -353,7 +330,7 @@ bool PlainRowText(std::string_view text, char* out, std::size_t& written)
 }
 
 // Rows(days).dump().
-void AppendRows(std::string& to, const TDayTable& days)
+void AppendRows(std::string& to, const TRowTable& days)
 {
     to += '[';
     char buf[OutRowRoom];
@@ -364,7 +341,7 @@ void AppendRows(std::string& to, const TDayTable& days)
             to.append(buf, n);
             continue;
         }
-        TDayTable::TWords words;
+        TRowTable::TWords words;
         const int count = days.Words(i, words);
         to += "{\"Value\":[";
         for (int k = 1; k <= count; ++k) {

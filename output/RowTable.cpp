@@ -1,4 +1,4 @@
-#include "output/DayTable.h"
+#include "output/RowTable.h"
 
 #include <stdexcept>
 #if defined(__SSE2__)
@@ -7,32 +7,32 @@
 
 #include "output/OutputWords.h"
 
-void TDayTable::clear()
+void TRowTable::clear()
 {
     m_text.clear();
     m_ends.clear();
 }
 
-void TDayTable::reserve(std::size_t rows, std::size_t bytes)
+void TRowTable::reserve(std::size_t rows, std::size_t bytes)
 {
     m_ends.reserve(rows);
     m_text.reserve(bytes);
 }
 
-void TDayTable::ShrinkToFit()
+void TRowTable::ShrinkToFit()
 {
     // Only a clear waste is worth the copy.
     if (m_text.capacity() > m_text.size() + m_text.size() / 8 + 64) m_text.shrink_to_fit();
     if (m_ends.capacity() > m_ends.size() + m_ends.size() / 8 + 8) m_ends.shrink_to_fit();
 }
 
-void TDayTable::Add(std::string_view row)
+void TRowTable::Add(std::string_view row)
 {
     m_text.append(row);
     m_ends.push_back(m_text.size());
 }
 
-std::string_view TDayTable::Key(std::size_t row) const
+std::string_view TRowTable::Key(std::size_t row) const
 {
     const std::string_view t = Text(row);
     const std::size_t start = t.find_first_not_of(' ');
@@ -41,7 +41,7 @@ std::string_view TDayTable::Key(std::size_t row) const
     return t.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-int TDayTable::Words(std::size_t row, TWords& words) const
+int TRowTable::Words(std::size_t row, TWords& words) const
 {
     const std::string_view t = Text(row);
     const char* p = t.data();
@@ -70,7 +70,7 @@ inline int BitCount16(unsigned v)
 }
 }  // namespace
 
-int TDayTable::WordCount(std::size_t row) const
+int TRowTable::WordCount(std::size_t row) const
 {
     const std::string_view t = Text(row);
     const char* p = t.data();
@@ -96,14 +96,14 @@ int TDayTable::WordCount(std::size_t row) const
     return n < TOutputLine::Count ? n : TOutputLine::Count;
 }
 
-Str16 TDayTable::Value(std::size_t row, int k) const
+Str16 TRowTable::Value(std::size_t row, int k) const
 {
     TWords words;
     if (k < 1 || k > Words(row, words)) return {};
     return smout::PadValue(words[static_cast<std::size_t>(k)]);
 }
 
-TOutputLine TDayTable::Line(std::size_t row) const
+TOutputLine TRowTable::Line(std::size_t row) const
 {
     TOutputLine line;
     std::string_view first;
@@ -111,7 +111,7 @@ TOutputLine TDayTable::Line(std::size_t row) const
     return line;
 }
 
-TDayTable::TEntry TDayTable::at(std::size_t row) const
+TRowTable::TEntry TRowTable::at(std::size_t row) const
 {
     if (row >= size()) throw std::out_of_range("day table row " + std::to_string(row));
     return (*this)[row];

@@ -1,8 +1,9 @@
 #pragma once
-// The rows of one day table of the detailed output file. Long studies hold millions of rows,
-// so a row is kept as the text the file had (one buffer for the table) and its values are
-// split out when asked for: each value is the word right-aligned in 8 characters (a longer
-// word stays whole), cut to 16, as the reader has always handed them out.
+// A table of rows of blank-separated values: the day tables of the detailed output file and
+// the year tables of the summary files. Long studies hold millions of rows, so a row is kept
+// as the text the file had (one buffer for the table) and its values are split out when asked
+// for: each value is the word right-aligned in 8 characters (a longer word stays whole), cut
+// to 16, as the readers have always handed them out.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 #include "textio/Str16.h"
 
-class TDayTable {
+class TRowTable {
 public:
     // Words 1..Count of a row as written; Word[0] is unused so the numbering matches the files.
     using TWords = std::array<std::string_view, TOutputLine::Count + 1>;
@@ -33,7 +34,7 @@ public:
         using reference = TEntry;
 
         const_iterator() = default;
-        const_iterator(const TDayTable* t, std::size_t i) : m_table(t), m_row(i) {}
+        const_iterator(const TRowTable* t, std::size_t i) : m_table(t), m_row(i) {}
         TEntry operator*() const { return (*m_table)[m_row]; }
         const_iterator& operator++() { ++m_row; return *this; }
         const_iterator operator++(int) { auto c = *this; ++m_row; return c; }
@@ -44,7 +45,7 @@ public:
         bool operator==(const const_iterator& o) const { return m_row == o.m_row; }
 
     private:
-        const TDayTable* m_table = nullptr;
+        const TRowTable* m_table = nullptr;
         std::size_t m_row = 0;
     };
 
@@ -56,8 +57,8 @@ public:
     // Gives back the room a table did not use.
     void ShrinkToFit();
 
-    // Adds a row of blank-separated words (the line without its break). The caller makes sure
-    // it has a word.
+    // Adds a row of blank-separated words (the line without its break); a row without words
+    // is kept as an empty row.
     void Add(std::string_view row);
 
     // The row's text as stored.
