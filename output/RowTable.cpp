@@ -29,7 +29,9 @@ void TRowTable::ShrinkToFit()
 void TRowTable::Add(std::string_view row)
 {
     m_text.append(row);
-    m_ends.push_back(m_text.size());
+    // The count is taken while the row is in cache; later checks of whole tables read it for free.
+    m_ends.push_back(static_cast<std::uint64_t>(m_text.size()) |
+                     (static_cast<std::uint64_t>(CountWords(row)) << EndBits));
 }
 
 std::string_view TRowTable::Key(std::size_t row) const
@@ -70,9 +72,8 @@ inline int BitCount16(unsigned v)
 }
 }  // namespace
 
-int TRowTable::WordCount(std::size_t row) const
+int TRowTable::CountWords(std::string_view t)
 {
-    const std::string_view t = Text(row);
     const char* p = t.data();
     const std::size_t size = t.size();
     std::size_t i = 0;

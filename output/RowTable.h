@@ -64,14 +64,15 @@ public:
     // The row's text as stored.
     std::string_view Text(std::size_t row) const
     {
-        const std::size_t from = row == 0 ? 0 : m_ends[row - 1];
-        return std::string_view(m_text).substr(from, m_ends[row] - from);
+        const std::size_t from = row == 0 ? 0 : End(row - 1);
+        return std::string_view(m_text).substr(from, End(row) - from);
     }
     std::string_view Key(std::size_t row) const;
     // Fills words[1..n] and returns n, the number of words the row has up to Count.
     int Words(std::size_t row, TWords& words) const;
-    // What Words returns, without the words: checks of whole tables need only the counts.
-    int WordCount(std::size_t row) const;
+    // What Words returns, without the words: checks of whole tables need only the counts,
+    // which are counted once, as the row is added.
+    int WordCount(std::size_t row) const { return static_cast<int>(m_ends[row] >> EndBits); }
     // Value k (1..Count) of the row, padded; empty when the row has fewer words.
     Str16 Value(std::size_t row, int k) const;
     TOutputLine Line(std::size_t row) const;
@@ -84,11 +85,16 @@ public:
     const_iterator end() const { return {this, size()}; }
 
     // What the table keeps, in bytes.
-    std::size_t Bytes() const { return m_text.capacity() + m_ends.capacity() * sizeof(std::size_t); }
+    std::size_t Bytes() const { return m_text.capacity() + m_ends.capacity() * sizeof(std::uint64_t); }
     std::size_t TextSize() const { return m_text.size(); }
 
 private:
+    static int CountWords(std::string_view row);
+
     std::string m_text;              // the rows one after the other
-    std::vector<std::size_t> m_ends;  // where each row's text ends in m_text
+    // Per row: where its text ends in m_text (the low bits) and its word count up to Count.
+    static constexpr int EndBits = 56;
+    std::vector<std::uint64_t> m_ends;
+    std::size_t End(std::size_t row) const { return static_cast<std::size_t>(m_ends[row] & ((std::uint64_t{1} << EndBits) - 1)); }
 };
 
