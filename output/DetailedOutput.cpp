@@ -31,8 +31,8 @@ const std::vector<std::string> root{"WATER", "BALANCE", "ROOT", "ZONE"};
 const std::vector<std::string> capillary{"capillary", "rise"};
 const std::vector<std::string> nutrients{"SUMMARY", "CROP", "PRODUCTION", "AND", "NUTRIENT"};
 
-// SkipUntil for the presence passes, which may cross the whole file (a word that no line has):
-// whole buffers are searched for the first word instead of reading line by line.
+// SkipUntil for the presence passes, which may cross the whole file (words that no line has):
+// whole buffers are searched for the list's longest word instead of reading line by line.
 bool SkipFar(TDxTextFile& f, const std::vector<std::string>& list)
 {
     if (!f.SeekLineMatching(list)) return false;

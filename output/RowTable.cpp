@@ -13,6 +13,12 @@ void TRowTable::clear()
     m_ends.clear();
 }
 
+void TRowTable::Release()
+{
+    std::string().swap(m_text);
+    std::vector<std::uint64_t>().swap(m_ends);
+}
+
 void TRowTable::reserve(std::size_t rows, std::size_t bytes)
 {
     m_ends.reserve(rows);
@@ -114,6 +120,6 @@ TOutputLine TRowTable::Line(std::size_t row) const
 
 TRowTable::TEntry TRowTable::at(std::size_t row) const
 {
-    if (row >= size()) throw std::out_of_range("day table row " + std::to_string(row));
+    if (row >= size()) throw std::out_of_range("table row " + std::to_string(row));
     return (*this)[row];
 }

@@ -52,6 +52,8 @@ public:
     std::size_t size() const { return m_ends.size(); }
     bool empty() const { return m_ends.empty(); }
     void clear();
+    // Empties the table and gives its memory back.
+    void Release();
     // Room for rows of about bytes characters in all, so reading a table need not regrow.
     void reserve(std::size_t rows, std::size_t bytes);
     // Gives back the room a table did not use.

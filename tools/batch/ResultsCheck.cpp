@@ -11,25 +11,7 @@
 
 namespace {
 
-int ValueCount(const TOutputLine& line)
-{
-    int n = TOutputLine::Count;
-    while (n > 0 && line.Value[static_cast<std::size_t>(n)].empty())
-        --n;
-    return n;
-}
-
 // The index of the first row with fewer values than the first row of its table, or 0.
-template <class TRows>
-std::size_t ShortRow(const TRows& rows)
-{
-    if (rows.empty()) return 0;
-    const int width = ValueCount(rows.front().Object);
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        if (ValueCount(rows[i].Object) < width) return i;
-    return 0;
-}
-
 std::size_t ShortRow(const TRowTable& days)
 {
     if (days.empty()) return 0;
@@ -47,25 +29,37 @@ std::string MissingOf(std::initializer_list<std::pair<const char*, bool>> fields
     return names;
 }
 
-void CheckTable(const TPotentialOutput& run, const std::string& what, std::vector<std::string>& out)
+std::string RunText(const THeader& h, const char* level)
+{
+    return "run " + h.RunName.str() + " (" + h.RunYear.str() + ", " + level + ")";
+}
+
+// The run's name is made only for a run that has something to tell: studies have many runs.
+void CheckTable(const TPotentialOutput& run, const char* level, std::vector<std::string>& out)
 {
     const THeader& h = run.Header;
+    std::string what;
+    auto name = [&]() -> const std::string& {
+        if (what.empty()) what = RunText(h, level);
+        return what;
+    };
     const std::string missing = MissingOf({{"weather file", h.WeatherFile.empty()},
                                            {"crop file", h.CropFile.empty()},
                                            {"soil file", h.SoilFile.empty()},
                                            {"start day", h.StartDay.empty()},
                                            {"sowing date", h.SowingDate.empty()},
                                            {"emergence date", h.EmergenceDate.empty()}});
-    if (!missing.empty()) out.push_back(what + ": header without " + missing);
+    if (!missing.empty()) out.push_back(name() + ": header without " + missing);
     if (run.Days.empty())
-        out.push_back(what + ": no day table");
+        out.push_back(name() + ": no day table");
     else if (const std::size_t row = ShortRow(run.Days))
-        out.push_back(what + ": row " + std::to_string(row + 1) + " of the day table has missing values");
-    if (run.Summary.Value[1].empty()) out.push_back(what + ": table cut short (no totals line)");
+        out.push_back(name() + ": row " + std::to_string(row + 1) + " of the day table has missing values");
+    if (run.Summary.Value[1].empty()) out.push_back(name() + ": table cut short (no totals line)");
 }
 
-void CheckBalance(const TWaterBalance& b, bool whole, bool root, const std::string& what, std::vector<std::string>& out)
+void CheckBalance(const TWaterBalance& b, bool whole, bool root, std::vector<std::string>& out)
 {
+    auto what = [&] { return "run " + b.RunName.str() + " (" + b.RunYear.str() + ")"; };
     if (whole) {
         const std::string missing = MissingOf({{"InitMaxRootZone", b.InitMaxRootZone.empty()},
                                                {"FinalMaxRootZone", b.FinalMaxRootZone.empty()},
@@ -84,7 +78,7 @@ void CheckBalance(const TWaterBalance& b, bool whole, bool root, const std::stri
                                                {"TotalInitIn", b.TotalInitIn.empty()},
                                                {"TotalFinalOut", b.TotalFinalOut.empty()},
                                                {"CheckSum1", b.CheckSum1.empty()}});
-        if (!missing.empty()) out.push_back(what + ": water balance of the whole system without " + missing);
+        if (!missing.empty()) out.push_back(what() + ": water balance of the whole system without " + missing);
     }
     if (root) {
         const std::string missing = MissingOf({{"InitialWaterStock", b.InitialWaterStock.empty()},
@@ -98,13 +92,8 @@ void CheckBalance(const TWaterBalance& b, bool whole, bool root, const std::stri
                                                {"TotalInitInRoot", b.TotalInitInRoot.empty()},
                                                {"FinalOut", b.FinalOut.empty()},
                                                {"Checksum2", b.Checksum2.empty()}});
-        if (!missing.empty()) out.push_back(what + ": water balance of the root zone without " + missing);
+        if (!missing.empty()) out.push_back(what() + ": water balance of the root zone without " + missing);
     }
-}
-
-std::string RunText(const THeader& h, const char* level)
-{
-    return "run " + h.RunName.str() + " (" + h.RunYear.str() + ", " + level + ")";
 }
 
 }  // namespace
@@ -114,12 +103,11 @@ std::vector<std::string> IncompleteDetailedRuns(const TDetailedOutput& out)
     const TRunOutput& d = out.Data;
     std::vector<std::string> lines;
     for (const auto& run : d.PotentialList)
-        CheckTable(run.Object, RunText(run.Object.Header, "potential"), lines);
+        CheckTable(run.Object, "potential", lines);
     for (const auto& run : d.WaterList)
-        CheckTable(run.Object, RunText(run.Object.Header, "water-limited"), lines);
+        CheckTable(run.Object, "water-limited", lines);
     for (const auto& b : d.BalanceList)
-        CheckBalance(b.Object, d.HasWaterBalance, d.HasRootZone,
-                     "run " + b.Object.RunName.str() + " (" + b.Object.RunYear.str() + ")", lines);
+        CheckBalance(b.Object, d.HasWaterBalance, d.HasRootZone, lines);
     for (const auto& n : d.NutrientsList) {
         const TNutrients& v = n.Object;
         bool whole = true;

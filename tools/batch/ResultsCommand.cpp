@@ -76,14 +76,14 @@ int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& e
         os << file << ": " << detailed.Data.PotentialList.size() << " potential and " << detailed.Data.WaterList.size()
            << " water-limited runs, " << (incomplete.empty() ? "all read whole" : "some not read whole") << '\n';
     } else {
-        // The summaries are read before anything is written, so that a failure leaves no half
-        // object; the JSON text itself is made one run at a time.
+        // The JSON text is made one run at a time, and each run is freed once written: the
+        // summaries, read next (their reader raises nothing), then fit in that memory.
+        os << "{\"detailed\":";
+        WriteDetailedJsonReleasing(detailed, os);
         TSummaryOutput summary;
         summary.ReadOutputFiles(file);
         for (std::string& line : IncompleteSummaryRuns(summary, file))
             incomplete.push_back(std::move(line));
-        os << "{\"detailed\":";
-        WriteDetailedJson(detailed, os);
         os << ",\"summary\":";
         WriteSummaryJson(summary, os);
         os << "}\n";

@@ -27,6 +27,9 @@ nlohmann::json DetailedToJson(const TDetailedOutput& out);
 nlohmann::json SummaryToJson(const TSummaryOutput& out);
 // The same JSON text as dump() of the above, written run by run.
 void WriteDetailedJson(const TDetailedOutput& out, std::ostream& os);
+// The same text; each run is removed from out as soon as it is written, for a caller that
+// needs the runs no more.
+void WriteDetailedJsonReleasing(TDetailedOutput& out, std::ostream& os);
 void WriteSummaryJson(const TSummaryOutput& out, std::ostream& os);
 // The day tables, one CSV table a production level, separated by an empty line.
 void WriteDayTablesCsv(const TDetailedOutput& out, std::ostream& os);

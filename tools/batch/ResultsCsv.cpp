@@ -55,8 +55,10 @@ void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& n
     for (int k = 1; k <= columns; ++k)
         os << ',' << (k <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(k - 1)] : "C" + std::to_string(k));
     os << "\r\n";
-    // One run's rows are made in a buffer and written at once.
+    // Rows are made in a buffer and written about a megabyte at a time.
+    constexpr std::size_t Chunk = 1 << 20;
     std::string rows;
+    rows.reserve(Chunk + Chunk / 4);
     for (const auto& run : list) {
         const THeader& h = run.Object.Header;
         std::string prefix;
@@ -65,7 +67,6 @@ void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& n
         AppendField(prefix, h.RunYear.view());
         prefix += ',';
         AppendField(prefix, h.RainYear.view());
-        rows.clear();
         const TRowTable& days = run.Object.Days;
         for (std::size_t i = 0; i < days.size(); ++i) {
             rows += prefix;
@@ -84,8 +85,12 @@ void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& n
             }
             rows += "\r\n";
         }
-        os.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+        if (rows.size() >= Chunk) {
+            os.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+            rows.clear();
+        }
     }
+    os.write(rows.data(), static_cast<std::streamsize>(rows.size()));
 }
 
 }  // namespace

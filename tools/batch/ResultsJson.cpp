@@ -2,8 +2,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <type_traits>
 
 #include "ResultsCommand.h"
 #include "output/DetailedOutput.h"
@@ -215,31 +219,28 @@ void AppendEscaped(std::string& to, std::string_view s)
     to += '"';
 }
 
-// True when the 8 bytes hold none that is below a blank, above 0x7F, '"' or '\\'.
-inline bool PlainWord(std::uint64_t w)
-{
-    constexpr std::uint64_t Ones = 0x0101010101010101ull, High = 0x8080808080808080ull;
-    auto hasZero = [](std::uint64_t v) { return (v - Ones) & ~v & High; };
-    const std::uint64_t below = (w - 0x2020202020202020ull) & ~w & High;  // bytes < 0x20 (high bit clear)
-    return ((w & High) | below | hasZero(w ^ (Ones * '"')) | hasZero(w ^ (Ones * '\\'))) == 0;
-}
-
-// ASCII text with nothing to escape, which goes out as it is.
+// ASCII text with nothing to escape, which goes out as it is: no byte below a blank, none
+// past 0x7F, no '"' and no '\\'. Sixteen bytes at a time; most texts here are short.
 bool Plain(std::string_view s)
 {
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        if (!PlainWord(w)) return false;
+    const char* p = s.data();
+    std::size_t n = s.size();
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    for (; n >= 16; p += 16, n -= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed: bytes past 0x7F are negative, so below a blank too.
+        const __m128i bad = _mm_or_si128(_mm_cmplt_epi8(v, blank),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+        if (_mm_movemask_epi8(bad) != 0) return false;
     }
-    if (i == s.size()) return true;
-    char tail[8];
-    std::memset(tail, 'a', sizeof tail);
-    std::memcpy(tail, s.data() + i, s.size() - i);
-    std::uint64_t w;
-    std::memcpy(&w, tail, 8);
-    return PlainWord(w);
+#endif
+    bool bad = false;
+    for (; n > 0; ++p, --n) {
+        const auto c = static_cast<unsigned char>(*p);
+        bad |= c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
+    }
+    return !bad;
 }
 
 void AppendText(std::string& to, std::string_view s)
@@ -269,18 +270,13 @@ void AppendRow(std::string& to, const TOutputLine& line)
 }
 
 // A row's item of Rows(days).dump() when nothing in it needs escaping, which holds for every
-// row the model writes: split, padded and checked in one pass over the row, written to out
+// row the model writes: checked, then split and padded in one pass over the row, written to out
 // (room for OutRowRoom bytes). False, with nothing written, for a row that needs the general
 // path or whose key (word 1) is too long for the room.
 constexpr std::size_t OutRowRoom = 1024;
 bool PlainRowText(std::string_view text, char* out, std::size_t& written)
 {
-    // Bytes that JSON escapes or that may not be UTF-8 on their own.
-    static const auto special = [] {
-        std::array<bool, 256> t{};
-        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
-        return t;
-    }();
+    if (!Plain(text)) return false;
     constexpr std::size_t Width = 8;
     char* o = out;
     constexpr std::string_view ValueStart = "{\"Value\":[";
@@ -294,10 +290,8 @@ bool PlainRowText(std::string_view text, char* out, std::size_t& written)
             ++p;
         if (p == end) break;
         const char* const start = p;
-        bool bad = false;
         while (p < end && *p != ' ')
-            bad |= special[static_cast<unsigned char>(*p++)];
-        if (bad) return false;
+            ++p;
         std::size_t n = static_cast<std::size_t>(p - start);
         if (k == 0) {
             key = std::string_view(start, n);
@@ -459,20 +453,34 @@ void AppendSumRun(std::string& to, const std::string& key, const TSumRun& r)
     to += '}';
 }
 
-// "name":[item,item,...], every item made and written on its own, so only one run's text is held.
+// "name":[item,item,...], every item made on its own, so only about a megabyte of text is held.
+// With a list that is not const, each item is removed once written.
 template <class TList, class TAppend>
-void StreamArray(std::ostream& os, const char* name, const TList& list, TAppend append)
+void StreamArray(std::ostream& os, const char* name, TList& list, TAppend append)
 {
     os << '"' << name << "\":[";
+    // Items are gathered up to about a megabyte a write: standard output is unbuffered when it
+    // is synchronised with C's, and a write a run costs more than the text.
+    constexpr std::size_t Chunk = 1 << 20;
     std::string text;
+    text.reserve(Chunk + Chunk / 4);
     bool first = true;
-    for (const auto& e : list) {
+    auto flush = [&] {
+        os.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
+    };
+    auto write = [&](const auto& e) {
         if (!first) text += ',';
         first = false;
         append(text, e);
-        os.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (text.size() >= Chunk) flush();
+    };
+    if constexpr (std::is_const_v<TList>) {
+        for (const auto& e : list) write(e);
+    } else {
+        for (; !list.empty(); list.pop_front()) write(list.front());
     }
+    flush();
     os << ']';
 }
 
@@ -521,9 +529,12 @@ json SummaryToJson(const TSummaryOutput& out)
 
 // The members in the order the JSON library sorts them, so the bytes are those of
 // DetailedToJson(out).dump().
-void WriteDetailedJson(const TDetailedOutput& out, std::ostream& os)
+namespace {
+// TOut is const, or not when the runs are to be freed as they are written.
+template <class TOut>
+void WriteDetailed(TOut& out, std::ostream& os)
 {
-    const TRunOutput& d = out.Data;
+    auto& d = out.Data;
     os << '{';
     StreamArray(os, "BalanceList", d.BalanceList,
                 [](std::string& to, const auto& e) { AppendBalance(to, e.Key, e.Object); });
@@ -541,6 +552,11 @@ void WriteDetailedJson(const TDetailedOutput& out, std::ostream& os)
                 [](std::string& to, const auto& e) { AppendPotential(to, e.Key, e.Object, &e.Object); });
     os << '}';
 }
+}  // namespace
+
+void WriteDetailedJson(const TDetailedOutput& out, std::ostream& os) { WriteDetailed(out, os); }
+
+void WriteDetailedJsonReleasing(TDetailedOutput& out, std::ostream& os) { WriteDetailed(out, os); }
 
 // Likewise the bytes of SummaryToJson(out).dump().
 void WriteSummaryJson(const TSummaryOutput& out, std::ostream& os)
