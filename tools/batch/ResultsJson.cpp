@@ -7,6 +7,7 @@
 #endif
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <span>
 #include <type_traits>
 
 #include "ResultsCommand.h"
@@ -270,44 +271,30 @@ void AppendRow(std::string& to, const TOutputLine& line)
 }
 
 // A row's item of Rows(days).dump() when nothing in it needs escaping, which holds for every
-// row the model writes: checked, then split and padded in one pass over the row, written to out
-// (room for OutRowRoom bytes). False, with nothing written, for a row that needs the general
-// path or whose key (word 1) is too long for the room.
+// row the model writes, written to out (room for OutRowRoom bytes). False, with nothing
+// written, for a row that needs the general path or whose key (word 1) is too long for the room.
 constexpr std::size_t OutRowRoom = 1024;
-bool PlainRowText(std::string_view text, char* out, std::size_t& written)
+bool PlainRowText(std::string_view text, const TRowTable::TWords& words, int count, char* out, std::size_t& written)
 {
-    if (!Plain(text)) return false;
+    // 25 values of at most 16 characters, their quotes and commas, and the key's frame.
+    const std::string_view key = count > 0 ? words[1] : std::string_view();
+    if (key.size() > OutRowRoom - 25 * 19 - 32 || !Plain(text)) return false;
     constexpr std::size_t Width = 8;
     char* o = out;
     constexpr std::string_view ValueStart = "{\"Value\":[";
     std::memcpy(o, ValueStart.data(), ValueStart.size());
     o += ValueStart.size();
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    std::string_view key;
-    for (int k = 0; k < TOutputLine::Count; ++k) {
-        while (p < end && *p == ' ')
-            ++p;
-        if (p == end) break;
-        const char* const start = p;
-        while (p < end && *p != ' ')
-            ++p;
-        std::size_t n = static_cast<std::size_t>(p - start);
-        if (k == 0) {
-            key = std::string_view(start, n);
-            // 25 values of at most 16 characters, their quotes and commas, and the key's frame.
-            if (key.size() > OutRowRoom - 25 * 19 - 32) return false;
-        } else {
-            *o++ = ',';
-        }
+    for (int k = 1; k <= count; ++k) {
+        const std::string_view word = words[static_cast<std::size_t>(k)];
+        if (k > 1) *o++ = ',';
         *o++ = '"';
-        if (n < Width) {
+        if (word.size() < Width) {
             std::memset(o, ' ', Width);
-            std::memcpy(o + Width - n, start, n);
+            std::memcpy(o + Width - word.size(), word.data(), word.size());
             o += Width;
         } else {
-            n = std::min(n, Str16::Capacity);
-            std::memcpy(o, start, n);
+            const std::size_t n = std::min(word.size(), Str16::Capacity);
+            std::memcpy(o, word.data(), n);
             o += n;
         }
         *o++ = '"';
@@ -328,15 +315,15 @@ void AppendRows(std::string& to, const TRowTable& days)
 {
     to += '[';
     char buf[OutRowRoom];
+    TRowTable::TWords words;
     for (std::size_t i = 0; i < days.size(); ++i) {
         if (i > 0) to += ',';
+        const int count = days.Words(i, words);
         std::size_t n = 0;
-        if (PlainRowText(days.Text(i), buf, n)) {
+        if (PlainRowText(days.Text(i), words, count, buf, n)) {
             to.append(buf, n);
             continue;
         }
-        TRowTable::TWords words;
-        const int count = days.Words(i, words);
         to += "{\"Value\":[";
         for (int k = 1; k <= count; ++k) {
             if (k > 1) to += ',';
@@ -347,6 +334,19 @@ void AppendRows(std::string& to, const TRowTable& days)
         to += '}';
     }
     to += ']';
+}
+
+// "name":text for each member: the first after sep, the others after a comma.
+void AppendMembers(std::string& to, std::span<const std::pair<const char*, std::string_view>> members, char sep)
+{
+    for (const auto& [name, value] : members) {
+        to += sep;
+        sep = ',';
+        to += '"';
+        to += name;
+        to += "\":";
+        AppendText(to, value);
+    }
 }
 
 // BalanceJson(key, b).dump(), the members in the order the JSON library sorts them.
@@ -361,15 +361,9 @@ void AppendBalance(std::string& to, std::string_view key, const TWaterBalance& b
         return order;
     }();
     const auto fields = BalanceFields(key, b);
-    char sep = '{';
-    for (const std::size_t i : sorted) {
-        to += sep;
-        sep = ',';
-        to += '"';
-        to += fields[i].first;
-        to += "\":";
-        AppendText(to, fields[i].second);
-    }
+    std::array<std::pair<const char*, std::string_view>, BalanceMembers> inOrder;
+    for (std::size_t i = 0; i < sorted.size(); ++i) inOrder[i] = fields[sorted[i]];
+    AppendMembers(to, inOrder, '{');
     to += '}';
 }
 
@@ -383,15 +377,7 @@ void AppendHeader(std::string& to, const THeader& h)
         {"SoilName", h.SoilName},          {"SowingDate", h.SowingDate},   {"Start", h.Start},
         {"StartDay", h.StartDay},          {"WeatherFile", h.WeatherFile}, {"WeatherName", h.WeatherName},
     };
-    char sep = '{';
-    for (const auto& [name, value] : members) {
-        to += sep;
-        sep = ',';
-        to += '"';
-        to += name;
-        to += "\":";
-        AppendText(to, value);
-    }
+    AppendMembers(to, members, '{');
     to += '}';
 }
 
@@ -428,15 +414,7 @@ void AppendSumRun(std::string& to, const std::string& key, const TSumRun& r)
         {"RainFile", r.RainFile},   {"RainName", r.RainName}, {"RunName", r.RunName},
         {"SoilFile", r.SoilFile},   {"SoilName", r.SoilName},
     };
-    char sep = '{';
-    for (const auto& [name, value] : texts) {
-        to += sep;
-        sep = ',';
-        to += '"';
-        to += name;
-        to += "\":";
-        AppendText(to, value);
-    }
+    AppendMembers(to, texts, '{');
     to += ",\"Summary\":[";
     for (std::size_t k = 1; k <= 3; ++k) {
         if (k > 1) to += ',';
