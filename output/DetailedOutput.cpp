@@ -217,13 +217,17 @@ bool TDetailedOutput::ReadOutputFile(const std::string& aFileName)
     }
     std::future<TRunOutput::TFarItems> far;
     if (second) {
-        far = std::async(std::launch::async, [&second, rootZone = Data.HasRootZone] {
-            return TRunOutput::ScanFarItems(*second, rootZone);
-        });
-        Data.m_settleFar = [&] { Data.SetFarItems(far.get()); };
-    } else {
-        Data.SetFarItems(TRunOutput::ScanFarItems(f, Data.HasRootZone));
+        try {
+            far = std::async(std::launch::async, [&second, rootZone = Data.HasRootZone] {
+                return TRunOutput::ScanFarItems(*second, rootZone);
+            });
+        } catch (const std::system_error&) {  // no thread to be had: the scan comes first
+        }
     }
+    if (far.valid())
+        Data.m_settleFar = [&] { Data.SetFarItems(far.get()); };
+    else
+        Data.SetFarItems(TRunOutput::ScanFarItems(f, Data.HasRootZone));
     // Settled however reading ends, so that no scan outlives the file it reads.
     struct TSettle {
         TRunOutput& data;
