@@ -302,7 +302,7 @@ bool PlainRowText(std::string_view text, const TRowTable::TWords& words, int cou
     constexpr std::string_view KeyStart = "],\"key\":\"";
     std::memcpy(o, KeyStart.data(), KeyStart.size());
     o += KeyStart.size();
-    std::memcpy(o, key.data(), key.size());
+    if (!key.empty()) std::memcpy(o, key.data(), key.size());  // an empty row has no key, and no data
     o += key.size();
     *o++ = '"';
     *o++ = '}';
