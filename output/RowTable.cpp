@@ -97,7 +97,7 @@ int TRowTable::CountWords(std::string_view t)
 #endif
     for (; i < size; ++i) {
         const unsigned isBlank = p[i] == ' ';
-        n += static_cast<int>(!isBlank & blankBefore);
+        n += static_cast<int>((isBlank ^ 1u) & blankBefore);
         blankBefore = isBlank;
     }
     return n < TOutputLine::Count ? n : TOutputLine::Count;

@@ -25,9 +25,10 @@ public:
         TOutputLine Object;    // the values, padded
     };
 
+    // Rows are made as they are reached, so the iterator hands out values, not references.
     class const_iterator {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
         using value_type = TEntry;
         using difference_type = std::ptrdiff_t;
         using pointer = void;
@@ -36,12 +37,17 @@ public:
         const_iterator() = default;
         const_iterator(const TRowTable* t, std::size_t i) : m_table(t), m_row(i) {}
         TEntry operator*() const { return (*m_table)[m_row]; }
-        const_iterator& operator++() { ++m_row; return *this; }
-        const_iterator operator++(int) { auto c = *this; ++m_row; return c; }
-        const_iterator& operator--() { --m_row; return *this; }
-        const_iterator& operator+=(difference_type n) { m_row = static_cast<std::size_t>(static_cast<difference_type>(m_row) + n); return *this; }
-        const_iterator operator+(difference_type n) const { auto c = *this; return c += n; }
-        difference_type operator-(const const_iterator& o) const { return static_cast<difference_type>(m_row) - static_cast<difference_type>(o.m_row); }
+        const_iterator& operator++()
+        {
+            ++m_row;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            auto c = *this;
+            ++m_row;
+            return c;
+        }
         bool operator==(const const_iterator& o) const { return m_row == o.m_row; }
 
     private:
@@ -93,10 +99,13 @@ public:
 private:
     static int CountWords(std::string_view row);
 
-    std::string m_text;              // the rows one after the other
+    std::string m_text;  // the rows one after the other
     // Per row: where its text ends in m_text (the low bits) and its word count up to Count.
     static constexpr int EndBits = 56;
     std::vector<std::uint64_t> m_ends;
-    std::size_t End(std::size_t row) const { return static_cast<std::size_t>(m_ends[row] & ((std::uint64_t{1} << EndBits) - 1)); }
+    std::size_t End(std::size_t row) const
+    {
+        return static_cast<std::size_t>(m_ends[row] & ((std::uint64_t{1} << EndBits) - 1));
+    }
 };
 
