@@ -1,7 +1,5 @@
 #include "output/OutputWords.h"
 
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
 namespace smout {
@@ -65,59 +63,6 @@ void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padde
         else
             to.assign(word);
     }
-}
-
-namespace {
-constexpr std::size_t RowBuffer = 512;
-
-// The 8 bytes from p: a word of len 1..8 bytes (and what follows it) right-aligned in blanks.
-inline void AssignShortPadded(Str16& to, const char* p, std::size_t len)
-{
-    constexpr uint64_t Blanks = 0x2020202020202020ull;
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    static_assert(std::endian::native == std::endian::little);
-    if (len < 8) w = (w << (8 * (8 - len))) | (Blanks >> (8 * len));
-    char buf[8];
-    std::memcpy(buf, &w, sizeof buf);
-    to.assign(std::string_view(buf, sizeof buf));
-}
-}  // namespace
-
-int FillPaddedRow(TOutputLine& out, std::string_view raw, std::string_view& first)
-{
-    // The row is copied with blanks after it, so that 8 bytes can be read at any word.
-    alignas(64) char line[RowBuffer + 16];
-    if (raw.size() > RowBuffer) {
-        // Rare: split through the general path.
-        TDxLine l;
-        l.SetStr(raw);
-        FillValues(out, l, 1, true);
-        first = raw.substr(static_cast<std::size_t>(l.WordPos(1).Start > 0 ? l.WordPos(1).Start - 1 : 0),
-                           static_cast<std::size_t>(l.WordPos(1).Len));
-        return l.NoOfWords() < TOutputLine::Count ? l.NoOfWords() : TOutputLine::Count;
-    }
-    std::memcpy(line, raw.data(), raw.size());
-    std::memset(line + raw.size(), ' ', 16);
-    const char* p = line;
-    const char* const end = line + raw.size();
-    int k = 0;
-    while (k < TOutputLine::Count) {
-        while (p < end && *p == ' ')
-            ++p;
-        if (p >= end) break;
-        const char* const start = p;
-        while (*p != ' ')
-            ++p;  // the blanks after the row stop it
-        const auto len = static_cast<std::size_t>(p - start);
-        if (k == 0) first = raw.substr(static_cast<std::size_t>(start - line), len);
-        Str16& to = out.Value[static_cast<std::size_t>(++k)];
-        if (len <= 8)
-            AssignShortPadded(to, start, len);
-        else
-            to.assign(std::string_view(start, len));
-    }
-    return k;
 }
 
 }  // namespace smout

@@ -22,9 +22,4 @@ Str16 PadValue(std::string_view word);
 // them, padded or as written. The other values are left as they are.
 void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padded);
 
-// FillValues(out, line, 1, true) on an unsplit line of blank-separated words, for the long
-// day tables: Value[k] := word k padded, for the words the line has. Returns the number of
-// words filled (0 for a line of blanks) and sets first to word 1.
-int FillPaddedRow(TOutputLine& out, std::string_view raw, std::string_view& first);
-
 }  // namespace smout

@@ -112,9 +112,11 @@ Str16 TRowTable::Value(std::size_t row, int k) const
 
 TOutputLine TRowTable::Line(std::size_t row) const
 {
+    TWords words;
+    const int n = Words(row, words);
     TOutputLine line;
-    std::string_view first;
-    smout::FillPaddedRow(line, Text(row), first);
+    for (int k = 1; k <= n; ++k)
+        line.Value[static_cast<std::size_t>(k)] = smout::PadValue(words[static_cast<std::size_t>(k)]);
     return line;
 }
 

@@ -143,20 +143,20 @@ void TRunTab::ShowHeader(const TPotentialOutput* run)
     const THeader& h = run->Header;
     auto show = [&](int i, const QString& text, const std::string& hint) {
         m_header[i].second->setText(text);
-        if (!hint.empty()) m_header[i].second->setToolTip(FileText(hint));
+        if (!hint.empty()) m_header[i].second->setToolTip(FromFileText(hint));
     };
     show(0, NameWithFile(h.WeatherName, h.WeatherFile), h.WeatherFile);
     show(1, NameWithFile(h.RainName, h.RainFile), h.RainFile);
     show(2, NameWithFile(h.CropName, h.CropFile), h.CropFile);
     show(3, NameWithFile(h.SoilName, h.SoilFile), h.SoilFile);
-    show(4, FileText(h.Start), {});
-    show(5, FileText(h.SowingDate), {});
-    show(6, FileText(h.EmergenceDate), {});
+    show(4, FromFileText(h.Start), {});
+    show(5, FromFileText(h.SowingDate), {});
+    show(6, FromFileText(h.EmergenceDate), {});
     if (m_waterLimited) {
-        show(7, FileText(h.StartDay), {});
+        show(7, FromFileText(h.StartDay), {});
         const auto& info = static_cast<const TWaterLimitedOutput*>(run)->Info;
         for (int i = 0; i < 3; ++i)
-            m_info[i]->setText(FileText(info[i + 1]));
+            m_info[i]->setText(FromFileText(info[i + 1]));
     }
 }
 
@@ -279,7 +279,7 @@ void TBalanceTab::ShowBalance(const TWaterBalance* balance, bool groundwater)
         return;
     }
     // A file without whole-system balances has no title for it: the design caption stays.
-    if (!balance->Title.empty()) m_whole->setTitle(FileText(balance->Title) + " ");
+    if (!balance->Title.empty()) m_whole->setTitle(FromFileText(balance->Title) + " ");
     const TWaterBalance& b = *balance;
     const std::pair<const char*, const Str16*> values[] = {
         {"mmInitMaxRootZone", &b.InitMaxRootZone},
@@ -368,8 +368,8 @@ void TNutrientsTab::ShowNutrients(const TNutrients* n)
                                          n ? &n->HarvestIndex : nullptr, n ? &n->FertilizerN : nullptr,
                                          n ? &n->FertilizerP : nullptr,  n ? &n->FertilizerK : nullptr};
     for (int j = 0; j < 3; ++j) {
-        m_bas[j]->setText(n ? FileText(n->bas[j + 1].str()) : QString());
-        m_rec[j]->setText(n ? FileText(n->rec[j + 1].str()) : QString());
+        m_bas[j]->setText(n ? FromFileText(n->bas[j + 1].str()) : QString());
+        m_rec[j]->setText(n ? FromFileText(n->rec[j + 1].str()) : QString());
         for (int r = 0; r < 8; ++r)
             m_fields[r][j]->setText(n ? ValueText((*rows[r])[j + 1].view()) : QString());
     }

@@ -122,7 +122,7 @@ TFormDetailedOutput::TFormDetailedOutput(QWidget* parent) : QDialog(parent), m_e
     if (CurrentSession && CurrentSession->FileManager.DetailedOutputAvailable()) {
         try {
             m_output->ReadOutputFile(dx::ResolveCase(outFile).string());
-            AfterRead(QString("Detailed output - ") + FileText(CurrentSession->FileManager.SMXName()));
+            AfterRead(QString("Detailed output - ") + FromFileText(CurrentSession->FileManager.SMXName()));
         } catch (const std::exception& e) {
             ShowError(e.what());
         }
@@ -170,7 +170,7 @@ void TFormDetailedOutput::FillSelectorLists()
         // Entries are compared without regard to case and never added twice.
         if (m_known[list].insert(dx::UpperCase(value)).second) {
             const std::string bytes(value);
-            boxes[list]->addItem(FileText(bytes), QByteArray::fromStdString(bytes));
+            boxes[list]->addItem(FromFileText(bytes), QByteArray::fromStdString(bytes));
         }
     };
     const TRunOutput& d = m_output->Data;
@@ -315,7 +315,7 @@ void TFormDetailedOutput::BtnOpenClick()
         return;
     }
     m_shownWater = nullptr;
-    AfterRead("Detailed output - " + FileText(std::filesystem::path(fileName).filename().string()));
+    AfterRead("Detailed output - " + FromFileText(std::filesystem::path(fileName).filename().string()));
     EmptySelectorLists();
     FillSelectorLists();
     SelectFirstEntries();

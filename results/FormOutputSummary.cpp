@@ -69,9 +69,9 @@ TFormOutputSummary::TFormOutputSummary(QWidget* parent) : QDialog(parent), m_exc
     for (TYearTab* t : {tsPotential, tsWaterlimited})
         t->RunList()->blockSignals(true);
     for (const auto& e : m_output->PotentialOutputList)
-        tsPotential->RunList()->addItem(FileText(e.Key));
+        tsPotential->RunList()->addItem(FromFileText(e.Key));
     for (const auto& e : m_output->WaterLimitedOutputList)
-        tsWaterlimited->RunList()->addItem(FileText(e.Key));
+        tsWaterlimited->RunList()->addItem(FromFileText(e.Key));
     for (TYearTab* t : {tsPotential, tsWaterlimited}) {
         t->RunList()->setCurrentIndex(t->RunList()->count() > 0 ? 0 : -1);
         t->RunList()->blockSignals(false);
@@ -83,7 +83,7 @@ TFormOutputSummary::TFormOutputSummary(QWidget* parent) : QDialog(parent), m_exc
     ShowWaterLimitedRun(0);
     FillHeaderLabels();
     FillStatistics();
-    if (CurrentSession) setWindowTitle("Summary output - " + FileText(CurrentSession->FileManager.SMXFullName()));
+    if (CurrentSession) setWindowTitle("Summary output - " + FromFileText(CurrentSession->FileManager.SMXFullName()));
     created = false;
 }
 

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString FileNamePart(const std::string& path) { return FileText(fs::path(path).filename().string()); }
+QString FileNamePart(const std::string& path) { return FromFileText(fs::path(path).filename().string()); }
 
 // Asks for the size of a picture; false on Cancel.
 bool AskPictureSize(QWidget* parent, QSize& size)
@@ -192,7 +192,7 @@ TFormTableView::TFormTableView(QWidget* parent) : QDialog(parent)
     connect(BtnOutfile2, &QPushButton::clicked, this, &TFormTableView::BtnOutfile2Click);
     connect(BtnPrint, &QPushButton::clicked, this, &TFormTableView::BtnPrintClick);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::reject);
-    setWindowTitle(FileText(FTitle));
+    setWindowTitle(FromFileText(FTitle));
 }
 
 TFormTableView::~TFormTableView() = default;
@@ -203,13 +203,13 @@ void TFormTableView::Reset(const std::string& FullName)
 {
     FFullName[0] = FullName;
     FFullName[1].clear();
-    setWindowTitle(FileText(FTitle));
+    setWindowTitle(FromFileText(FTitle));
     if (CurrentSession) {
-        lblOutputFile1->setText(FileText(CurrentSession->FileManager.SMXName()));
-        lblOutputFile1->setToolTip(FileText(CurrentSession->FileManager.SMXFullName()));
+        lblOutputFile1->setText(FromFileText(CurrentSession->FileManager.SMXName()));
+        lblOutputFile1->setToolTip(FromFileText(CurrentSession->FileManager.SMXFullName()));
     } else {
         lblOutputFile1->setText(FileNamePart(FullName));
-        lblOutputFile1->setToolTip(FileText(FullName));
+        lblOutputFile1->setToolTip(FromFileText(FullName));
     }
     lblOutputFile2->setText("<none>");
     lblOutputFile2->setToolTip({});
@@ -225,7 +225,7 @@ void TFormTableView::SetTitle(const std::string& title)
 {
     FTitle = title;
     FTable->SetTitle(title);
-    setWindowTitle(FileText(title));
+    setWindowTitle(FromFileText(title));
 }
 
 void TFormTableView::FillComboBox(int Nr, int OutType)
@@ -246,7 +246,7 @@ void TFormTableView::AddColumn(int Nr, const std::string& Name, const std::strin
     if (Selectable) {
         QComboBox* box = Columns(Nr);
         const QSignalBlocker block(box);
-        box->addItem(FileText(Description));
+        box->addItem(FromFileText(Description));
     }
 }
 
@@ -324,7 +324,7 @@ void TFormTableView::BtnOutfile2Click()
     try {
         FFullName[1] = fileName;
         lblOutputFile2->setText(FileNamePart(fileName));
-        lblOutputFile2->setToolTip(FileText(fileName));
+        lblOutputFile2->setToolTip(FromFileText(fileName));
         {
             const QSignalBlocker block(CheckBox2);
             CheckBox2->setChecked(true);

@@ -217,7 +217,7 @@ void TFormWaterBalance::BuildCharts()
     }
     static_cast<QBarCategoryAxis*>(m_whole->attachedAxes().front())->setCategories({"INIT + IN", "FINAL + OUT"});
     static_cast<QBarCategoryAxis*>(m_root->attachedAxes().front())->setCategories({"INIT + IN", "FINAL + OUT"});
-    setWindowTitle(FileText("Waterbalance - " + RunName + ", " + RunYear + ", " + RainYear));
+    setWindowTitle(FromFileText("Waterbalance - " + RunName + ", " + RunYear + ", " + RainYear));
     const bool hasWhole = data && data->HasWaterBalance;
     const bool hasRoot = data && data->HasRootZone;
     BtnChart->setVisible(hasWhole && hasRoot);

@@ -3,8 +3,8 @@
 #include <QString>
 #include <string>
 
-// UTF-8 where valid, Latin-1 otherwise.
-QString FileText(const std::string& text);
+#include "ui/QtDialogs.h"
+
 // name + " (" + the path shortened to 50 characters + ")"; just the name when there is no path.
 QString NameWithFile(const std::string& name, const std::string& file);
 // Right-aligned text the readers padded, without the padding.

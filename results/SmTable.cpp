@@ -160,9 +160,9 @@ void TSmTable::Draw()
     TBusyCursor busy;
     FreeSeries();
     if (auto* titled = dynamic_cast<TTitledChart*>(FChart))
-        titled->SetLeftTitle(FileText(FTitle));
+        titled->SetLeftTitle(FromFileText(FTitle));
     else
-        FChart->setTitle(FileText(FTitle));
+        FChart->setTitle(FromFileText(FTitle));
     // Whatever was read before a failure is still shown.
     try {
         for (int nr = 1; nr <= 2; ++nr)
@@ -192,7 +192,7 @@ void TSmTable::BuildSeries()
                 b->setLabelsVisible(false);
                 b->setBarWidth(0.9);
             }
-            auto* set = new QBarSet(FileText(p.Title), b);
+            auto* set = new QBarSet(FromFileText(p.Title), b);
             QList<qreal> values(p.Y.begin(), p.Y.end());
             set->append(values);
             set->setColor(colour);
@@ -201,7 +201,7 @@ void TSmTable::BuildSeries()
             m_built.push_back(b);
         } else {
             auto* s = new QLineSeries(FForm);
-            s->setName(FileText(p.Title));
+            s->setName(FromFileText(p.Title));
             s->setPen(QPen(colour, 2));
             s->setUseOpenGL(gl);
             QList<QPointF> points;
@@ -234,10 +234,10 @@ void TSmTable::SetAxes()
     m_right->setTitleText({});
     const TChartInfo& c1 = FChartInfo[0];
     const TChartInfo& c2 = FChartInfo[1];
-    if (c1.FActive && !c1.FAxisTitle.empty()) AxisY(c1.FYAxis)->setTitleText(FileText(c1.FAxisTitle));
+    if (c1.FActive && !c1.FAxisTitle.empty()) AxisY(c1.FYAxis)->setTitleText(FromFileText(c1.FAxisTitle));
     if (c2.FActive && !c2.FAxisTitle.empty()) {
         QValueAxis* a = AxisY(c2.FYAxis);
-        const QString t = FileText(c2.FAxisTitle);
+        const QString t = FromFileText(c2.FAxisTitle);
         a->setTitleText(a->titleText().isEmpty() ? t : a->titleText() + "    " + t);
     }
     for (TYAxis axis : {TYAxis::Left, TYAxis::Right}) {
@@ -259,7 +259,7 @@ void TSmTable::SetAxes()
         a->setTickAnchor(0);
         a->setTickInterval(NiceStep((top - lo) / 5));
     }
-    m_bottom->setTitleText(FileText(FBottomAxisTitle));
+    m_bottom->setTitleText(FromFileText(FBottomAxisTitle));
     const bool anyBars = std::any_of(m_plotted.begin(), m_plotted.end(), [](const TPlotSeries& p) { return p.Bars; });
     const double n = static_cast<double>(m_labels.size());
     if (n > 0) m_bottom->setRange(anyBars ? -0.5 : 0.0, anyBars ? n - 0.5 : std::max(1.0, n - 1));
@@ -280,7 +280,7 @@ void TSmTable::UpdateBottomLabels(double min, double max)
         QStringList used;
         for (long long k = static_cast<long long>(std::ceil(std::max(0.0, min) / step) * step); k <= last;
              k += static_cast<long long>(step)) {
-            QString text = FileText(m_labels[static_cast<std::size_t>(k)]);
+            QString text = FromFileText(m_labels[static_cast<std::size_t>(k)]);
             // Labels must differ; a repeated day (a new year) gets an invisible mark.
             while (used.contains(text))
                 text += QChar(0x200B);
@@ -306,7 +306,7 @@ QString TSmTable::ReadoutAt(const QPointF& chartPos) const
         if (d < best) {
             best = d;
             const std::string& x = FChartInfo[p.Chart - 1].FXColumn;
-            text = FileText(p.Title) + "\n" + FileText(x) + " " + FileText(p.Labels[k]) + ": " +
+            text = FromFileText(p.Title) + "\n" + FromFileText(x) + " " + FromFileText(p.Labels[k]) + ": " +
                    QString::fromStdString(PlotNumber(p.Y[k]));
         }
     }

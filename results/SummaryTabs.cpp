@@ -141,17 +141,17 @@ void TYearTab::ShowRun(const TPotentialOutputSum& run, int index)
 void TYearTab::ShowHeader(const TPotentialOutputSum& p)
 {
     m_weather->setText(NameWithFile(p.WeatherName, p.WeatherFile));
-    m_weather->setToolTip(FileText(p.WeatherFile));
+    m_weather->setToolTip(FromFileText(p.WeatherFile));
     m_rain->setText(NameWithFile(p.RainName, p.RainFile));
     m_crop->setText(NameWithFile(p.CropName, p.CropFile));
-    m_crop->setToolTip(FileText(p.CropFile));
+    m_crop->setToolTip(FromFileText(p.CropFile));
     m_soil->setText(NameWithFile(p.SoilName, p.SoilFile));
-    m_soil->setToolTip(FileText(p.SoilFile));
+    m_soil->setToolTip(FromFileText(p.SoilFile));
 }
 
 void TYearTab::ShowGroundwater(const TPotentialOutputSum& firstWater)
 {
-    if (m_groundwater) m_groundwater->setText(FileText(firstWater.Groundwater));
+    if (m_groundwater) m_groundwater->setText(FromFileText(firstWater.Groundwater));
 }
 
 std::vector<std::string> TYearTab::HeaderPairs() const

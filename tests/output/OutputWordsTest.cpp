@@ -1,4 +1,4 @@
-// The day tables' own row splitter against the general word table it stands in for.
+// The row tables' own splitter against the general word table it stands in for.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,16 +15,20 @@ struct TRowCase {
 
 class PaddedRowTest : public ::testing::TestWithParam<TRowCase> {};
 
-// FillPaddedRow(raw) fills exactly what FillValues(line, 1, padded) fills, and names word 1.
+// A row table's one row gives exactly what FillValues(line, 1, padded) fills, and names word 1.
 TEST_P(PaddedRowTest, SameValuesAsTheGeneralSplit)
 {
     const std::string& raw = GetParam().line;
     TDxLine line;
     line.SetStr(raw);
-    TOutputLine general, own;
+    TOutputLine general;
     smout::FillValues(general, line, 1, true);
-    std::string_view first;
-    const int n = smout::FillPaddedRow(own, raw, first);
+    TRowTable table;
+    table.Add(raw);
+    TRowTable::TWords words;
+    const int n = table.Words(0, words);
+    const std::string_view first = table.Key(0);
+    const TOutputLine own = table.Line(0);
 
     EXPECT_EQ(n, line.NoOfWords() < TOutputLine::Count ? line.NoOfWords() : TOutputLine::Count);
     if (n > 0) {
@@ -52,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TRowCase{"TabBelongsToAWord", "\t12 3\t4  5"}, TRowCase{"OnlyBlanks", "      "},
                       TRowCase{"Empty", ""}, TRowCase{"NoLeadingBlankAndTrailingBlanks", "7 8 9    "},
                       TRowCase{"MoreThan25Words", Words(40, "w")},
-                      TRowCase{"LineLongerThanTheRowBuffer", Words(30, std::string(20, 'v'))},
+                      TRowCase{"LongLine", Words(30, std::string(20, 'v'))},
                       TRowCase{"EightAtTheEndOfTheLine", "a 12345678"},
                       TRowCase{"WordsAcrossSixteenByteBlocks", "123456789012345 7 123456789012345678901234567890123 x"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -61,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A row table keeps rows as written and hands out what FillPaddedRow would have kept: each
+// A row table keeps rows as written and hands out what the general split gives: each
 // row among others, so that a row's bounds in the shared text matter.
 TEST_P(PaddedRowTest, RowTableHandsOutTheSameRow)
 {
