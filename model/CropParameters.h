@@ -1,6 +1,6 @@
 #pragma once
 // The parameters of one crop, read from its crop data file with their physical ranges.
-// Names follow the usual notation of the crop-modelling literature (SUCROS, WOFOST).
+// Names follow the usual notation of the crop physiology literature (Goudriaan & van Laar 1994).
 #include <string>
 #include <vector>
 

@@ -146,7 +146,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
         double dvred = 1.0;
         if (m_p.IDSL == 1) dvred = std::clamp((astro.DayLengthP - m_p.DLC) / (m_p.DLO - m_p.DLC), 0.0, 1.0);
         // A winter cereal develops only as far as the cold has vernalised it; past VERDVS
-        // the need is taken as met (WOFOST 7; Wang & Engel 1998).
+        // the need is taken as met (Wang & Engel 1998, Agricultural Systems 58: 1-24).
         if (!m_vernalised && m_dvs < m_p.VERDVS) {
             m_vern += m_p.VERRTB(temp);
             dvred *= std::clamp((m_vern - m_p.VERBAS) / (m_p.VERSAT - m_p.VERBAS), 0.0, 1.0);

@@ -1,8 +1,10 @@
 #pragma once
 // Potential crop growth: light and temperature determine growth, water and nutrients do not
-// limit it. Daily time step, following the SUCROS family of models (Spitters, van Keulen &
-// van Kraalingen 1989; Goudriaan & van Laar 1994) with leaf age classes as in WOFOST
-// (van Diepen et al. 1989, Soil Use and Management 5: 16-24).
+// limit it. Daily time step: canopy photosynthesis by Gaussian integration over the canopy and
+// the day (Goudriaan 1986, Agricultural and Forest Meteorology 38: 249-254; Goudriaan & van Laar
+// 1994, Modelling Potential Crop Growth Processes), growth and maintenance respiration (Penning
+// de Vries et al. 1974, Journal of Theoretical Biology 45: 339-377), leaves kept in age classes
+// that die when they reach their life span.
 #include <deque>
 #include <limits>
 #include <vector>

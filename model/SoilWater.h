@@ -3,9 +3,8 @@
 //
 // Without groundwater (IZT 0) the soil down to the maximum rooting depth has two
 // compartments, the rooted zone and the zone below it that the roots will reach; water that
-// percolates beyond the maximum rooting depth is lost to deep soil ("free drainage"; van
-// Keulen & Wolf 1986, Modelling of Agricultural Production, ch. 7; Supit et al. 1994, System
-// description of the WOFOST 6.0 crop simulation model, ch. 6).
+// percolates beyond the maximum rooting depth is lost to deep soil ("free drainage"; a
+// capacity-type balance, Hillel 1998, Environmental Soil Physics, Academic Press, ch. 16).
 //
 // With groundwater (IZT 1) the soil column of 10 m below the surface is closed at its bottom;
 // below the rooted zone the soil is at equilibrium with the groundwater table (the retention
@@ -77,8 +76,9 @@ public:
     double CheckSumSystem() const;
     double CheckSumRoot() const;
 
-    // Critical soil moisture below which transpiration is reduced (Doorenbos & Kassam 1979,
-    // FAO Irrigation and Drainage Paper 33, as in WOFOST).
+    // Critical soil moisture below which transpiration is reduced: the fraction of available
+    // water that can be depleted before stress, by crop group and evaporative demand
+    // (Doorenbos & Kassam 1979, Yield Response to Water).
     static double DepletionFraction(double et0cm, double depnr);
 
 private:

@@ -42,11 +42,11 @@ public:
             for (int level = 0; level < 2; ++level) {
                 const bool water = level == 1;
                 put(std::snprintf(line, sizeof line,
-                                  "RUNNAM = R%d\r\nWEATHER-> : Wageningen (NL) station\r\n"
-                                  "file: ../meteo/nivawe/NL1 start year: %d\r\n"
-                                  "RAIN-> : Wageningen rain data of year %d\r\n"
-                                  "CROP-> crop name: Winter wheat\r\nfile: ../cropd/WWH101.CAB\r\n"
-                                  "SOIL-> soil name: Clay loam\r\nfile: ../soild/EC3.NEW\r\n"
+                                  "RUNNAM = R%d\r\nWEATHER-> : Hupsel (NL) station\r\n"
+                                  "file: ../meteo/nivawe/HUP1 start year: %d\r\n"
+                                  "RAIN-> : Hupsel rain data of year %d\r\n"
+                                  "CROP-> crop name: Winter wheat\r\nfile: ../cropd/WHEAT1.CAB\r\n"
+                                  "SOIL-> soil name: Clay loam\r\nfile: ../soild/CLAY.SOL\r\n"
                                   "START : at sowing day 280\r\n\r\n",
                                   rerun, year, year));
                 put(std::snprintf(line, sizeof line, water ? "Start day wb 270 ; crop sowing date 280 ; emergence date 295\r\n\r\n"

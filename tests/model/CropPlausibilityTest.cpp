@@ -168,7 +168,7 @@ TEST(CropPlausibility, LaterBeetHarvestGivesMoreRoot)
 // Partitioning at De Bilt, 2001-2020 potential production: harvest index (storage organ over
 // above-ground dry matter) wheat 0.45-0.55, maize 0.45-0.55, potato 0.75-0.85, beet 0.65-0.8;
 // maximum LAI wheat 5-8, maize 4-6 (Hay 1995, Ann. Appl. Biol. 126: 197-216, harvest index of
-// cereals; Boons-Prins et al. 1993, CABO-TT 32; Haverkort & MacKerron 2000, potato).
+// cereals; Haverkort & MacKerron 2000, potato; Hay & Porter 2006, The Physiology of Crop Yield).
 TEST(CropPlausibility, HarvestIndexAndLeafAreaAtDeBilt)
 {
     TTempDir dir;

@@ -203,22 +203,22 @@ TEST(RerunFile, ListValuesBreakAfterCommasAndReadBackWhole)
 TEST(RerunFile, DescriptionLinesForDataFilesThatDescribeThemselves)
 {
     TInputsWorkspace ws;
-    ws.Write("cropd/WWH101.CAB", "** crop\r\nCRPNAM='Winter wheat 101'\r\nTSUM1 = 1000.\r\n");
+    ws.Write("cropd/WHEAT1.CAB", "** crop\r\nCRPNAM='Winter wheat 101'\r\nTSUM1 = 1000.\r\n");
     ws.Write("cropd/NODESC.CAB", "TSUM1 = 1000.\r\n");
-    ws.Write("meteo/nivawe/NLD1.991", "** SMXDESCRIPTION=Wageningen\r\n** SMXFORMAT=2\r\n");
-    ws.Write("soild/EC3.SOL", "SOLNAM='Fine sand'\r\n");
+    ws.Write("meteo/nivawe/HUPD.991", "** SMXDESCRIPTION=Hupsel\r\n** SMXFORMAT=2\r\n");
+    ws.Write("soild/CLAY.SOL", "SOLNAM='Fine sand'\r\n");
     TSmSession& s = ws.NewSession();
     MakeReruns(s, {"RUNNAM", "CRFILE", "clfile", "SOFILE", "XXFILE"},
-               {{"R1", "WWH101.CAB", "NLD1.991", "EC3.SOL", "EC3.SOL"}, {"R2", "NODESC.CAB", "MISSING.W", "", ""}});
+               {{"R1", "WHEAT1.CAB", "HUPD.991", "CLAY.SOL", "CLAY.SOL"}, {"R2", "NODESC.CAB", "MISSING.W", "", ""}});
     WriteRerunFile(s);
     EXPECT_EQ(BodyOf(ws.Read("runio/SMXRR.RER")),
               "RUNNAM='R1';\r\n"
-              "CRPNAM='Winter wheat 101';\r\nCRFILE='WWH101.CAB';\r\n"
-              "CLMNAM='Wageningen';\r\nclfile='NLD1.991';\r\n"
-              "SOLNAM='Fine sand';\r\nSOFILE='EC3.SOL';\r\n"
-              "XXFILE='EC3.SOL' \r\n"
+              "CRPNAM='Winter wheat 101';\r\nCRFILE='WHEAT1.CAB';\r\n"
+              "CLMNAM='Hupsel';\r\nclfile='HUPD.991';\r\n"
+              "SOLNAM='Fine sand';\r\nSOFILE='CLAY.SOL';\r\n"
+              "XXFILE='CLAY.SOL' \r\n"
               "RUNNAM='R2';\r\nCRFILE='NODESC.CAB';\r\nclfile='MISSING.W';\r\n"
-              "SOLNAM='Fine sand';\r\nSOFILE='EC3.SOL';\r\nXXFILE='EC3.SOL' \r\n\r\n");
+              "SOLNAM='Fine sand';\r\nSOFILE='CLAY.SOL';\r\nXXFILE='CLAY.SOL' \r\n\r\n");
 
     // Reading skips the description lines.
     s.Rerun.Reset();
@@ -228,8 +228,8 @@ TEST(RerunFile, DescriptionLinesForDataFilesThatDescribeThemselves)
         ASSERT_EQ(r.Vars.size(), 5u);
         EXPECT_EQ(r.Vars[2].Var.Description(), "clfile");
     }
-    EXPECT_EQ(Value(s, 0, 1), "WWH101.CAB");
-    EXPECT_EQ(Value(s, 1, 4), "EC3.SOL");
+    EXPECT_EQ(Value(s, 0, 1), "WHEAT1.CAB");
+    EXPECT_EQ(Value(s, 1, 4), "CLAY.SOL");
 }
 
 TEST(RerunFile, ReadingFollowsTheSeparators)

@@ -42,7 +42,7 @@ TEST(SiteFile, WriteThenReadRestoresAllEighteenValues)
     TSmSession& s = ws.NewSession();
     TSmHydrology& h = s.Hydrology;
     TSmNutrients& n = s.Nutrients;
-    s.Soil.SetSoilFile("EC3.SOL");
+    s.Soil.SetSoilFile("CLAY.SOL");
     h.SetGroundwater(1);
     h.SetTypeOfNonInfiltratingFractionOfRain(1);
     h.SetDrainage(1);
@@ -65,7 +65,7 @@ TEST(SiteFile, WriteThenReadRestoresAllEighteenValues)
     s.Reset();
     ReadSiteFile(s);
     EXPECT_TRUE(ws.dialogs.shown.empty());
-    EXPECT_EQ(s.Soil.SoilFile(), "EC3.SOL");
+    EXPECT_EQ(s.Soil.SoilFile(), "CLAY.SOL");
     EXPECT_EQ(h.Groundwater(), 1);
     EXPECT_EQ(h.TypeOfNonInfiltratingFractionOfRain(), 1);
     EXPECT_EQ(h.Drainage(), 1);

@@ -35,9 +35,9 @@ void FillTimerValues(TSmSession& s, int rainfallOption)
     s.Weather.SetRainfallYear(1985);
     s.Weather.SetRainfallConsecutiveYears(3);
     s.Weather.SetNoOfRunsWithRandomizedRain(7);
-    s.Weather.SetStationDescription("Wageningen, the Netherlands");
+    s.Weather.SetStationDescription("Hupsel, the Netherlands");
     s.Weather.SetRainfallStationDescription("Rain gauge 'north'");
-    s.Crop.SetCropFile("WWH101.CAB");
+    s.Crop.SetCropFile("WHEAT1.CAB");
     s.Crop.SetStartDay(2);
     s.Crop.SetFixedEmergenceDate(33);
     s.Crop.SetFixedSowingDate(22);
@@ -123,7 +123,7 @@ TEST(TimerFile, WriteThenReadRestoresEveryValue)
         EXPECT_EQ(s.Weather.Year(), 1991);
         EXPECT_EQ(s.Weather.ConsecutiveYears(), 4);
         EXPECT_EQ(s.Weather.RainfallDataOptions(), option);
-        EXPECT_EQ(s.Weather.StationDescription(), "Wageningen, the Netherlands");
+        EXPECT_EQ(s.Weather.StationDescription(), "Hupsel, the Netherlands");
         if (option == 2) {
             EXPECT_EQ(s.Weather.RainfallStationFile(), "RAIN01.R85");
             EXPECT_EQ(s.Weather.RainfallYear(), 1985);
@@ -137,7 +137,7 @@ TEST(TimerFile, WriteThenReadRestoresEveryValue)
             EXPECT_EQ(s.Weather.RainfallConsecutiveYears(), 1) << "default kept";
             EXPECT_EQ(s.Weather.RainfallStationDescription(), "<none>");
         }
-        EXPECT_EQ(s.Crop.CropFile(), "WWH101.CAB");
+        EXPECT_EQ(s.Crop.CropFile(), "WHEAT1.CAB");
         EXPECT_EQ(s.Crop.StartDay(), 2);
         EXPECT_EQ(s.Crop.FixedEmergenceDate(), 33);
         EXPECT_EQ(s.Crop.FixedSowingDate(), 22);

@@ -92,15 +92,15 @@ TEST_F(DetailedOutputTest, HeaderFieldsOfPotentialAndWaterLimitedRuns)
     const THeader& p = d.PotentialList[0].Object.Header;
     EXPECT_EQ(p.RunName, "Dry run");
     EXPECT_EQ(p.RunYear, "1990");
-    EXPECT_EQ(p.WeatherName, "Wageningen (NL) station");
-    EXPECT_EQ(p.WeatherFile, "../meteo/nivawe/NL1");
-    EXPECT_EQ(p.RainName, "Wageningen rain data of year 1990");
+    EXPECT_EQ(p.WeatherName, "Hupsel (NL) station");
+    EXPECT_EQ(p.WeatherFile, "../meteo/nivawe/HUP1");
+    EXPECT_EQ(p.RainName, "Hupsel rain data of year 1990");
     EXPECT_EQ(p.RainYear, "1990");
     EXPECT_EQ(p.RainFile, "");
     EXPECT_EQ(p.CropName, "Winter wheat");
-    EXPECT_EQ(p.CropFile, "../cropd/WWH101.CAB");
+    EXPECT_EQ(p.CropFile, "../cropd/WHEAT1.CAB");
     EXPECT_EQ(p.SoilName, "Clay loam");
-    EXPECT_EQ(p.SoilFile, "../soild/EC3.NEW");
+    EXPECT_EQ(p.SoilFile, "../soild/CLAY.SOL");
     EXPECT_EQ(p.Start, "at sowing day 280");
     EXPECT_EQ(p.StartDay, "270");
     EXPECT_EQ(p.SowingDate, "280");
@@ -151,15 +151,15 @@ TEST_P(HeaderLineTest, Fields)
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeaderLineTest,
     ::testing::Values(
-        THeaderLineCase{"PathWithBlank", "RUNNAM = R1", "file: C:/My Data/NL1 start year: 1990", "R1",
-                        "C:/My Data/NL1", "1990"},
-        THeaderLineCase{"NoStart", "RUNNAM = R1", "file: ../meteo/NL1", "R1", "../meteo/NL1", "9999"},
-        THeaderLineCase{"StartWithoutYear", "RUNNAM = R1", "file: NL1 start year:", "R1", "NL1", "9999"},
-        THeaderLineCase{"NameWithBlanks", "RUNNAM =   early  sowing  ", "file: NL1 start year: 1990",
-                        "early  sowing", "NL1", "1990"},
-        THeaderLineCase{"NameCutAt16", "RUNNAM = ABCDEFGHIJKLMNOPQRST", "file: NL1 start year: 1990",
-                        "ABCDEFGHIJKLMNOP", "NL1", "1990"},
-        THeaderLineCase{"NoName", "RUNNAM", "file: NL1 start year: 1990", "", "NL1", "1990"}),
+        THeaderLineCase{"PathWithBlank", "RUNNAM = R1", "file: C:/My Data/HUP1 start year: 1990", "R1",
+                        "C:/My Data/HUP1", "1990"},
+        THeaderLineCase{"NoStart", "RUNNAM = R1", "file: ../meteo/HUP1", "R1", "../meteo/HUP1", "9999"},
+        THeaderLineCase{"StartWithoutYear", "RUNNAM = R1", "file: HUP1 start year:", "R1", "HUP1", "9999"},
+        THeaderLineCase{"NameWithBlanks", "RUNNAM =   early  sowing  ", "file: HUP1 start year: 1990",
+                        "early  sowing", "HUP1", "1990"},
+        THeaderLineCase{"NameCutAt16", "RUNNAM = ABCDEFGHIJKLMNOPQRST", "file: HUP1 start year: 1990",
+                        "ABCDEFGHIJKLMNOP", "HUP1", "1990"},
+        THeaderLineCase{"NoName", "RUNNAM", "file: HUP1 start year: 1990", "", "HUP1", "1990"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DetailedOutputTest, DayRowsArePaddedAndTheSummaryIsNot)

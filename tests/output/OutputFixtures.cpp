@@ -13,20 +13,20 @@ std::string Header(const TRunSpec& run)
 {
     std::vector<std::string> l = {
         "RUNNAM = " + run.name + "  ",
-        "WEATHER-> : Wageningen (NL) station",
-        "file: ../meteo/nivawe/NL1 start year: " + run.year,
+        "WEATHER-> : Hupsel (NL) station",
+        "file: ../meteo/nivawe/HUP1 start year: " + run.year,
     };
     if (run.threeLineRain) {
         l.push_back("RAIN-> rainfall name: Generated rain");
         l.push_back("file: ../meteo/rain/GEN RAIN.RAI");
         l.push_back("year: 1985");
     } else {
-        l.push_back("RAIN-> : Wageningen rain data of year " + run.year);
+        l.push_back("RAIN-> : Hupsel rain data of year " + run.year);
     }
     l.push_back("CROP-> crop name: Winter wheat");
-    l.push_back("file: ../cropd/WWH101.CAB");
+    l.push_back("file: ../cropd/WHEAT1.CAB");
     l.push_back("SOIL-> soil name: Clay loam");
-    l.push_back("file: ../soild/EC3.NEW");
+    l.push_back("file: ../soild/CLAY.SOL");
     l.push_back("START : at sowing day 280");
     l.push_back("");
     if (run.water) {
@@ -117,7 +117,7 @@ std::string SumHeader(bool threeLineRain)
     std::vector<std::string> l = {
         "**SEMORA summary output",
         "OUTPUT of the runs",
-        "WEATHER-> : Wageningen (NL) station",
+        "WEATHER-> : Hupsel (NL) station",
         "file: ../meteo/nivawe/NL 1 start year: 1990",
     };
     if (threeLineRain) {
@@ -125,12 +125,12 @@ std::string SumHeader(bool threeLineRain)
         l.push_back("file: ../meteo/rain/GEN.RAI");
         l.push_back("year: 1990");
     } else {
-        l.push_back("RAIN-> : Wageningen rain");
+        l.push_back("RAIN-> : Hupsel rain");
     }
     l.push_back("CROP crop name: Winter wheat");
-    l.push_back("file: ../cropd/WWH101.CAB");
+    l.push_back("file: ../cropd/WHEAT1.CAB");
     l.push_back("SOIL soil name: Clay loam");
-    l.push_back("file: ../soild/EC3.NEW");
+    l.push_back("file: ../soild/CLAY.SOL");
     l.push_back("no groundwater influence");
     return Lines(l);
 }

@@ -64,14 +64,14 @@ TEST_F(SummaryOutputTest, WaterLimitedRunsWithTheirYearsAndMeans)
     }
     // Only the first run has the header.
     const TWaterLimitedOutputSum& first = s.WaterLimitedOutputList[0].Object;
-    EXPECT_EQ(first.WeatherName, "Wageningen (NL) station");
+    EXPECT_EQ(first.WeatherName, "Hupsel (NL) station");
     EXPECT_EQ(first.WeatherFile, "../meteo/nivawe/NL 1");
-    EXPECT_EQ(first.RainName, "Wageningen rain");
+    EXPECT_EQ(first.RainName, "Hupsel rain");
     EXPECT_EQ(first.RainFile, "");
     EXPECT_EQ(first.CropName, "Winter wheat");
-    EXPECT_EQ(first.CropFile, "../cropd/WWH101.CAB");
+    EXPECT_EQ(first.CropFile, "../cropd/WHEAT1.CAB");
     EXPECT_EQ(first.SoilName, "Clay loam");
-    EXPECT_EQ(first.SoilFile, "../soild/EC3.NEW");
+    EXPECT_EQ(first.SoilFile, "../soild/CLAY.SOL");
     EXPECT_EQ(first.Groundwater, "no groundwater influence");
     const TWaterLimitedOutputSum& second = s.WaterLimitedOutputList[1].Object;
     EXPECT_TRUE(second.WeatherName.empty());

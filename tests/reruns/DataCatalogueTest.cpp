@@ -191,8 +191,8 @@ TEST(FindStation, MatchesDescriptionExactlyAndFormat)
 TEST(MergeStationLists, YearlyFilesOfAStationBecomeOneEntry)
 {
     TSmCatalogue catalogue = {{"Clim", Station("Clim", 0, "clim.dat", 1990, 1995)}};
-    TSmCatalogue weather = {{"NL", Station("NL", 2, "NL1.987", 1987, 1987)},
-                            {"NL", Station("NL", 2, "NL1.983", 1983, 1983)},
+    TSmCatalogue weather = {{"NL", Station("NL", 2, "HUP1.987", 1987, 1987)},
+                            {"NL", Station("NL", 2, "HUP1.983", 1983, 1983)},
                             {"Clim", Station("Clim", 0, "other.dat", 1980, 1992)},
                             {"Clim", Station("Clim", 2, "clim2.001", 2001, 2001)}};
     MergeStationLists(weather, catalogue);
@@ -201,7 +201,7 @@ TEST(MergeStationLists, YearlyFilesOfAStationBecomeOneEntry)
     EXPECT_EQ(catalogue[0].Item.YearBegin, 1980);
     EXPECT_EQ(catalogue[0].Item.YearEnd, 1995);
     EXPECT_EQ(catalogue[1].Key, "NL");
-    EXPECT_EQ(catalogue[1].Item.FileName, "NL1.");
+    EXPECT_EQ(catalogue[1].Item.FileName, "HUP1.");
     EXPECT_EQ(catalogue[1].Item.YearBegin, 1983);
     EXPECT_EQ(catalogue[1].Item.YearEnd, 1987);
     EXPECT_EQ(catalogue[2].Item.FileName, "clim2.");
@@ -212,11 +212,11 @@ TEST_F(DataCatalogueTest, BuildDataCataloguesListsTheFourDirectories)
     TSessionWorkspace ws;
     ws.Write("cropd/wheat.cab", "CRPNAM='Winter wheat 102'\r\n");
     ws.Write("soild/clay.sol", "SOLNAM='Clay'\r\n");
-    ws.Write("meteo/climd/clim.dat", Weather("Wageningen", 0, "1971-1990"));
+    ws.Write("meteo/climd/clim.dat", Weather("Hupsel", 0, "1971-1990"));
     ws.Write("meteo/climd/rain.dat", Weather("Rain station", 99, "1960-1970"));
-    ws.Write("meteo/nivawe/NL1.983", Weather("Wageningen", 2, "1983"));
-    ws.Write("meteo/nivawe/NL1.987", Weather("Wageningen", 2, "1987"));
-    ws.Write("meteo/nivawe/NL2.960", Weather("Wageningen", 0, "1960-1961"));
+    ws.Write("meteo/nivawe/HUP1.983", Weather("Hupsel", 2, "1983"));
+    ws.Write("meteo/nivawe/HUP1.987", Weather("Hupsel", 2, "1987"));
+    ws.Write("meteo/nivawe/HUP2.960", Weather("Hupsel", 0, "1960-1961"));
     const TSmFileManager fm(ws.Program());
 
     CropCatalogue.push_back({"left over", {}});
@@ -231,7 +231,7 @@ TEST_F(DataCatalogueTest, BuildDataCataloguesListsTheFourDirectories)
     EXPECT_EQ(StationCatalogue[0].Item.FileName, "clim.dat");
     EXPECT_EQ(StationCatalogue[0].Item.YearBegin, 1960);
     EXPECT_EQ(StationCatalogue[1].Item.Format, 99);
-    EXPECT_EQ(StationCatalogue[2].Item.FileName, "NL1.");
+    EXPECT_EQ(StationCatalogue[2].Item.FileName, "HUP1.");
     EXPECT_EQ(StationCatalogue[2].Item.YearBegin, 1983);
     EXPECT_EQ(StationCatalogue[2].Item.YearEnd, 1987);
 

@@ -65,8 +65,8 @@ protected:
         for (const TSmrMenuItem& i : {Item("Clay", "clay.sol"), Item("Sand", "sand.sol")})
             SoilCatalogue.push_back({i.Description, i});
         for (const TSmrMenuItem& i :
-             {Item("Wageningen", "wag.dat", 0, 1971, 1990), Item("Averages", "avg.dat", 1, 1000, 1000),
-              Item("Wageningen", "NL1.", 2, 1983, 1987), Item("Ede", "EDE.", 2, 1990, 1999)})
+             {Item("Hupsel", "hup.dat", 0, 1971, 1990), Item("Averages", "avg.dat", 1, 1000, 1000),
+              Item("Hupsel", "HUP1.", 2, 1983, 1987), Item("Ede", "EDE.", 2, 1990, 1999)})
             StationCatalogue.push_back({i.Description, i});
     }
     TSessionWorkspace ws;
@@ -169,12 +169,12 @@ TEST_F(SelectionTest, UpdateWeatherFormatListsTheStationsOfTheChosenFormat)
     formats.index = 2;
     weather.UpdateWeatherFormat(formats, stations);
     EXPECT_EQ(weather.WeatherFormat(), 2);
-    EXPECT_EQ(stations.items, (std::vector<std::string>{"Wageningen", "Ede"}));
+    EXPECT_EQ(stations.items, (std::vector<std::string>{"Hupsel", "Ede"}));
     EXPECT_EQ(stations.index, 1);
     // the session's station is not among them: the first is selected
     formats.index = 0;
     weather.UpdateWeatherFormat(formats, stations);
-    EXPECT_EQ(stations.items, std::vector<std::string>{"Wageningen"});
+    EXPECT_EQ(stations.items, std::vector<std::string>{"Hupsel"});
     EXPECT_EQ(stations.index, 0);
     // no format selected: nothing happens
     formats.index = -1;
@@ -188,13 +188,13 @@ TEST_F(SelectionTest, UpdateStationsShowsTheYearsOfTheSelectedStation)
     TSmWeather weather;
     weather.SetWeatherFormatNo(2);
     TFakeList stations;
-    stations.items = {"Wageningen", "Ede"};
+    stations.items = {"Hupsel", "Ede"};
     stations.index = 0;
     TFakeText first, last, first2, last2;
     TFakeLabel label;
     weather.UpdateStations(stations, first, last, first2, last2, label);
     EXPECT_EQ(first.text + " " + last.text + " " + first2.text + " " + last2.text, "1983 1987 1983 1987");
-    EXPECT_EQ(label.caption, "Selected station: \r\nWageningen");
+    EXPECT_EQ(label.caption, "Selected station: \r\nHupsel");
     // a description that the current format does not have
     weather.SetWeatherFormatNo(1);
     label.caption = "kept";
@@ -210,9 +210,9 @@ TEST_F(SelectionTest, UpdateStationsShowsTheYearsOfTheSelectedStation)
 TEST_F(SelectionTest, SetStationFindsDescriptionAndFormatTogether)
 {
     TSmWeather weather;
-    weather.SetStation("Wageningen", 2);
-    EXPECT_EQ(weather.StationFile(), "NL1.");
-    EXPECT_EQ(weather.StationDescription(), "Wageningen");
+    weather.SetStation("Hupsel", 2);
+    EXPECT_EQ(weather.StationFile(), "HUP1.");
+    EXPECT_EQ(weather.StationDescription(), "Hupsel");
     weather.SetStation("Ede", 0);  // Ede exists only as format 2
     EXPECT_EQ(weather.StationFile(), "");
     EXPECT_EQ(weather.StationDescription(), "");

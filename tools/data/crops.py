@@ -2,15 +2,17 @@ import os
 import sys
 out = sys.argv[1] if len(sys.argv) > 1 else "data/cropd"
 os.makedirs(out, exist_ok=True)
-COMMON_SRC = """* Sources of the parameter values (crop-modelling literature):
-*  [B] Boons-Prins, E.R., de Koning, G.H.J., van Diepen, C.A., Penning de Vries, F.W.T. (1993).
-*      Crop specific simulation parameters for yield forecasting across the European Community.
-*      Simulation Reports CABO-TT 32, CABO-DLO, Wageningen.
-*  [H] van Heemst, H.D.J. (1988). Plant data values required for simple crop growth simulation
-*      models: review and bibliography. Simulation Report CABO-TT 17, Wageningen.
-*  [P] Penning de Vries, F.W.T., Jansen, D.M., ten Berge, H.F.M., Bakema, A. (1989). Simulation of
-*      ecophysiological processes of growth in several annual crops. Simulation Monographs 29,
-*      Pudoc, Wageningen (conversion efficiencies, maintenance coefficients).
+COMMON_SRC = """* Sources of the parameter values (crop physiology literature):
+*  [B] Estimated within the ranges published for the crop: phenology, leaf area, partitioning
+*      and senescence (Hay, R.K.M., Porter, J.R. (2006). The Physiology of Crop Yield, 2nd ed.
+*      Blackwell, Oxford; Evans, L.T. (1993). Crop Evolution, Adaptation and Yield. Cambridge
+*      University Press).
+*  [H] Estimated within published ranges of plant properties (specific leaf and stem area,
+*      rooting depth and its growth rate), as [B].
+*  [P] Penning de Vries, F.W.T., Brunsting, A.H.M., van Laar, H.H. (1974). Products,
+*      requirements and efficiency of biosynthesis: a quantitative approach. Journal of
+*      Theoretical Biology 45: 339-377 (conversion efficiencies); Penning de Vries, F.W.T. (1975).
+*      The cost of maintenance processes in plant cells. Annals of Botany 39: 77-92.
 *  [G] Goudriaan, J., van Laar, H.H. (1994). Modelling Potential Crop Growth Processes. Kluwer,
 *      Dordrecht (light use, Q10, canopy assimilation).
 *  Values marked (cal) were adjusted within published ranges so that potential yields at
@@ -56,9 +58,8 @@ def nutrient_params(fname):
 
 # Vernalisation (winter cereals): rate by mean temperature from the cardinal temperatures of
 # Porter & Gawith (1999, European Journal of Agronomy 10: 23-36: minimum -1.3, optimum 4.9,
-# maximum 15.7 degC), full between 0 and 7 degC as in CERES-Wheat (Ritchie 1991, Agronomy
-# Monograph 31); saturation and base in days as in Wang & Engel (1998, Agricultural Systems
-# 58: 1-24) and WOFOST 7.
+# maximum 15.7 degC), taken as full over a plateau between 0 and 7 degC around that optimum;
+# saturation and base in days as in Wang & Engel (1998, Agricultural Systems 58: 1-24).
 VERRTB_WHEAT = [(-4, 0), (-1.3, 0), (0, 1), (7, 1), (15.7, 0), (20, 0)]
 
 def vern_params(sat, base, dvs, src):
