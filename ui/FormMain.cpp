@@ -64,6 +64,7 @@ TFormMain::TFormMain(const std::string& programDir, QWidget* parent)
         m_commands = std::make_unique<TSmCommands>(*CurrentSession, *this, *m_fileDialogs);
         m_commands->OnCaption = [this](const std::string& c) { setWindowTitle(FromFileText(c)); };
         m_commands->Pump = &m_pump;
+        m_commands->MarkClean();
     } else {
         // Without the variable table or the session nothing else can work.
         for (QAction* a : findChildren<QAction*>())
@@ -87,6 +88,8 @@ void TFormMain::SetFileDialogs(ISmFileDialogs* dialogs)
         auto onCaption = m_commands->OnCaption;
         m_commands = std::make_unique<TSmCommands>(*CurrentSession, *this, *m_fileDialogs);
         m_commands->OnCaption = onCaption;
+        m_commands->Pump = &m_pump;
+        m_commands->MarkClean();
     }
 }
 
@@ -318,6 +321,9 @@ void TFormMain::FormActivate()
     try {
         LbSoilNoClick();
         LbCropNoClick();
+        // The first activation may bound a value by the soil's range: that is no edit of the user's.
+        if (!m_markedActive && m_commands) m_commands->MarkClean();
+        m_markedActive = true;
     } catch (const std::exception& e) {
         SetNormalCursor();
         m_skipActivation = true;
@@ -334,7 +340,10 @@ void TFormMain::closeEvent(QCloseEvent* event)
         return;
     }
     try {
-        if (m_commands) m_commands->CloseQuery();
+        if (m_commands && !m_commands->CloseQuery()) {
+            event->ignore();
+            return;
+        }
     } catch (const std::exception& e) {
         // The field being edited was refused: it is restored and keeps the focus.
         event->ignore();

@@ -168,6 +168,7 @@ private:
     bool m_leftForOwnWindow = false;
     bool m_inActivate = false;
     bool m_skipActivation = false;
+    bool m_markedActive = false;
 };
 
 template <class F>

@@ -49,7 +49,9 @@ void TFormMain::CreateActions()
     };
     m_open = NewAction("Opensession1", "&Open session...", 1001);
     m_open->setShortcut(QKeySequence("Ctrl+O"));
-    guarded(m_open, [this] { m_commands->OpenSession(); });
+    guarded(m_open, [this] {
+        if (m_commands->OpenSession()) m_commands->MarkClean();
+    });
     m_save = NewAction("Savesession1", "&Save session...", 1002);
     m_save->setShortcut(QKeySequence("Ctrl+S"));
     guarded(m_save, [this] { m_commands->SaveSession(); });

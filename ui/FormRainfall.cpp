@@ -55,7 +55,7 @@ TDxIntMemo* NewField(const char* name, int max)
 }
 }  // namespace
 
-TFormRainfall::TFormRainfall(TSmWeather& weather, QWidget* parent) : QDialog(parent), m_weather(weather)
+TFormRainfall::TFormRainfall(TSmWeather& weather, QWidget* parent) : QDialog(parent), m_weather(weather), m_before(weather)
 {
     setObjectName("FormRainfall");
     setWindowTitle("Rainfall");
@@ -336,6 +336,12 @@ void TFormRainfall::accept()
         }
     }
     QDialog::accept();
+}
+
+void TFormRainfall::reject()
+{
+    m_weather = m_before;
+    QDialog::reject();
 }
 
 void TFormRainfall::showEvent(QShowEvent* event)

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <string>
 
+#include "core/SmWeather.h"
+
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -11,7 +13,6 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class TDxIntMemo;
-class TSmWeather;
 class TYearEdit;
 
 class TFormRainfall : public QDialog {
@@ -55,6 +56,8 @@ public:
 public slots:
     // OK: the field being edited is checked first; a refused value keeps the dialog open.
     void accept() override;
+    // Cancel: the weather as it was when the dialog opened, station clicks included.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,5 +71,6 @@ private:
     QRadioButton* Option(int i) const;
 
     TSmWeather& m_weather;
+    const TSmWeather m_before;
     QButtonGroup* m_options;
 };

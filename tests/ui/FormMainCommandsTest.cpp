@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
@@ -15,7 +17,9 @@
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/DxNumMemo.h"
 #include "textio/Paths.h"
+#include "textio/Paths.h"
 #include "ui/RadioGroup.h"
+#include "ui/RerunGrid.h"
 #include "ui/RerunGrid.h"
 
 namespace fs = std::filesystem;
@@ -222,6 +226,90 @@ private slots:
         }
         // The window still shows what was typed.
         QCOMPARE(QString::fromStdString(grid->Model()->Cell(50, 1)), QString("999"));
+    }
+
+    // A rerun value out of range refuses the run; every working file stays as it was, so the
+    // reruns are still there at the next start.
+    void aRefusedRunKeepsTheWorkingFiles()
+    {
+        TFormMain& w = *m_window;
+        TSmRerun& r = CurrentSession->Rerun;
+        QVERIFY(r.AddRerunVar(0, "IDSOW=100"));
+        for (int i = 0; i < 99; ++i) r.AddRerun();
+        r.SetUseReRuns(true);
+        w.LoadControls();
+        w.StoreControls();
+        CurrentSession->WriteInputFiles();
+        const fs::path runio = m_fixture->dir.path() / "runio";
+        std::map<std::string, std::string> before;
+        for (const char* f : {"RUNOPT.DAT", "SMXTI.TIM", "SMXSI.SIT", "SMXRR.RER"})
+            before[f] = ReadWholeFile(dx::ResolveCase(runio / f));
+
+        auto* grid = Child<TRerunGrid>(w, "GridReRun");
+        grid->Model()->SetCells(50, 1, {{"999"}});
+        Child<TDxIntMemo>(w, "mmStartDay")->SetiValue(Child<TDxIntMemo>(w, "mmStartDay")->iMinimum());
+        TShellRunLauncher launcher(false);
+        w.SetRunLauncher(&launcher);
+        Child<QAction>(w, "Run1")->trigger();
+        QCOMPARE(m_fixture->dialogs.Texts("Error").size(), std::size_t(1));
+        QVERIFY2(m_fixture->dialogs.Texts("Error").front().rfind("INVALID INPUT", 0) == 0,
+                 m_fixture->dialogs.Texts("Error").front().c_str());
+        for (const auto& [name, text] : before) {
+            QVERIFY2(dx::FileExists(runio / name), name.c_str());
+            QVERIFY2(ReadWholeFile(dx::ResolveCase(runio / name)) == text, name.c_str());
+        }
+        // The window still shows what was typed.
+        QCOMPARE(QString::fromStdString(grid->Model()->Cell(50, 1)), QString("999"));
+    }
+
+    // Opened and closed with nothing typed: no question.
+    void closingWithoutEditsAsksNothing()
+    {
+        TFormMain& w = *m_window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.close());
+        QVERIFY(m_fixture->dialogs.shown.empty());
+    }
+
+    // A value typed but never run or saved: Exit asks; Yes stores it into the working files,
+    // No drops it, Cancel keeps the window.
+    void exitWithATypedValueAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("inFile");
+        QTest::newRow("yes") << int(TDxAnswer::Yes) << true << "IDAYEN  = 250\r\n";
+        QTest::newRow("no") << int(TDxAnswer::No) << true << "IDAYEN  = 270\r\n";
+        QTest::newRow("cancel") << int(TDxAnswer::Cancel) << false << "IDAYEN  = 270\r\n";
+    }
+    void exitWithATypedValueAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, inFile);
+        TFormMain& w = *m_window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Child<QTabWidget>(w, "PageControl")->setCurrentWidget(Child<QWidget>(w, "TabTimer"));
+        Child<QRadioButton>(w, "RgEndDay_0")->click();
+        auto* end = Child<TDxIntMemo>(w, "mmFixedEndDate");
+        end->setFocus();
+        end->selectAll();
+        QTest::keyClicks(end, "250");
+        m_fixture->dialogs.QueueAnswer(static_cast<TDxAnswer>(answer));
+        Child<QAction>(w, "Exit1")->trigger();
+        QCOMPARE(m_fixture->dialogs.Texts("YesNoCancel").size(), std::size_t(1));
+        QCOMPARE(w.isVisible(), !closed);
+        const std::string timer = ReadWholeFile(dx::ResolveCase(m_fixture->dir.path() / "runio/SMXTI.TIM"));
+        QVERIFY2(timer.find(inFile.toStdString()) != std::string::npos, timer.c_str());
+        if (closed) return;
+        QCOMPARE(end->text(), QString("250"));
+        // Stored by a Save, nothing is asked any more.
+        m_fixture->fileDialogs.QueueFile(m_fixture->dir.str() + "runio/KEPT.smx");
+        Child<QAction>(w, "Savesessionas1")->trigger();
+        QVERIFY(w.close());
+        QCOMPARE(m_fixture->dialogs.Texts("YesNoCancel").size(), std::size_t(1));
     }
 
     void summaryWithoutOutputSaysSo()
