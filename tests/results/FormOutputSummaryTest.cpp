@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(p.at("A9"), QString("YR"));
         QCOMPARE(p.at("C9"), QString("SET"));
         const auto& years = w.OutputData().PotentialOutputList.front().Object.Years;
-        QCOMPARE(p.at("A10"), QString::fromStdString(std::string(years.front().Key)));
+        QCOMPARE(p.at("A10"), "!n:" + QString::fromStdString(std::string(years.front().Key)).trimmed());
         QVERIFY(p.count(QString("A%1").arg(9 + years.size())) && !p.count(QString("A%1").arg(10 + years.size())));
         const auto& wl = cells.at("Water-limited1");
         QCOMPARE(wl.at("B6"), w.findChild<QLabel*>("lblGroundwater")->text());
