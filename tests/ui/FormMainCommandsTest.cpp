@@ -312,6 +312,25 @@ private slots:
         QCOMPARE(m_fixture->dialogs.Texts("YesNoCancel").size(), std::size_t(1));
     }
 
+    // "2,5" typed into a real-number field of the window is 2.5 in the session, never 25.
+    void aDecimalCommaTypedInTheWindowIsTheDecimalPoint()
+    {
+        TFormMain& w = *m_window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Child<QTabWidget>(w, "PageControl")->setCurrentWidget(Child<QWidget>(w, "TabSoil"));
+        auto* storage = Child<TDxFloatMemo>(w, "mmInitialSurfaceStorage");
+        QVERIFY(storage->isEnabled());
+        storage->setFocus();
+        storage->selectAll();
+        QTest::keyClicks(storage, "2,5");
+        QCOMPARE(storage->text(), QString("2.5"));
+        w.CommitActiveEdit();
+        w.StoreControls();
+        QCOMPARE(CurrentSession->Hydrology.InitialSurfaceStorage(), 2.5);
+        QVERIFY(m_fixture->dialogs.Texts("Error").empty());
+    }
+
     void summaryWithoutOutputSaysSo()
     {
         QVERIFY(QMetaObject::invokeMethod(m_window.get(), "SummaryResults"));
