@@ -146,6 +146,9 @@ void TFormMain::ConnectHandlers()
     connect(m_timer->mmYear, &TDxNumMemo::exited, this, [this] { Guarded([this] { StartYearExit(); }); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { Guarded([this] { CommitActiveEdit(); }); });
     connect(m_weather->BtnRainfallOptions, &QPushButton::clicked, this, &TFormMain::RainfallOptions);
+    for (TDxIntMemo* years : {m_timer->mmYear, m_timer->mmConsecutiveYears})
+        connect(years, &QLineEdit::textChanged, this, [this] { UpdateRainYearsNote(); });
+    connect(m_weather->LbWeatherFormat, &QListWidget::currentRowChanged, this, [this] { UpdateRainYearsNote(); });
     ConnectReruns();
 }
 
@@ -178,6 +181,7 @@ void TFormMain::LoadControls()
     m_soil->LoadHydrology(s.Hydrology);
     // Reruns
     m_reruns->Load(s.Rerun);
+    UpdateRainYearsNote();
 }
 
 void TFormMain::StoreControls()
@@ -273,6 +277,29 @@ bool TFormMain::YearRange(int& first, int& last) const
 {
     return TryStrToInt(m_weather->EditFirstYear->text().toStdString(), first) &&
            TryStrToInt(m_weather->EditLastYear->text().toStdString(), last);
+}
+
+bool TFormMain::WeatherYears(int& year, int& years) const
+{
+    return TryStrToInt(m_timer->mmYear->FirstLine(), year) && TryStrToInt(m_timer->mmConsecutiveYears->FirstLine(), years);
+}
+
+void TFormMain::UpdateRainYearsNote()
+{
+    if (!CurrentSession || !m_rainYearsNote) return;
+    // The weather as the window shows it: the years may not have been stored yet.
+    TSmWeather shown = CurrentSession->Weather;
+    int year = 0, years = 0;
+    if (WeatherYears(year, years)) {
+        shown.SetYear(year);
+        shown.SetConsecutiveYears(years);
+    }
+    shown.SetWeatherFormat(m_weather->LbWeatherFormat->currentRow());
+    const QString note = QString::fromStdString(shown.RainYearsNotPaired());
+    // The first part fits the status bar; the whole text is its tooltip.
+    m_rainYearsNote->setText(note.section(':', 0, 0));
+    m_rainYearsNote->setToolTip(note);
+    m_rainYearsNote->setVisible(!note.isEmpty());
 }
 
 void TFormMain::CheckYearRange()

@@ -106,6 +106,11 @@ private:
 
     void UpdateStations();
     bool YearRange(int& first, int& last) const;
+    // The start year and consecutive years the Timer tab shows; false when either is no number.
+    bool WeatherYears(int& year, int& years) const;
+    // The status bar says when the rain years read from a separate station would not pair with
+    // the weather years.
+    void UpdateRainYearsNote();
 
     // The Reruns tab's handlers (FormMainReruns.cpp).
     void ConnectReruns();
@@ -158,6 +163,7 @@ private:
 
     QLabel* m_hintPanel = nullptr;
     QLabel* m_progressText = nullptr;
+    QLabel* m_rainYearsNote = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QTimer* m_progressTimer = nullptr;
     std::unique_ptr<TRunProgress> m_progress;

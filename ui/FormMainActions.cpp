@@ -177,6 +177,11 @@ void TFormMain::CreateStatusBar()
     bar->addPermanentWidget(m_progressBar);
     m_progressText->hide();
     m_progressBar->hide();
+    m_rainYearsNote = new QLabel;
+    m_rainYearsNote->setObjectName("RainYearsNote");
+    m_rainYearsNote->setStyleSheet("color: #a04000;");
+    bar->addPermanentWidget(m_rainYearsNote);
+    m_rainYearsNote->hide();
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(ProgressPollMs);
     connect(m_progressTimer, &QTimer::timeout, this, &TFormMain::UpdateRunProgress);
@@ -207,6 +212,11 @@ void TFormMain::Run1Click()
     TQtEventPump pump;
     TRunSeams seams{m_launcher ? *m_launcher : shell, pump, [this](const std::string& log) { ShowLog(log); },
                     TSmFileManager::ProgramDirectory() + "semora-control"};
+    // Said before anything is written: rain years that drift from the weather years.
+    CommitActiveEdit();
+    StoreControls();
+    const std::string note = CurrentSession->Weather.RainYearsNotPaired();
+    if (!note.empty() && !ConfirmYesNo(note + "\r\nRun anyway?")) return;
     struct TRunning {
         TFormMain* window;
         ~TRunning() { window->SetRunning(false); }

@@ -287,6 +287,16 @@ void TFormRainfall::LoadRainfall()
     mmRainfallYears->Reset(m_weather.RainfallConsecutiveYears(), 1, last - first + 1);
 }
 
+void TFormRainfall::StartOnWeatherYears(int year, int count)
+{
+    const int first = ShownYear(EditFirstYear), last = ShownYear(EditLastYear);
+    if (first <= 0 || last < first) return;
+    const int start = year >= first && year <= last ? year : first;
+    const int span = last - start + 1;
+    mmChooseYear->Reset(start, first, last);
+    mmRainfallYears->Reset(std::clamp(count, 1, span), 1, span);
+}
+
 void TFormRainfall::StoreRainfall()
 {
     if (CheckedOption() >= 0) m_weather.SetRainfallDataOptions(CheckedOption());

@@ -31,6 +31,9 @@ public:
     void SetRainStation(const std::string& aDescription);
     void UpdateStations(QListWidget* ListBox, TYearEdit* First, TYearEdit* Last);
     void SetMinMaxValueEditChooseYear(int Min, int Max);
+    // Puts the start year and the consecutive years on the weather's first year and count, as
+    // far as the selected station's years allow, so that rain and weather years pair one to one.
+    void StartOnWeatherYears(int year, int count);
 
     // The checked option, -1 for none.
     int CheckedOption() const;

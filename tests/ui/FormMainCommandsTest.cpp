@@ -1,5 +1,6 @@
 // The main window's commands through scripted dialogs: store and load, save, open, reset, and
 // a run of a stub model during which the disturbing commands are off.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include "run/RunController.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/DxNumMemo.h"
+#include "ui/FormRainfall.h"
 #include "textio/Paths.h"
 #include "textio/Paths.h"
 #include "ui/RadioGroup.h"
@@ -310,6 +312,48 @@ private slots:
         Child<QAction>(w, "Savesessionas1")->trigger();
         QVERIFY(w.close());
         QCOMPARE(m_fixture->dialogs.Texts("YesNoCancel").size(), std::size_t(1));
+    }
+
+    // Rain from a separate station for more years than the weather's: the status bar and the
+    // run's question say so, and the rainfall dialog opens on the weather's years.
+    void rainYearsThatDoNotPairAreToldAndOfferedTheWeathersYears()
+    {
+        TFormMain& w = *m_window;
+        TSmWeather& weather = CurrentSession->Weather;
+        weather.SetRainfallDataOptions(2);
+        weather.SetRainfallStationFile("HUPSEL.RAI");
+        weather.SetRainfallYear(2004);
+        weather.SetRainfallConsecutiveYears(10);
+        w.LoadControls();
+        Child<TDxIntMemo>(w, "mmYear")->SetiValue(2000);
+        Child<TDxIntMemo>(w, "mmConsecutiveYears")->SetiValue(6);
+        auto* note = Child<QLabel>(w, "RainYearsNote");
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), QString("Weather years 2000-2005 (6) and rain years 2004-2013 (10) do not pair one to one"));
+        QVERIFY(note->toolTip().contains("season 7 runs weather 2000 with rain 2010"));
+
+        // The run asks first; No writes nothing.
+        fs::remove(dx::ResolveCase(m_fixture->dir.path() / "runio/SMXTI.TIM"));
+        m_fixture->dialogs.QueueAnswer(false);
+        Child<QAction>(w, "Run1")->trigger();
+        QCOMPARE(m_fixture->dialogs.Texts("YesNo"),
+                 std::vector<std::string>{note->toolTip().toStdString() + "\r\nRun anyway?"});
+        QVERIFY(!dx::FileExists(m_fixture->dir.path() / "runio/SMXTI.TIM"));
+
+        int startYear = 0, years = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TFormRainfall*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            startYear = dialog->mmChooseYear->iValue();
+            years = dialog->mmRainfallYears->iValue();
+            dialog->OKBtn->click();
+        });
+        QVERIFY(QMetaObject::invokeMethod(&w, "RainfallOptions"));
+        QCOMPARE(startYear, 2000);
+        QCOMPARE(years, 6);
+        QCOMPARE(weather.RainfallYear(), 2000);
+        QCOMPARE(weather.RainfallConsecutiveYears(), 6);
+        QVERIFY(note->isHidden());
     }
 
     // "2,5" typed into a real-number field of the window is 2.5 in the session, never 25.
