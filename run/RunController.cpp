@@ -64,7 +64,7 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
         }
     }
     m_direct = true;
-    return ExecuteFile(script, "", workDir, &pid);
+    return ExecuteFile(script, "", workDir, &pid, m_hidden ? SW_HIDE : SW_SHOWNORMAL);
 }
 
 bool TShellRunLauncher::Running(pid_t pid) { return ProcessRunning(pid); }

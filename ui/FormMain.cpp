@@ -110,7 +110,8 @@ void TFormMain::CreateTabs()
     m_reruns = new TTabReruns;
     const std::pair<QWidget*, const char*> pages[] = {
         {m_general, "&General"}, {m_crop, "&Crop"},           {m_weather, "&Weather"}, {m_timer, "&Timer"},
-        {m_soil, "&Soil"},       {m_nutrients, "&Nutrients"}, {m_reruns, "&Reruns"},
+        // No accelerator for Reruns: Alt+R belongs to the Result menu; Ctrl+Tab reaches the tab.
+        {m_soil, "&Soil"},       {m_nutrients, "&Nutrients"}, {m_reruns, "Reruns"},
     };
     const char* names[] = {"TabGeneral", "TabCrop", "TabWeather", "TabTimer", "TabSoil", "TabNutrients", "TabReruns"};
     int i = 0;

@@ -167,6 +167,7 @@ private:
     QProgressBar* m_progressBar = nullptr;
     QTimer* m_progressTimer = nullptr;
     std::unique_ptr<TRunProgress> m_progress;
+    bool m_progressSized = false;
     bool m_running = false;
 
     // Activation: the first one, and each return from another window of the program.

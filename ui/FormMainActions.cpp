@@ -17,6 +17,7 @@
 #include "results/FormOutputSummary.h"
 #include "run/RunController.h"
 #include "run/RunProgress.h"
+#include "run/RunSplit.h"
 #include "textio/Dialogs.h"
 #include "textio/Paths.h"
 #include "textio/Shell.h"
@@ -28,6 +29,7 @@
 #include "ui/Icons.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtEventPump.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 constexpr const char* HelpContextProperty = "helpContext";
@@ -208,7 +210,9 @@ void TFormMain::ShowHelp(int context) { ShowHelpTopic(context, this); }
 
 void TFormMain::Run1Click()
 {
-    TShellRunLauncher shell;
+    // Without a terminal window the script's banner and pause would land in the terminal
+    // that started the control centre.
+    TShellRunLauncher shell(true, true);
     TQtEventPump pump;
     TRunSeams seams{m_launcher ? *m_launcher : shell, pump, [this](const std::string& log) { ShowLog(log); },
                     TSmFileManager::ProgramDirectory() + "semora-control"};
@@ -236,7 +240,9 @@ void TFormMain::SetRunning(bool running)
         const TSmSession& s = *CurrentSession;
         const int runs = s.Rerun.UseReRuns() ? static_cast<int>(s.Rerun.RerunList.size()) : 1;
         m_progress = std::make_unique<TRunProgress>(runs, s.Weather.GetNrOfSimulationYears());
+        m_progressSized = false;
         m_progressText->setText("Running the simulation...");
+        m_progressBar->reset();
         m_progressBar->setRange(0, 0);
         m_progressText->show();
         m_progressBar->show();
@@ -252,10 +258,20 @@ void TFormMain::SetRunning(bool running)
 void TFormMain::UpdateRunProgress()
 {
     if (!m_progress || !CurrentSession) return;
+    if (!m_progressSized) {
+        // Once the input files are written, each rerun's own seasons are known.
+        m_progressSized = true;
+        try {
+            m_progress->SetSeasons(RerunSeasons(*CurrentSession));
+        } catch (const std::exception&) {
+            // The session's own count stays.
+        }
+    }
     if (!m_progress->Update(CurrentSession->FileManager.LogFullName())) return;
     m_progressText->setText(QString::fromStdString(m_progress->Text()));
     m_progressBar->setRange(0, m_progress->Total());
-    m_progressBar->setValue(std::min(m_progress->Done(), m_progress->Total()));
+    // Never back: a log started afresh does not undo what the bar showed.
+    m_progressBar->setValue(std::max(m_progressBar->value(), m_progress->Done()));
 }
 
 void TFormMain::ShowLog(const std::string& fileName)
@@ -324,6 +340,7 @@ void TFormMain::DetailedResults()
     Guarded([this] {
         CommitActiveEdit();
         TFormDetailedOutput window(this);
+        RememberPlacement(window, "DetailedOutput", QSize(1000, 700));
         AddHelpKey(window);
         window.exec();
     });

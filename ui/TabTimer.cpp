@@ -4,7 +4,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QDate>
 #include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include "core/SmCrop.h"
@@ -23,7 +25,8 @@ TTabTimer::TTabTimer(QWidget* parent) : QWidget(parent)
     mmOutputInterval->setEnabled(false);
     mmStartDay = NewIntMemo("mmStartDay");
     AddFieldRow(generalForm, "&Output interval in days:", mmOutputInterval);
-    lblStartday = AddFieldRow(generalForm, "S&tart date water balance:", mmStartDay);
+    lblStartday = AddFieldRow(generalForm, "S&tart date water balance:", WithDate(mmStartDay));
+    lblStartday->setBuddy(mmStartDay);
     lblStartday->setObjectName("lblStartday");
 
     auto* weather = new QGroupBox(" Weather timer ");
@@ -60,12 +63,12 @@ TTabTimer::TTabTimer(QWidget* parent) : QWidget(parent)
     mmFixedEndDate = NewIntMemo("mmFixedEndDate");
     mmMaximumDuration = NewIntMemo("mmMaximumDuration");
     QFormLayout* startForm = NewForm();
-    AddFieldRow(startForm, "Fi&xed Emergence:", mmFixedEmergenceDate);
-    AddFieldRow(startForm, "Fixe&d Sowing:", mmFixedSowingDate);
-    AddFieldRow(startForm, "E&arliest Sowing:", mmEarliestSowingDate);
-    AddFieldRow(startForm, "&Ultimate Sowing:", mmUltimateSowingDate);
+    AddFieldRow(startForm, "Fi&xed Emergence:", WithDate(mmFixedEmergenceDate))->setBuddy(mmFixedEmergenceDate);
+    AddFieldRow(startForm, "Fixe&d Sowing:", WithDate(mmFixedSowingDate))->setBuddy(mmFixedSowingDate);
+    AddFieldRow(startForm, "E&arliest Sowing:", WithDate(mmEarliestSowingDate))->setBuddy(mmEarliestSowingDate);
+    AddFieldRow(startForm, "&Ultimate Sowing:", WithDate(mmUltimateSowingDate))->setBuddy(mmUltimateSowingDate);
     QFormLayout* endForm = NewForm();
-    AddFieldRow(endForm, "Fixed end da&te:", mmFixedEndDate);
+    AddFieldRow(endForm, "Fixed end da&te:", WithDate(mmFixedEndDate))->setBuddy(mmFixedEndDate);
     AddFieldRow(endForm, "&Maximum duration:", mmMaximumDuration);
     // The fields beside the rule that enables them, their labels above them to keep the tab
     // narrow enough for the window's smallest size.
@@ -82,6 +85,8 @@ TTabTimer::TTabTimer(QWidget* parent) : QWidget(parent)
     cropLayout->addLayout(endForm, 2, 1, Qt::AlignTop);
     cropLayout->setRowStretch(3, 1);
     cropLayout->setColumnStretch(2, 1);
+
+    connect(mmYear, &QLineEdit::textChanged, this, [this] { UpdateDates(); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(general);
@@ -173,4 +178,47 @@ void TTabTimer::UpdateStates(int productionLevelIndex, int weatherFormatIndex)
     // 8: monthly climate averages have no years to choose.
     mmYear->setEnabled(weatherFormatIndex != 1);
     mmConsecutiveYears->setEnabled(weatherFormatIndex != 1);
+}
+
+QWidget* TTabTimer::WithDate(TDxIntMemo* field)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* date = new QLabel;
+    date->setObjectName("lblDate" + field->objectName().mid(2));
+    // Room for "30 Sep 2001" so the row does not jump as the date changes.
+    date->setMinimumWidth(date->fontMetrics().horizontalAdvance("30 Sep 2001") + 2);
+    layout->addWidget(field);
+    layout->addWidget(date);
+    layout->addStretch();
+    m_dates.emplace_back(field, date);
+    connect(field, &QLineEdit::textChanged, this, [this] { UpdateDates(); });
+    return row;
+}
+
+QString TTabTimer::DayDate(int year, int day)
+{
+    if (day < 1 || year < 1) return {};
+    const QDate date = QDate(year, 1, 1).addDays(day - 1);
+    if (!date.isValid()) return {};
+    const QLocale c = QLocale::c();
+    return date.year() == year ? c.toString(date, "d MMM") : c.toString(date, "d MMM yyyy");
+}
+
+void TTabTimer::UpdateDates()
+{
+    if (!mmYear) return;
+    bool yearOk = false;
+    const int year = QString::fromStdString(mmYear->FirstLine()).toInt(&yearOk);
+    for (const auto& [field, label] : m_dates) {
+        bool dayOk = false;
+        const int day = QString::fromStdString(field->FirstLine()).toInt(&dayOk);
+        const QString date = yearOk && dayOk ? DayDate(year, day) : QString();
+        label->setText(date);
+        label->setToolTip(date.isEmpty() ? QString()
+                                         : QString("Day %1 of %2 is %3").arg(day).arg(year).arg(
+                                               QLocale::c().toString(QDate(year, 1, 1).addDays(day - 1), "d MMMM yyyy")));
+    }
 }

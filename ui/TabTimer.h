@@ -1,7 +1,10 @@
 #pragma once
 // The Timer tab: output interval and water balance start, the weather years and the crop
 // calendar.
+#include <QString>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class TDxFloatMemo;
@@ -31,6 +34,11 @@ public:
     void StartYearExit(int last);
     // Rules 1, 3, 4 and 8.
     void UpdateStates(int productionLevelIndex, int weatherFormatIndex);
+    // The calendar date beside each day number, in the start year.
+    void UpdateDates();
+    // "29 Feb" for day 60 of 2000; a day past the year's end names the next year's date with its
+    // year; empty for a day before the first.
+    static QString DayDate(int year, int day);
 
     // General timer
     TDxFloatMemo* mmOutputInterval;
@@ -40,7 +48,7 @@ public:
     QLabel* Lbweather;
     TYearEdit* EditFirstYear2;
     TYearEdit* EditLastYear2;
-    TDxIntMemo* mmYear;
+    TDxIntMemo* mmYear = nullptr;
     TDxIntMemo* mmConsecutiveYears;
     // Crop timer
     QLabel* lbcrop;
@@ -52,4 +60,9 @@ public:
     TDxIntMemo* mmUltimateSowingDate;
     TDxIntMemo* mmFixedEndDate;
     TDxIntMemo* mmMaximumDuration;
+
+private:
+    // A day field with the label that shows its date, in one row.
+    QWidget* WithDate(TDxIntMemo* field);
+    std::vector<std::pair<TDxIntMemo*, QLabel*>> m_dates;
 };

@@ -16,12 +16,10 @@
 #include "core/SmSession.h"
 #include "run/RunController.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "textio/Paths.h"
 #include "ui/DxNumMemo.h"
 #include "ui/FormRainfall.h"
-#include "textio/Paths.h"
-#include "textio/Paths.h"
 #include "ui/RadioGroup.h"
-#include "ui/RerunGrid.h"
 #include "ui/RerunGrid.h"
 
 namespace fs = std::filesystem;
@@ -194,40 +192,6 @@ private slots:
             QVERIFY2(Child<QAction>(w, name)->isEnabled(), name);
         QVERIFY(!Child<QProgressBar>(w, "RunProgressBar")->isVisible());
         QCOMPARE(m_fixture->dialogs.Texts("Info"), std::vector<std::string>{"Simulation successful"});
-    }
-
-    // A rerun value out of range refuses the run; every working file stays as it was, so the
-    // reruns are still there at the next start.
-    void aRefusedRunKeepsTheWorkingFiles()
-    {
-        TFormMain& w = *m_window;
-        TSmRerun& r = CurrentSession->Rerun;
-        QVERIFY(r.AddRerunVar(0, "IDSOW=100"));
-        for (int i = 0; i < 99; ++i) r.AddRerun();
-        r.SetUseReRuns(true);
-        w.LoadControls();
-        w.StoreControls();
-        CurrentSession->WriteInputFiles();
-        const fs::path runio = m_fixture->dir.path() / "runio";
-        std::map<std::string, std::string> before;
-        for (const char* f : {"RUNOPT.DAT", "SMXTI.TIM", "SMXSI.SIT", "SMXRR.RER"})
-            before[f] = ReadWholeFile(dx::ResolveCase(runio / f));
-
-        auto* grid = Child<TRerunGrid>(w, "GridReRun");
-        grid->Model()->SetCells(50, 1, {{"999"}});
-        Child<TDxIntMemo>(w, "mmStartDay")->SetiValue(Child<TDxIntMemo>(w, "mmStartDay")->iMinimum());
-        TShellRunLauncher launcher(false);
-        w.SetRunLauncher(&launcher);
-        Child<QAction>(w, "Run1")->trigger();
-        QCOMPARE(m_fixture->dialogs.Texts("Error").size(), std::size_t(1));
-        QVERIFY2(m_fixture->dialogs.Texts("Error").front().rfind("INVALID INPUT", 0) == 0,
-                 m_fixture->dialogs.Texts("Error").front().c_str());
-        for (const auto& [name, text] : before) {
-            QVERIFY2(dx::FileExists(runio / name), name.c_str());
-            QVERIFY2(ReadWholeFile(dx::ResolveCase(runio / name)) == text, name.c_str());
-        }
-        // The window still shows what was typed.
-        QCOMPARE(QString::fromStdString(grid->Model()->Cell(50, 1)), QString("999"));
     }
 
     // A rerun value out of range refuses the run; every working file stays as it was, so the
