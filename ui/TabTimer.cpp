@@ -25,7 +25,18 @@ TTabTimer::TTabTimer(QWidget* parent) : QWidget(parent)
     mmOutputInterval->setEnabled(false);
     mmStartDay = NewIntMemo("mmStartDay");
     AddFieldRow(generalForm, "&Output interval in days:", mmOutputInterval);
-    lblStartday = AddFieldRow(generalForm, "S&tart date water balance:", WithDate(mmStartDay));
+    // Labels above the fields, so that the day's date fits beside its field at the window's
+    // smallest size.
+    generalForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    generalForm->setVerticalSpacing(3);
+    auto* startDay = new QWidget;
+    auto* startDayRow = new QHBoxLayout(startDay);
+    startDayRow->setContentsMargins(0, 0, 0, 0);
+    startDayRow->setSpacing(6);
+    startDayRow->addWidget(mmStartDay);
+    startDayRow->addWidget(DateLabel(mmStartDay));
+    startDayRow->addStretch();
+    lblStartday = AddFieldRow(generalForm, "S&tart date water balance:", startDay);
     lblStartday->setBuddy(mmStartDay);
     lblStartday->setObjectName("lblStartday");
 
@@ -63,12 +74,12 @@ TTabTimer::TTabTimer(QWidget* parent) : QWidget(parent)
     mmFixedEndDate = NewIntMemo("mmFixedEndDate");
     mmMaximumDuration = NewIntMemo("mmMaximumDuration");
     QFormLayout* startForm = NewForm();
-    AddFieldRow(startForm, "Fi&xed Emergence:", WithDate(mmFixedEmergenceDate))->setBuddy(mmFixedEmergenceDate);
-    AddFieldRow(startForm, "Fixe&d Sowing:", WithDate(mmFixedSowingDate))->setBuddy(mmFixedSowingDate);
-    AddFieldRow(startForm, "E&arliest Sowing:", WithDate(mmEarliestSowingDate))->setBuddy(mmEarliestSowingDate);
-    AddFieldRow(startForm, "&Ultimate Sowing:", WithDate(mmUltimateSowingDate))->setBuddy(mmUltimateSowingDate);
+    AddDayRow(startForm, "Fi&xed Emergence:", mmFixedEmergenceDate);
+    AddDayRow(startForm, "Fixe&d Sowing:", mmFixedSowingDate);
+    AddDayRow(startForm, "E&arliest Sowing:", mmEarliestSowingDate);
+    AddDayRow(startForm, "&Ultimate Sowing:", mmUltimateSowingDate);
     QFormLayout* endForm = NewForm();
-    AddFieldRow(endForm, "Fixed end da&te:", WithDate(mmFixedEndDate))->setBuddy(mmFixedEndDate);
+    AddDayRow(endForm, "Fixed end da&te:", mmFixedEndDate);
     AddFieldRow(endForm, "&Maximum duration:", mmMaximumDuration);
     // The fields beside the rule that enables them, their labels above them to keep the tab
     // narrow enough for the window's smallest size.
@@ -180,22 +191,29 @@ void TTabTimer::UpdateStates(int productionLevelIndex, int weatherFormatIndex)
     mmConsecutiveYears->setEnabled(weatherFormatIndex != 1);
 }
 
-QWidget* TTabTimer::WithDate(TDxIntMemo* field)
+QLabel* TTabTimer::DateLabel(TDxIntMemo* field)
 {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
     auto* date = new QLabel;
     date->setObjectName("lblDate" + field->objectName().mid(2));
-    // Room for "30 Sep 2001" so the row does not jump as the date changes.
-    date->setMinimumWidth(date->fontMetrics().horizontalAdvance("30 Sep 2001") + 2);
-    layout->addWidget(field);
-    layout->addWidget(date);
-    layout->addStretch();
     m_dates.emplace_back(field, date);
     connect(field, &QLineEdit::textChanged, this, [this] { UpdateDates(); });
-    return row;
+    return date;
+}
+
+void TTabTimer::AddDayRow(QFormLayout* form, const QString& caption, TDxIntMemo* field)
+{
+    // The caption with the date after it, above the field, as the other rows of these forms.
+    auto* heading = new QWidget;
+    auto* layout = new QHBoxLayout(heading);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* label = new QLabel(caption);
+    label->setBuddy(field);
+    QLabel* date = DateLabel(field);
+    layout->addWidget(label);
+    layout->addWidget(date);
+    layout->addStretch();
+    form->addRow(heading, field);
 }
 
 QString TTabTimer::DayDate(int year, int day)

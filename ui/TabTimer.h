@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class QFormLayout;
 class QLabel;
 class TDxFloatMemo;
 class TDxIntMemo;
@@ -62,7 +63,9 @@ public:
     TDxIntMemo* mmMaximumDuration;
 
 private:
-    // A day field with the label that shows its date, in one row.
-    QWidget* WithDate(TDxIntMemo* field);
+    // The label that shows a day field's date.
+    QLabel* DateLabel(TDxIntMemo* field);
+    // A form row of a day field whose caption is followed by the field's date.
+    void AddDayRow(QFormLayout* form, const QString& caption, TDxIntMemo* field);
     std::vector<std::pair<TDxIntMemo*, QLabel*>> m_dates;
 };
