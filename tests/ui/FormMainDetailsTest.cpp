@@ -106,10 +106,16 @@ private slots:
     // Adwaita's legacy play icon is grey: the toolbar's Run must not look disabled under it.
     void theRunButtonIsInColour()
     {
+        // The desktop's theme as a desktop session without a theme of its own has it.
+        const QStringList paths = QIcon::themeSearchPaths();
         const QString theme = QIcon::themeName();
+        QIcon::setThemeSearchPaths(paths + QStringList{"/usr/share/icons"});
         QIcon::setThemeName("Adwaita");
+        const bool themed = QIcon::hasThemeIcon("media-playback-start");
         TFormMain w(m_fixture->ProgramDir());
         QIcon::setThemeName(theme);
+        QIcon::setThemeSearchPaths(paths);
+        if (!themed) QSKIP("the Adwaita icon theme (adwaita-icon-theme) is not installed");
         const QAction* run = Child<QAction>(w, "TbRun");
         QVERIFY(run->isEnabled());
         const QImage normal = run->icon().pixmap(32, QIcon::Normal).toImage();
