@@ -6,6 +6,7 @@
 #include "core/SmRunLock.h"
 #include "core/SmSession.h"
 #include "core/SmWindow.h"
+#include "modelio/InputFilesText.h"
 #include "modelio/RunOptionsFile.h"
 #include "modelio/SiteFile.h"
 #include "modelio/TimerFile.h"
@@ -185,8 +186,38 @@ void TSmCommands::Reset()
     UpdateCaption();
 }
 
+void TSmCommands::MarkClean()
+{
+    m_window.StoreControls();
+    m_clean = InputFilesText(m_session);
+    m_cleanDisk = InputFilesTextOnDisk(m_session.FileManager);
+}
+
+bool TSmCommands::HasUnstoredEdits()
+{
+    m_window.StoreControls();
+    const std::string now = InputFilesText(m_session);
+    const std::string disk = InputFilesTextOnDisk(m_session.FileManager);
+    if (now == disk) return false;
+    return !(now == m_clean && disk == m_cleanDisk);
+}
+
 bool TSmCommands::CloseQuery()
 {
     m_window.CommitActiveEdit();
-    return true;
+    if (!HasUnstoredEdits()) return true;
+    switch (ConfirmYesNoCancel("The window holds changes that are not stored in the working session.\r\n"
+                               "Store them before closing?")) {
+        case TDxAnswer::Yes: {
+            TSmRunLock lock;
+            if (!lock.Acquire(m_session.FileManager, TRunLockWait::Ask, Pump)) return false;
+            m_session.WriteInputFiles();
+            return true;
+        }
+        case TDxAnswer::No:
+            return true;
+        case TDxAnswer::Cancel:
+            break;
+    }
+    return false;
 }

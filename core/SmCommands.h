@@ -56,8 +56,16 @@ public:
     bool SaveSessionAs(const std::string& FileName);
     // Reset: after confirmation, the session back to its defaults.
     void Reset();
-    // Close query: commits the field being edited; closing is always allowed.
+    // Close query: commits the field being edited; when the window then holds values that the
+    // working session's files do not, asks whether to store them (Yes: written into the working
+    // files; No: dropped; Cancel: the window stays). False when the window stays.
     bool CloseQuery();
+    // The window's values as they are now count as stored: called once the controls have been
+    // loaded from the working files (start-up, Open), whose own text may differ in form only.
+    void MarkClean();
+    // The window holds values that neither match the working files nor the state marked clean
+    // while the files were as they are. Stores the controls into the session.
+    bool HasUnstoredEdits();
 
     // The caption for the current session, also passed to OnCaption.
     std::string UpdateCaption();
@@ -68,4 +76,6 @@ private:
     TSmSession& m_session;
     ISmMainWindow& m_window;
     ISmFileDialogs& m_fileDialogs;
+    std::string m_clean;       // the input files' text when marked clean
+    std::string m_cleanDisk;   // and what the files held then
 };

@@ -43,6 +43,10 @@ void TSmSession::SetMinMaxSMLIM()
 void TSmSession::WriteInputFiles()
 {
     TBusyCursor busy;
+    // The reruns are checked before any file is replaced: a refused value must not leave
+    // the timer and site files of the new values beside the reruns of the old ones.
+    int count = 0;
+    ValidateReruns(Rerun, count);
     WriteTimerFile();
     WriteSiteFile();
     WriteRunOptionsFile();

@@ -41,8 +41,9 @@ public:
     // Bounds the maximum moisture by SMW and SM0 of the selected soil file. Throws ESmError
     // "'<file>' not found!" when there is no such file, changing nothing.
     void SetMinMaxSMLIM();
-    // Writes the timer, site, run options and rerun files under the busy cursor; the first
-    // error ends the sequence and propagates.
+    // Writes the timer, site, run options and rerun files under the busy cursor. The reruns
+    // are validated first, so a refused value replaces no file; each file is replaced whole.
+    // The first error ends the sequence and propagates.
     void WriteInputFiles();
     // Loads a saved session (or the working one) without resetting values first. False when a
     // file was missing or could not be read by position (each is reported as it is met).

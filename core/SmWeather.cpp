@@ -7,6 +7,7 @@
 #include "reruns/SelectionControls.h"
 #include "reruns/VariableTable.h"
 #include "textio/Paths.h"
+#include "textio/StrUtils.h"
 
 TSmWeather::TSmWeather()
 {
@@ -64,6 +65,20 @@ int TSmWeather::GetNrOfSimulationYears() const
         default:
             return years;
     }
+}
+
+std::string TSmWeather::RainYearsNotPaired() const
+{
+    // Monthly averages have no years of their own to pair.
+    if (FRainfallDataOptions != 2 || FWeatherFormat == 1) return {};
+    const int weather = std::max(1, FConsecutiveYears), rain = std::max(1, FRainfallConsecutiveYears);
+    if (weather == rain) return {};
+    // The first season that repeats one of the two, as the model cycles each through its years.
+    const int season = std::min(weather, rain);
+    return Format("Weather years %d-%d (%d) and rain years %d-%d (%d) do not pair one to one: season %d runs "
+                  "weather %d with rain %d. Give the rainfall data options %d consecutive years.",
+                  FYear, FYear + weather - 1, weather, FRainfallYear, FRainfallYear + rain - 1, rain, season + 1,
+                  FYear + season % weather, FRainfallYear + season % rain, weather);
 }
 
 void TSmWeather::FetchWeatherFormatData(IDxListControl& ListBox)

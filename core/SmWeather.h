@@ -55,6 +55,9 @@ public:
     void ResetRainfall(int aWeatherFormat);
     // The number of years the weather settings make the model simulate.
     int GetNrOfSimulationYears() const;
+    // Daily rain read from a separate station pairs rain year i with weather year i. Empty when
+    // each weather year has its own rain year; otherwise which years drift apart and what to do.
+    std::string RainYearsNotPaired() const;
 
     // Fills the list with the formats and selects the session's format (else the first).
     void FetchWeatherFormatData(IDxListControl& ListBox);

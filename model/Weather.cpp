@@ -11,6 +11,16 @@
 #include "textio/StrUtils.h"
 
 namespace {
+// What to do, in the words of the control centre's window and then the file's keys.
+constexpr const char* YearsHint =
+    "Choose years that the station covers: Timer tab, \"Start year\" and \"Consecutive years\" (ISYR, INYEAR in "
+    "the timer file).";
+constexpr const char* RainYearsHint =
+    "Choose rainfall years that the rainfall station covers: Weather tab, \"Rainfall data options...\", \"Start year\" "
+    "and \"Consecutive years\" (ISYRR, INYRG in the timer file).";
+}  // namespace
+
+namespace {
 
 constexpr int CumDays[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
@@ -311,7 +321,7 @@ std::vector<TDayWeather> TSeasonWeather::BuildDaily(int year)
     // Something that is there but no regular file is refused by name when it is read.
     if (!dx::FileExists(name) && !std::filesystem::exists(std::filesystem::symlink_status(dx::ResolveCase(name), ec)))
         throw EModelError("year " + std::to_string(year) + " is not in the weather data: " + name + " not found",
-                          {"Choose years that the station covers (ISYR, INYEAR)."});
+                          {YearsHint});
     auto file = m_cache.Get(name, "weather");
     if (!m_station) m_station = file;
     const TStationFile& f = *file;
@@ -370,7 +380,7 @@ std::vector<TDayWeather> TSeasonWeather::BuildMonthly(int year)
         if (rows[m] < 0)
             throw EModelError("year " + std::to_string(year) + " is not in the weather data: month " + std::to_string(m) +
                                   " missing in " + f.FileName,
-                              {"Choose years that the station covers (ISYR, INYEAR)."});
+                              {YearsHint});
     }
     const int before = m_s.Format == 1 ? -1 : find(wantYear - 1, 12);
     const int after = m_s.Format == 1 ? -1 : find(wantYear + 1, 1);
@@ -437,7 +447,7 @@ void TSeasonWeather::ApplyRain(std::vector<TDayWeather>& days, int year, const s
             }
         if (rain.empty())
             throw EModelError("rain year " + std::to_string(rainYear) + " is not in the rainfall file " + name,
-                              {"Choose rainfall years that the rainfall station covers (ISYRR, INYRG)."});
+                              {RainYearsHint});
         if (static_cast<int>(rain.size()) < std::min(n, DaysInYear(rainYear)))
             throw EModelError("in rainfall file " + name + ": rain year " + std::to_string(rainYear) + " has " +
                               std::to_string(rain.size()) + " days (weather gap)");

@@ -48,6 +48,14 @@ bool InputFileFound(const std::string& fileName)
     return false;
 }
 
+std::string InputFileKind(std::string_view firstKey)
+{
+    if (firstKey == "RUNNAM") return "timer file";
+    if (firstKey == "SOFILE") return "site file";
+    if (firstKey == "IOPT2") return "run options file";
+    return "input file of the model";
+}
+
 std::string KeyLinesError(const std::string& fileName, std::span<const char* const> keys)
 {
     if (!dx::FileExists(fileName)) return "File not found: " + fileName;
@@ -59,12 +67,14 @@ std::string KeyLinesError(const std::string& fileName, std::span<const char* con
         ++lineNo;
         found = file.Line().FirstWord() == keys.front();
     }
-    if (!found) return fileName + ": no line begins with " + keys.front();
+    if (!found) return fileName + " is no " + InputFileKind(keys.front()) + ": no line begins with " + keys.front() + "." +
+                       CrLf + KeyLinesAdvice;
     for (const char* key : keys.subspan(1)) {
         ++lineNo;
         const std::string where = fileName + ", line " + std::to_string(lineNo) + ": " + key + " expected";
-        if (!file.NextLine()) return where + ", found the end of the file";
-        if (file.Line().FirstWord() != key) return where + ", found '" + file.Line().Str() + "'";
+        if (!file.NextLine()) return where + ", found the end of the file." + CrLf + KeyLinesAdvice;
+        if (file.Line().FirstWord() != key)
+            return where + ", found '" + file.Line().Str() + "'." + CrLf + KeyLinesAdvice;
     }
     return {};
 }

@@ -3,6 +3,7 @@
 // writing it, and how a reader finds the session's own copy.
 #include <span>
 #include <string>
+#include <string_view>
 
 class TSmFileManager;
 
@@ -26,9 +27,17 @@ std::string SessionInputFileName(const TSmFileManager& fm, const std::string& su
 // True when the file exists; otherwise the user is told "File not found: <name>".
 bool InputFileFound(const std::string& fileName);
 
+// What the user can do about an input file whose keys are out of place.
+inline constexpr const char* KeyLinesAdvice =
+    "The file was changed outside the control centre: open another session, or save this one to write the file anew.";
+
+// "timer file", "site file" or "run options file", by the file's first key.
+std::string InputFileKind(std::string_view firstKey);
+
 // Positional readers take each value from the line where its key belongs. Empty when the file
 // exists and, from the first line that begins with the first key on, each line begins with the
-// next key; otherwise what is wrong: "File not found: <file>", or the file and the line.
+// next key; otherwise what is wrong: "File not found: <file>", or the file and the line,
+// followed by a line break and KeyLinesAdvice.
 std::string KeyLinesError(const std::string& fileName, std::span<const char* const> keys);
 
 // A positional reader's first check: "File not found: " information for a missing file, an

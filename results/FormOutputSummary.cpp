@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/SmSession.h"
 #include "results/FormDetailedOutput.h"
@@ -13,22 +14,36 @@
 #include "results/SummaryTabs.h"
 #include "textio/Dialogs.h"
 #include "textio/StrUtils.h"
+#include "ui/WindowPlacement.h"
 
-namespace {
-
-constexpr const char* readError = "Error reading output information. Maybe output-file is corrupt.";
-
-template <class F>
-void Step(F step)
+void TFormOutputSummary::Step(const std::string& file, const std::function<void()>& step)
 {
     try {
         step();
     } catch (const std::exception&) {
-        ShowError(readError);
+        if (std::find(m_unread.begin(), m_unread.end(), file) == m_unread.end()) m_unread.push_back(file);
+        if (!m_filling) ReportUnread();
     }
 }
 
-}  // namespace
+void TFormOutputSummary::ReportUnread()
+{
+    if (m_unread.empty()) return;
+    std::string files;
+    for (const std::string& f : m_unread)
+        files += (files.empty() ? "" : ", ") + f;
+    // One box for the window, naming the files: each step that needs a file would tell the same.
+    ShowError("The summary output could not be read from " + files +
+              ": the file is missing or incomplete.\r\nRun the session again (File > Run...) to write it anew.");
+    m_unread.clear();
+}
+
+std::string TFormOutputSummary::SummaryFile(char kind) const
+{
+    if (!CurrentSession) return "the summary output";
+    const TSmFileManager& fm = CurrentSession->FileManager;
+    return kind == 'p' ? fm.OutPotFullName() : kind == 'w' ? fm.OutWaterFullName() : fm.OutSumFullName();
+}
 
 TFormOutputSummary::TFormOutputSummary(QWidget* parent) : QDialog(parent), m_excel(ResultWorkbookName("summary"))
 {
@@ -38,6 +53,7 @@ TFormOutputSummary::TFormOutputSummary(QWidget* parent) : QDialog(parent), m_exc
     setSizeGripEnabled(true);
     resize(602, 507);
     setMinimumSize(602, 507);
+    RememberPlacement(*this, "OutputSummary", QSize(900, 640));
     auto* layout = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName("pcOutputSum");
@@ -51,6 +67,10 @@ TFormOutputSummary::TFormOutputSummary(QWidget* parent) : QDialog(parent), m_exc
     m_pages->addTab(tsWaterlimited, "&Water-limited");
     m_pages->addTab(tsSummary, "&Summary");
     layout->addWidget(m_pages, 1);
+    // F1 opens the help topic of the tab shown (the main window's help key reads this).
+    auto helpContext = [this](int tab) { setProperty("helpContext", SummaryHelpContext + 10 * std::max(0, tab)); };
+    helpContext(0);
+    connect(m_pages, &QTabWidget::currentChanged, this, helpContext);
     auto* ok = new QPushButton("Close", this);
     ok->setObjectName("OKBtn");
     ok->setAutoDefault(false);
@@ -79,10 +99,13 @@ TFormOutputSummary::TFormOutputSummary(QWidget* parent) : QDialog(parent), m_exc
     connect(tsWaterlimited->RunList(), &QComboBox::currentIndexChanged, this,
             [this](int index) { ShowWaterLimitedRun(index); });
 
+    m_filling = true;
     ShowPotentialRun(0);
     ShowWaterLimitedRun(0);
     FillHeaderLabels();
     FillStatistics();
+    m_filling = false;
+    ReportUnread();
     if (CurrentSession) setWindowTitle("Summary output - " + FromFileText(CurrentSession->FileManager.SMXFullName()));
     created = false;
 }
@@ -91,14 +114,14 @@ TFormOutputSummary::~TFormOutputSummary() { m_excel.SetVisible(false); }
 
 void TFormOutputSummary::ShowPotentialRun(int index)
 {
-    Step(
-        [&] { tsPotential->ShowRun(m_output->PotentialOutputList.at(static_cast<std::size_t>(index)).Object, index); });
+    Step(SummaryFile('p'),
+         [&] { tsPotential->ShowRun(m_output->PotentialOutputList.at(static_cast<std::size_t>(index)).Object, index); });
 }
 
 void TFormOutputSummary::ShowWaterLimitedRun(int index)
 {
     if (index < 0) return;
-    Step([&] {
+    Step(SummaryFile('w'), [&] {
         tsWaterlimited->ShowRun(m_output->WaterLimitedOutputList.at(static_cast<std::size_t>(index)).Object, index);
     });
 }
@@ -106,7 +129,7 @@ void TFormOutputSummary::ShowWaterLimitedRun(int index)
 void TFormOutputSummary::FillHeaderLabels()
 {
     // Both tabs describe the first potential run; only the groundwater line is the water-limited run's.
-    Step([&] {
+    Step(SummaryFile(m_output->PotentialOutputList.empty() ? 'p' : 'w'), [&] {
         const TPotentialOutputSum& p = m_output->PotentialOutputList.at(0).Object;
         tsPotential->ShowHeader(p);
         tsWaterlimited->ShowHeader(p);
@@ -116,7 +139,7 @@ void TFormOutputSummary::FillHeaderLabels()
 
 void TFormOutputSummary::FillStatistics()
 {
-    Step([&] { tsSummary->ShowRows(m_output->Summary.Years); });
+    Step(SummaryFile('s'), [&] { tsSummary->ShowRows(m_output->Summary.Years); });
 }
 
 void TFormOutputSummary::ExcelClick()

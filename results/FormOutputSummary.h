@@ -3,7 +3,10 @@
 // model's means, and the long-term statistics, from the session's three summary files. Reads
 // them when created; the caller shows it modally.
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "output/SummaryOutput.h"
 #include "results/OLEExcel.h"
@@ -11,6 +14,9 @@
 class QTabWidget;
 class TStatisticsTab;
 class TYearTab;
+
+// The help context of the Potential tab; Water-limited and Summary follow in steps of 10.
+inline constexpr int SummaryHelpContext = 251;
 
 class TFormOutputSummary : public QDialog {
     Q_OBJECT
@@ -24,7 +30,13 @@ public:
     void ExcelClick();
 
 private:
-    // The four filling steps; each reports its own failure and keeps what it filled.
+    // Runs a filling step that reads file; a failure is told once for the window, naming the file.
+    void Step(const std::string& file, const std::function<void()>& step);
+    void ReportUnread();
+    // The potential ('p'), water-limited ('w') or statistics ('s') summary file.
+    std::string SummaryFile(char kind) const;
+
+    // The four filling steps; each keeps what it filled.
     void ShowPotentialRun(int index);
     void ShowWaterLimitedRun(int index);
     void FillHeaderLabels();
@@ -32,6 +44,8 @@ private:
 
     std::unique_ptr<TSummaryOutput> m_output;
     bool created = false;
+    bool m_filling = false;
+    std::vector<std::string> m_unread;
     TOLEExcel m_excel;
     QTabWidget* m_pages;
     TYearTab* tsPotential;

@@ -27,6 +27,7 @@
 #include "textio/Dialogs.h"
 #include "textio/Paths.h"
 #include "ui/QtFileDialogs.h"
+#include "ui/WindowPlacement.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,7 @@ TFormTableView::TFormTableView(QWidget* parent) : QDialog(parent)
     setSizeGripEnabled(true);
     resize(633, 452);
     setMinimumSize(560, 400);
+    RememberPlacement(*this, "TableView", QSize(1000, 680));
 
     m_chart = new TTitledChart;
     m_chart->legend()->setAlignment(Qt::AlignRight);

@@ -21,6 +21,7 @@
 #include "results/ResultText.h"
 #include "textio/Dialogs.h"
 #include "textio/StrUtils.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ TFormWaterBalance::TFormWaterBalance(QWidget* parent) : QDialog(parent)
     // Wider than the design so that the legend's long names fit beside the bars.
     resize(760, 470);
     setMinimumSize(680, 424);
+    RememberPlacement(*this, "WaterBalance", QSize(900, 600));
 
     ChartWaterBalanceWhole =
         MakeChart("ChartWaterBalanceWhole", "WHOLE SYSTEM", 19, m_whole, m_wholeAxis, m_wholeDepth);

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <clocale>
 #include <filesystem>
 #include <system_error>
@@ -31,6 +33,23 @@ bool SheetNameUsed(const std::vector<TOLEExcel::TSheet>& sheets, const std::stri
     for (const auto& s : sheets)
         if (dx::SameText(s.Name, name)) return true;
     return false;
+}
+
+// A cell's text as the number it spells: an optional sign, digits with at most one ".", an
+// optional exponent, and blanks around (the model pads its columns). Anything else, a decimal
+// comma, "1.#INF" or a run name among them, stays text.
+bool NumberCell(const std::string& text, double& value)
+{
+    std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos) return false;
+    const std::size_t e = text.find_last_not_of(' ') + 1;
+    if (text[b] == '+') ++b;
+    if (b >= e) return false;
+    const char first = text[b] == '-' && b + 1 < e ? text[b + 1] : text[b];
+    if (!(first == '.' || (first >= '0' && first <= '9'))) return false;
+    const char* end = text.data() + e;
+    const auto [ptr, ec] = std::from_chars(text.data() + b, end, value, std::chars_format::general);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
 lxw_format* MakeFormat(lxw_workbook* wb, const QFont& font)
@@ -199,8 +218,14 @@ void TOLEExcel::SaveAs(const std::string& target) const
                 const auto t = sheet.TitleCells.find(at);
                 format = t != sheet.TitleCells.end() && t->second ? titleFormat : cellFormat;
             }
-            worksheet_write_string(ws, static_cast<lxw_row_t>(at.first - 1), static_cast<lxw_col_t>(at.second - 1),
-                                   text.c_str(), format);
+            const auto row = static_cast<lxw_row_t>(at.first - 1);
+            const auto col = static_cast<lxw_col_t>(at.second - 1);
+            // Numbers as numbers, so that sums and charts work on them.
+            double number = 0;
+            if (NumberCell(text, number))
+                worksheet_write_number(ws, row, col, number, format);
+            else
+                worksheet_write_string(ws, row, col, text.c_str(), format);
         }
     }
     if (m_sheets.empty()) workbook_add_worksheet(wb, nullptr);  // a workbook needs one sheet

@@ -1,7 +1,7 @@
 #pragma once
 // Spreadsheet export: one workbook per result window, kept in memory. Making it visible writes
 // it as an .xlsx file (through a temporary file and a rename) and opens it with the desktop's
-// opener. Every cell holds text.
+// opener. A cell whose text spells a number is written as a number, every other as text.
 #include <QDateTime>
 #include <QFont>
 #include <functional>

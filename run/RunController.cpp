@@ -64,7 +64,7 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
         }
     }
     m_direct = true;
-    return ExecuteFile(script, "", workDir, &pid);
+    return ExecuteFile(script, "", workDir, &pid, m_hidden ? SW_HIDE : SW_SHOWNORMAL);
 }
 
 bool TShellRunLauncher::Running(pid_t pid) { return ProcessRunning(pid); }
@@ -138,8 +138,10 @@ bool Run1Click(TSmSession& session, ISmMainWindow& window, TRunSeams& seams)
     if (!lock.Acquire(fm, TRunLockWait::Ask, &seams.pump)) return false;
     window.CommitActiveEdit();
     window.StoreControls();
-    fm.RemoveInputFiles();
+    // Written over the old files rather than after deleting them: a run refused by its
+    // input keeps the working session whole.
     session.WriteInputFiles();
+    RemoveFile(fm.SMXWerkFullName() + ".log", true);
     fm.RemoveOutputFiles();
     fm.MakeTempRunFile();
     pid_t pid = 0;

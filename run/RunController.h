@@ -28,13 +28,19 @@ public:
 // and allowTerminal is set; otherwise detached with its input closed, so its pause returns at once.
 class TShellRunLauncher : public IRunLauncher {
 public:
-    explicit TShellRunLauncher(bool allowTerminal = true) : m_allowTerminal(allowTerminal) {}
+    // hidden: a script started without a terminal window writes nothing to the caller's
+    // terminal (the control centre's); the command-line tool keeps its banner.
+    explicit TShellRunLauncher(bool allowTerminal = true, bool hidden = false)
+        : m_allowTerminal(allowTerminal), m_hidden(hidden)
+    {
+    }
     bool Start(const std::string& script, const std::string& workDir, pid_t& pid) override;
     bool Running(pid_t pid) override;
     void Finish(pid_t pid) override;
 
 private:
     bool m_allowTerminal;
+    bool m_hidden;
     bool m_direct = false;  // the last start was the script itself, without a terminal
 };
 

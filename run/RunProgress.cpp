@@ -3,11 +3,34 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 
 #include "textio/Paths.h"
 #include "textio/StrUtils.h"
 
-TRunProgress::TRunProgress(int runs, int years) : m_runs(std::max(1, runs)), m_years(std::max(1, years)) {}
+TRunProgress::TRunProgress(int runs, int years)
+    : TRunProgress(std::vector<int>(static_cast<std::size_t>(std::max(1, runs)), std::max(1, years)))
+{
+}
+
+TRunProgress::TRunProgress(std::vector<int> seasonsPerRun) { SetSeasons(std::move(seasonsPerRun)); }
+
+void TRunProgress::SetSeasons(std::vector<int> seasonsPerRun)
+{
+    if (seasonsPerRun.empty()) seasonsPerRun.push_back(1);
+    for (int& n : seasonsPerRun)
+        n = std::max(1, n);
+    m_seasons = std::move(seasonsPerRun);
+    m_total = std::accumulate(m_seasons.begin(), m_seasons.end(), 0);
+}
+
+int TRunProgress::Done() const
+{
+    if (m_run == 0) return 0;
+    const std::size_t current = std::min(static_cast<std::size_t>(m_run), m_seasons.size()) - 1;
+    const int before = std::accumulate(m_seasons.begin(), m_seasons.begin() + static_cast<std::ptrdiff_t>(current), 0);
+    return before + std::min(m_inRun, m_seasons[current]);
+}
 
 bool TRunProgress::TakeLine(std::string_view line)
 {
@@ -23,10 +46,12 @@ bool TRunProgress::TakeLine(std::string_view line)
     // Seasons come run by run, so a new name is the next run.
     if (m_run == 0 || name != m_lastRunName) {
         ++m_run;
+        m_inRun = 0;
         m_lastRunName = name;
     }
     m_year = year;
-    ++m_done;
+    ++m_inRun;
+    ++m_lines;
     return true;
 }
 
@@ -38,7 +63,7 @@ bool TRunProgress::Update(const std::string& logFile)
     if (ec) return false;
     if (size < m_offset) {
         // A new log: start afresh.
-        *this = TRunProgress(m_runs, m_years);
+        *this = TRunProgress(m_seasons);
     }
     if (size == m_offset) return false;
     std::ifstream in(path, std::ios::binary);
@@ -61,7 +86,7 @@ bool TRunProgress::Update(const std::string& logFile)
 
 std::string TRunProgress::Text() const
 {
-    if (m_done == 0) return {};
-    return "run " + std::to_string(std::min(m_run, m_runs)) + " of " + std::to_string(m_runs) + ", year " +
+    if (m_run == 0) return {};
+    return "run " + std::to_string(std::min(m_run, Runs())) + " of " + std::to_string(Runs()) + ", year " +
            std::to_string(m_year);
 }

@@ -63,7 +63,8 @@ void ReapEnded()
 }
 
 // Starts argv detached: its own session, input from /dev/null, in dir when not empty.
-int SpawnDetached(std::vector<std::string> args, bool searchPath, const std::string& dir, pid_t* pid)
+int SpawnDetached(std::vector<std::string> args, bool searchPath, const std::string& dir, pid_t* pid,
+                  bool hidden = false)
 {
     ReapEnded();
     std::vector<char*> argv;
@@ -73,6 +74,11 @@ int SpawnDetached(std::vector<std::string> args, bool searchPath, const std::str
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // A hidden start has no window to write to: nothing reaches the caller's terminal.
+    if (hidden) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -100,7 +106,7 @@ int SpawnDetached(std::vector<std::string> args, bool searchPath, const std::str
 }  // namespace
 
 int ExecuteShell(const std::string& fileName, const std::string& params, const std::string& defaultDir,
-                 int /*showCmd*/, pid_t* pid)
+                 int showCmd, pid_t* pid)
 {
     if (fileName.size() > MaxShellString)
         throw std::runtime_error(Format("FileName too long (max. %d chars): %s", 250, fileName.c_str()));
@@ -126,14 +132,15 @@ int ExecuteShell(const std::string& fileName, const std::string& params, const s
     }
     args.push_back(program);
     for (auto& p : SplitParams(params)) args.push_back(std::move(p));
-    return SpawnDetached(std::move(args), !hasDir, defaultDir, pid);
+    return SpawnDetached(std::move(args), !hasDir, defaultDir, pid, showCmd == SW_HIDE);
 }
 
-bool ExecuteFile(const std::string& fileName, const std::string& params, const std::string& defaultDir, pid_t* pid)
+bool ExecuteFile(const std::string& fileName, const std::string& params, const std::string& defaultDir, pid_t* pid,
+                 int showCmd)
 {
     std::string dir = defaultDir.empty() ? dx::ExtractFilePath(fileName) : defaultDir;
     RemoveTrailingBackslash(dir);
-    return ExecuteShell(fileName, params, dir, SW_SHOWNORMAL, pid) > 32;
+    return ExecuteShell(fileName, params, dir, showCmd, pid) > 32;
 }
 
 void OpenDocument(const std::string& fileName)

@@ -88,13 +88,25 @@ void TDxNumMemo::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     const bool editing = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
     if (!typed.isEmpty() && !editing) {
+        QString stands;
         for (QChar c : typed) {
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f) continue;
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+                stands += c;
+                continue;
+            }
             // The length limit holds for typing only: values the program sets are never cut.
             if (!Accepts(c) || text().size() - selectedText().size() >= m_maxChars) {
                 event->accept();
                 return;
             }
+            stands += Typed(c);
+        }
+        if (stands != typed) {
+            QKeyEvent translated(event->type(), event->key(), event->modifiers(), stands, event->isAutoRepeat(),
+                                 static_cast<ushort>(event->count()));
+            QLineEdit::keyPressEvent(&translated);
+            event->setAccepted(translated.isAccepted());
+            return;
         }
     }
     QLineEdit::keyPressEvent(event);
@@ -133,6 +145,7 @@ void TDxNumMemo::focusOutEvent(QFocusEvent* event)
 void TDxNumMemo::ExitCheck(QWidget* next)
 {
     if (!FbCheckInput || IsCancelButton(next)) return;
+    NormaliseText();
     const std::string message = Check(FirstLine());
     if (!message.empty()) {
         RestorePrevValue();
@@ -151,7 +164,12 @@ void TDxIntMemo::RenewHint()
     SetHintText(QString::fromStdString(Format("Enter integer value between %d and %d", FiMinimum, FiMaximum)));
 }
 
-bool TDxIntMemo::Accepts(QChar c) const { return c == '+' || c == '-' || (c >= '0' && c <= '9'); }
+// A decimal point or comma is let through so that the check refuses "2,5" out loud rather than
+// the field taking it silently as 25.
+bool TDxIntMemo::Accepts(QChar c) const
+{
+    return c == '+' || c == '-' || c == '.' || c == ',' || (c >= '0' && c <= '9');
+}
 
 void TDxIntMemo::SetiMinimum(int v)
 {
@@ -214,9 +232,17 @@ void TDxFloatMemo::RenewHint()
     SetHintText(QString::fromStdString(Format("Enter float value between %.2f and %.2f", FfMinimum, FfMaximum)));
 }
 
+// "," is taken for the decimal point, as users of a decimal-comma locale type it.
 bool TDxFloatMemo::Accepts(QChar c) const
 {
-    return c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e' || (c >= '0' && c <= '9');
+    return c == '+' || c == '-' || c == '.' || c == ',' || c == 'E' || c == 'e' || (c >= '0' && c <= '9');
+}
+
+// A pasted "2,5" is 2.5 too; a text with more than one separator stays and is refused.
+void TDxFloatMemo::NormaliseText()
+{
+    const QString t = text();
+    if (t.count(',') == 1 && !t.contains('.')) setText(QString(t).replace(',', '.'));
 }
 
 void TDxFloatMemo::SetfMinimum(double v)
@@ -256,6 +282,7 @@ void TDxFloatMemo::Reset(double fDef, double fMin, double fMax)
 
 double TDxFloatMemo::fValue()
 {
+    NormaliseText();
     double v = 0;
     if (TryStrToFloat(FirstLine(), v)) return v;
     SetfValue(FfDefault);

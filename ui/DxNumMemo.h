@@ -49,6 +49,10 @@ protected:
 
     // The kind's own parts.
     virtual bool Accepts(QChar c) const = 0;
+    // The character a typed one stands for (the float kind takes "," for the decimal point).
+    virtual QChar Typed(QChar c) const { return c; }
+    // Brings a text the user typed or pasted to the form the check reads, before the check.
+    virtual void NormaliseText() {}
     virtual void TakePrevValue() = 0;
     virtual void RestorePrevValue() = 0;
     // Empty when the text is a number within the range, else the error message.
@@ -115,6 +119,8 @@ public:
 
 protected:
     bool Accepts(QChar c) const override;
+    QChar Typed(QChar c) const override { return c == ',' ? QChar('.') : c; }
+    void NormaliseText() override;
     void TakePrevValue() override { fPrevValue = fValue(); }
     void RestorePrevValue() override { SetfValue(fPrevValue); }
     std::string Check(const std::string& text) const override;

@@ -64,6 +64,7 @@ TFormMain::TFormMain(const std::string& programDir, QWidget* parent)
         m_commands = std::make_unique<TSmCommands>(*CurrentSession, *this, *m_fileDialogs);
         m_commands->OnCaption = [this](const std::string& c) { setWindowTitle(FromFileText(c)); };
         m_commands->Pump = &m_pump;
+        m_commands->MarkClean();
     } else {
         // Without the variable table or the session nothing else can work.
         for (QAction* a : findChildren<QAction*>())
@@ -87,6 +88,8 @@ void TFormMain::SetFileDialogs(ISmFileDialogs* dialogs)
         auto onCaption = m_commands->OnCaption;
         m_commands = std::make_unique<TSmCommands>(*CurrentSession, *this, *m_fileDialogs);
         m_commands->OnCaption = onCaption;
+        m_commands->Pump = &m_pump;
+        m_commands->MarkClean();
     }
 }
 
@@ -107,7 +110,8 @@ void TFormMain::CreateTabs()
     m_reruns = new TTabReruns;
     const std::pair<QWidget*, const char*> pages[] = {
         {m_general, "&General"}, {m_crop, "&Crop"},           {m_weather, "&Weather"}, {m_timer, "&Timer"},
-        {m_soil, "&Soil"},       {m_nutrients, "&Nutrients"}, {m_reruns, "&Reruns"},
+        // No accelerator for Reruns: Alt+R belongs to the Result menu; Ctrl+Tab reaches the tab.
+        {m_soil, "&Soil"},       {m_nutrients, "&Nutrients"}, {m_reruns, "Reruns"},
     };
     const char* names[] = {"TabGeneral", "TabCrop", "TabWeather", "TabTimer", "TabSoil", "TabNutrients", "TabReruns"};
     int i = 0;
@@ -143,6 +147,9 @@ void TFormMain::ConnectHandlers()
     connect(m_timer->mmYear, &TDxNumMemo::exited, this, [this] { Guarded([this] { StartYearExit(); }); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { Guarded([this] { CommitActiveEdit(); }); });
     connect(m_weather->BtnRainfallOptions, &QPushButton::clicked, this, &TFormMain::RainfallOptions);
+    for (TDxIntMemo* years : {m_timer->mmYear, m_timer->mmConsecutiveYears})
+        connect(years, &QLineEdit::textChanged, this, [this] { UpdateRainYearsNote(); });
+    connect(m_weather->LbWeatherFormat, &QListWidget::currentRowChanged, this, [this] { UpdateRainYearsNote(); });
     ConnectReruns();
 }
 
@@ -175,6 +182,7 @@ void TFormMain::LoadControls()
     m_soil->LoadHydrology(s.Hydrology);
     // Reruns
     m_reruns->Load(s.Rerun);
+    UpdateRainYearsNote();
 }
 
 void TFormMain::StoreControls()
@@ -272,6 +280,29 @@ bool TFormMain::YearRange(int& first, int& last) const
            TryStrToInt(m_weather->EditLastYear->text().toStdString(), last);
 }
 
+bool TFormMain::WeatherYears(int& year, int& years) const
+{
+    return TryStrToInt(m_timer->mmYear->FirstLine(), year) && TryStrToInt(m_timer->mmConsecutiveYears->FirstLine(), years);
+}
+
+void TFormMain::UpdateRainYearsNote()
+{
+    if (!CurrentSession || !m_rainYearsNote) return;
+    // The weather as the window shows it: the years may not have been stored yet.
+    TSmWeather shown = CurrentSession->Weather;
+    int year = 0, years = 0;
+    if (WeatherYears(year, years)) {
+        shown.SetYear(year);
+        shown.SetConsecutiveYears(years);
+    }
+    shown.SetWeatherFormat(m_weather->LbWeatherFormat->currentRow());
+    const QString note = QString::fromStdString(shown.RainYearsNotPaired());
+    // The first part fits the status bar; the whole text is its tooltip.
+    m_rainYearsNote->setText(note.section(':', 0, 0));
+    m_rainYearsNote->setToolTip(note);
+    m_rainYearsNote->setVisible(!note.isEmpty());
+}
+
 void TFormMain::CheckYearRange()
 {
     int first = 0, last = 0;
@@ -318,6 +349,9 @@ void TFormMain::FormActivate()
     try {
         LbSoilNoClick();
         LbCropNoClick();
+        // The first activation may bound a value by the soil's range: that is no edit of the user's.
+        if (!m_markedActive && m_commands) m_commands->MarkClean();
+        m_markedActive = true;
     } catch (const std::exception& e) {
         SetNormalCursor();
         m_skipActivation = true;
@@ -334,7 +368,10 @@ void TFormMain::closeEvent(QCloseEvent* event)
         return;
     }
     try {
-        if (m_commands) m_commands->CloseQuery();
+        if (m_commands && !m_commands->CloseQuery()) {
+            event->ignore();
+            return;
+        }
     } catch (const std::exception& e) {
         // The field being edited was refused: it is restored and keeps the focus.
         event->ignore();

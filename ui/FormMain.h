@@ -106,6 +106,11 @@ private:
 
     void UpdateStations();
     bool YearRange(int& first, int& last) const;
+    // The start year and consecutive years the Timer tab shows; false when either is no number.
+    bool WeatherYears(int& year, int& years) const;
+    // The status bar says when the rain years read from a separate station would not pair with
+    // the weather years.
+    void UpdateRainYearsNote();
 
     // The Reruns tab's handlers (FormMainReruns.cpp).
     void ConnectReruns();
@@ -158,9 +163,11 @@ private:
 
     QLabel* m_hintPanel = nullptr;
     QLabel* m_progressText = nullptr;
+    QLabel* m_rainYearsNote = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QTimer* m_progressTimer = nullptr;
     std::unique_ptr<TRunProgress> m_progress;
+    bool m_progressSized = false;
     bool m_running = false;
 
     // Activation: the first one, and each return from another window of the program.
@@ -168,6 +175,7 @@ private:
     bool m_leftForOwnWindow = false;
     bool m_inActivate = false;
     bool m_skipActivation = false;
+    bool m_markedActive = false;
 };
 
 template <class F>

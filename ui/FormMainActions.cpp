@@ -17,6 +17,7 @@
 #include "results/FormOutputSummary.h"
 #include "run/RunController.h"
 #include "run/RunProgress.h"
+#include "run/RunSplit.h"
 #include "textio/Dialogs.h"
 #include "textio/Paths.h"
 #include "textio/Shell.h"
@@ -28,6 +29,7 @@
 #include "ui/Icons.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtEventPump.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 constexpr const char* HelpContextProperty = "helpContext";
@@ -49,7 +51,9 @@ void TFormMain::CreateActions()
     };
     m_open = NewAction("Opensession1", "&Open session...", 1001);
     m_open->setShortcut(QKeySequence("Ctrl+O"));
-    guarded(m_open, [this] { m_commands->OpenSession(); });
+    guarded(m_open, [this] {
+        if (m_commands->OpenSession()) m_commands->MarkClean();
+    });
     m_save = NewAction("Savesession1", "&Save session...", 1002);
     m_save->setShortcut(QKeySequence("Ctrl+S"));
     guarded(m_save, [this] { m_commands->SaveSession(); });
@@ -175,6 +179,11 @@ void TFormMain::CreateStatusBar()
     bar->addPermanentWidget(m_progressBar);
     m_progressText->hide();
     m_progressBar->hide();
+    m_rainYearsNote = new QLabel;
+    m_rainYearsNote->setObjectName("RainYearsNote");
+    m_rainYearsNote->setStyleSheet("color: #a04000;");
+    bar->addPermanentWidget(m_rainYearsNote);
+    m_rainYearsNote->hide();
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(ProgressPollMs);
     connect(m_progressTimer, &QTimer::timeout, this, &TFormMain::UpdateRunProgress);
@@ -201,10 +210,17 @@ void TFormMain::ShowHelp(int context) { ShowHelpTopic(context, this); }
 
 void TFormMain::Run1Click()
 {
-    TShellRunLauncher shell;
+    // Without a terminal window the script's banner and pause would land in the terminal
+    // that started the control centre.
+    TShellRunLauncher shell(true, true);
     TQtEventPump pump;
     TRunSeams seams{m_launcher ? *m_launcher : shell, pump, [this](const std::string& log) { ShowLog(log); },
                     TSmFileManager::ProgramDirectory() + "semora-control"};
+    // Said before anything is written: rain years that drift from the weather years.
+    CommitActiveEdit();
+    StoreControls();
+    const std::string note = CurrentSession->Weather.RainYearsNotPaired();
+    if (!note.empty() && !ConfirmYesNo(note + "\r\nRun anyway?")) return;
     struct TRunning {
         TFormMain* window;
         ~TRunning() { window->SetRunning(false); }
@@ -224,7 +240,9 @@ void TFormMain::SetRunning(bool running)
         const TSmSession& s = *CurrentSession;
         const int runs = s.Rerun.UseReRuns() ? static_cast<int>(s.Rerun.RerunList.size()) : 1;
         m_progress = std::make_unique<TRunProgress>(runs, s.Weather.GetNrOfSimulationYears());
+        m_progressSized = false;
         m_progressText->setText("Running the simulation...");
+        m_progressBar->reset();
         m_progressBar->setRange(0, 0);
         m_progressText->show();
         m_progressBar->show();
@@ -240,10 +258,20 @@ void TFormMain::SetRunning(bool running)
 void TFormMain::UpdateRunProgress()
 {
     if (!m_progress || !CurrentSession) return;
+    if (!m_progressSized) {
+        // Once the input files are written, each rerun's own seasons are known.
+        m_progressSized = true;
+        try {
+            m_progress->SetSeasons(RerunSeasons(*CurrentSession));
+        } catch (const std::exception&) {
+            // The session's own count stays.
+        }
+    }
     if (!m_progress->Update(CurrentSession->FileManager.LogFullName())) return;
     m_progressText->setText(QString::fromStdString(m_progress->Text()));
     m_progressBar->setRange(0, m_progress->Total());
-    m_progressBar->setValue(std::min(m_progress->Done(), m_progress->Total()));
+    // Never back: a log started afresh does not undo what the bar showed.
+    m_progressBar->setValue(std::max(m_progressBar->value(), m_progress->Done()));
 }
 
 void TFormMain::ShowLog(const std::string& fileName)
@@ -312,6 +340,7 @@ void TFormMain::DetailedResults()
     Guarded([this] {
         CommitActiveEdit();
         TFormDetailedOutput window(this);
+        RememberPlacement(window, "DetailedOutput", QSize(1000, 700));
         AddHelpKey(window);
         window.exec();
     });

@@ -89,6 +89,12 @@ void TFormMain::RainfallOptions()
         TFormRainfall dialog(CurrentSession->Weather, this);
         dialog.InitRbOptions(m_weather->LbWeatherFormat->currentRow());
         dialog.LoadRainfall();
+        // Rain years that would not pair with the weather's are offered on the weather's years.
+        int year = 0, years = 0;
+        if (WeatherYears(year, years) && m_weather->LbWeatherFormat->currentRow() != 1 &&
+            CurrentSession->Weather.RainfallConsecutiveYears() != years)
+            dialog.StartOnWeatherYears(year, years);
         if (dialog.exec() == QDialog::Accepted) dialog.StoreRainfall();
+        UpdateRainYearsNote();
     });
 }

@@ -55,7 +55,7 @@ TDxIntMemo* NewField(const char* name, int max)
 }
 }  // namespace
 
-TFormRainfall::TFormRainfall(TSmWeather& weather, QWidget* parent) : QDialog(parent), m_weather(weather)
+TFormRainfall::TFormRainfall(TSmWeather& weather, QWidget* parent) : QDialog(parent), m_weather(weather), m_before(weather)
 {
     setObjectName("FormRainfall");
     setWindowTitle("Rainfall");
@@ -287,6 +287,16 @@ void TFormRainfall::LoadRainfall()
     mmRainfallYears->Reset(m_weather.RainfallConsecutiveYears(), 1, last - first + 1);
 }
 
+void TFormRainfall::StartOnWeatherYears(int year, int count)
+{
+    const int first = ShownYear(EditFirstYear), last = ShownYear(EditLastYear);
+    if (first <= 0 || last < first) return;
+    const int start = year >= first && year <= last ? year : first;
+    const int span = last - start + 1;
+    mmChooseYear->Reset(start, first, last);
+    mmRainfallYears->Reset(std::clamp(count, 1, span), 1, span);
+}
+
 void TFormRainfall::StoreRainfall()
 {
     if (CheckedOption() >= 0) m_weather.SetRainfallDataOptions(CheckedOption());
@@ -336,6 +346,12 @@ void TFormRainfall::accept()
         }
     }
     QDialog::accept();
+}
+
+void TFormRainfall::reject()
+{
+    m_weather = m_before;
+    QDialog::reject();
 }
 
 void TFormRainfall::showEvent(QShowEvent* event)

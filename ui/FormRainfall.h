@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <string>
 
+#include "core/SmWeather.h"
+
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -11,7 +13,6 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class TDxIntMemo;
-class TSmWeather;
 class TYearEdit;
 
 class TFormRainfall : public QDialog {
@@ -30,6 +31,9 @@ public:
     void SetRainStation(const std::string& aDescription);
     void UpdateStations(QListWidget* ListBox, TYearEdit* First, TYearEdit* Last);
     void SetMinMaxValueEditChooseYear(int Min, int Max);
+    // Puts the start year and the consecutive years on the weather's first year and count, as
+    // far as the selected station's years allow, so that rain and weather years pair one to one.
+    void StartOnWeatherYears(int year, int count);
 
     // The checked option, -1 for none.
     int CheckedOption() const;
@@ -55,6 +59,8 @@ public:
 public slots:
     // OK: the field being edited is checked first; a refused value keeps the dialog open.
     void accept() override;
+    // Cancel: the weather as it was when the dialog opened, station clicks included.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,5 +74,6 @@ private:
     QRadioButton* Option(int i) const;
 
     TSmWeather& m_weather;
+    const TSmWeather m_before;
     QButtonGroup* m_options;
 };

@@ -64,6 +64,9 @@ std::string HelpTopicPage(int helpContext)
         {221, "graph.html#waterlimited"},
         {231, "graph.html#waterbalance"},
         {241, "results-detailed.html#nutrients"},
+        {251, "results-summary.html#potential"},
+        {261, "results-summary.html#waterlimited"},
+        {271, "results-summary.html#statistics"},
     };
     const auto it = topics.find(helpContext);
     return it == topics.end() ? HelpStartPage : it->second;

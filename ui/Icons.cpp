@@ -1,5 +1,7 @@
 #include "ui/Icons.h"
 
+#include <QFile>
+
 // The resources are linked from a static library: register them before the first lookup.
 static void InitResources()
 {
@@ -13,7 +15,11 @@ static void InitResources()
 QIcon SmIcon(const QString& themeName)
 {
     InitResources();
-    return QIcon::fromTheme(themeName, QIcon(":/icons/" + themeName + ".svg"));
+    // The program's own icons come first: a desktop theme's may be grey ones (Adwaita's legacy
+    // set) that make an enabled toolbar button look disabled.
+    const QString own = ":/icons/" + themeName + ".svg";
+    if (QFile::exists(own)) return QIcon(own);
+    return QIcon::fromTheme(themeName);
 }
 
 QIcon ProgramIcon()

@@ -1,10 +1,10 @@
 #pragma once
-// Icons from the desktop's icon theme, with the program's own drawings as fallback, so that
-// no button is ever left without an image.
+// The program's own icon drawings, with the desktop's icon theme for names it has none of, so
+// that every button has a coloured image that does not look disabled.
 #include <QIcon>
 #include <QString>
 
-// themeName is a freedesktop icon name; the fallback is ":/icons/<themeName>.svg".
+// themeName is a freedesktop icon name; ":/icons/<themeName>.svg" when there is one, else the theme's.
 QIcon SmIcon(const QString& themeName);
 // The program's own icon (the About box, window icons).
 QIcon ProgramIcon();

@@ -1,17 +1,41 @@
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QStringConverter>
 
 namespace {
 const char* const Title = "SEMORA Control Vivura";
+}  // namespace
+
+int TitleBarWidth(const QString& title)
+{
+    // The title in a bold title-bar font, and room for the window's icon and its three buttons.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    constexpr int Decoration = 4 * 32 + 24;
+    return QFontMetrics(font).horizontalAdvance(title) + Decoration;
+}
+
+void KeepTitleWhole(QMessageBox& box)
+{
+    // A short message makes a box narrower than its title: a spacer row holds it wide.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+namespace {
 
 QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const std::string& msg, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton def)
 {
     QMessageBox box(icon, Title, FromFileText(msg), buttons, QApplication::activeWindow());
     box.setDefaultButton(def);
+    KeepTitleWhole(box);
     // A busy cursor must not hide that the program waits for an answer.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto result = static_cast<QMessageBox::StandardButton>(box.exec());

@@ -19,3 +19,9 @@ private:
 // Text from the files' 8-bit bytes: UTF-8 where valid, Latin-1 otherwise.
 class QString;
 QString FromFileText(const std::string& text, bool* latin1 = nullptr);
+
+// The width a window needs for its whole title in the title bar.
+int TitleBarWidth(const QString& title);
+// Widens a message box so that its title bar shows the whole title.
+class QMessageBox;
+void KeepTitleWhole(QMessageBox& box);

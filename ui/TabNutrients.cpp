@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/SmNutrients.h"
 #include "ui/DxNumMemo.h"
@@ -21,7 +22,8 @@ TTabNutrients::TTabNutrients(QWidget* parent) : QWidget(parent)
     auto* panel = new QGroupBox;
     auto* grid = new QGridLayout(panel);
     grid->setHorizontalSpacing(24);
-    auto* base = new QLabel("&Basic soil supply (0-100 kg/ha)");
+    auto* base = lblBaseSupply = new QLabel("&Basic soil supply (kg/ha)");
+    base->setObjectName("lblBaseSupply");
     auto* recovery = new QLabel("&Apparent recovery fraction (0-1)");
     base->setBuddy(mmNBase);
     recovery->setBuddy(mmNRec);
@@ -51,6 +53,10 @@ void TTabNutrients::Load(const TSmNutrients& n)
     mmNRec->Reset(n.Nrec(), n.NRecMin(), n.NRecMax());
     mmPRec->Reset(n.Prec(), n.PRecMin(), n.PRecMax());
     mmKRec->Reset(n.Krec(), n.KRecMin(), n.KRecMax());
+    // The heading states the range the fields take (the variable table's), not a fixed one.
+    const double low = std::min({n.NBaseMin(), n.PBaseMin(), n.KBaseMin()});
+    const double high = std::max({n.NBaseMax(), n.PBaseMax(), n.KBaseMax()});
+    lblBaseSupply->setText(QString("&Basic soil supply (%1-%2 kg/ha)").arg(low).arg(high));
 }
 
 void TTabNutrients::Store(TSmNutrients& n)

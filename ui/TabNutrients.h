@@ -2,6 +2,7 @@
 // The Nutrients tab: basic soil supply and apparent recovery of N, P and K.
 #include <QWidget>
 
+class QLabel;
 class TDxFloatMemo;
 class TSmNutrients;
 
@@ -20,4 +21,5 @@ public:
     TDxFloatMemo* mmNRec;
     TDxFloatMemo* mmPRec;
     TDxFloatMemo* mmKRec;
+    QLabel* lblBaseSupply;
 };

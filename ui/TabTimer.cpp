@@ -4,7 +4,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QDate>
 #include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include "core/SmCrop.h"
@@ -23,7 +25,19 @@ TTabTimer::TTabTimer(QWidget* parent) : QWidget(parent)
     mmOutputInterval->setEnabled(false);
     mmStartDay = NewIntMemo("mmStartDay");
     AddFieldRow(generalForm, "&Output interval in days:", mmOutputInterval);
-    lblStartday = AddFieldRow(generalForm, "S&tart date water balance:", mmStartDay);
+    // Labels above the fields, so that the day's date fits beside its field at the window's
+    // smallest size.
+    generalForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    generalForm->setVerticalSpacing(3);
+    auto* startDay = new QWidget;
+    auto* startDayRow = new QHBoxLayout(startDay);
+    startDayRow->setContentsMargins(0, 0, 0, 0);
+    startDayRow->setSpacing(6);
+    startDayRow->addWidget(mmStartDay);
+    startDayRow->addWidget(DateLabel(mmStartDay));
+    startDayRow->addStretch();
+    lblStartday = AddFieldRow(generalForm, "S&tart date water balance:", startDay);
+    lblStartday->setBuddy(mmStartDay);
     lblStartday->setObjectName("lblStartday");
 
     auto* weather = new QGroupBox(" Weather timer ");
@@ -60,12 +74,12 @@ TTabTimer::TTabTimer(QWidget* parent) : QWidget(parent)
     mmFixedEndDate = NewIntMemo("mmFixedEndDate");
     mmMaximumDuration = NewIntMemo("mmMaximumDuration");
     QFormLayout* startForm = NewForm();
-    AddFieldRow(startForm, "Fi&xed Emergence:", mmFixedEmergenceDate);
-    AddFieldRow(startForm, "Fixe&d Sowing:", mmFixedSowingDate);
-    AddFieldRow(startForm, "E&arliest Sowing:", mmEarliestSowingDate);
-    AddFieldRow(startForm, "&Ultimate Sowing:", mmUltimateSowingDate);
+    AddDayRow(startForm, "Fi&xed Emergence:", mmFixedEmergenceDate);
+    AddDayRow(startForm, "Fixe&d Sowing:", mmFixedSowingDate);
+    AddDayRow(startForm, "E&arliest Sowing:", mmEarliestSowingDate);
+    AddDayRow(startForm, "&Ultimate Sowing:", mmUltimateSowingDate);
     QFormLayout* endForm = NewForm();
-    AddFieldRow(endForm, "Fixed end da&te:", mmFixedEndDate);
+    AddDayRow(endForm, "Fixed end da&te:", mmFixedEndDate);
     AddFieldRow(endForm, "&Maximum duration:", mmMaximumDuration);
     // The fields beside the rule that enables them, their labels above them to keep the tab
     // narrow enough for the window's smallest size.
@@ -82,6 +96,8 @@ TTabTimer::TTabTimer(QWidget* parent) : QWidget(parent)
     cropLayout->addLayout(endForm, 2, 1, Qt::AlignTop);
     cropLayout->setRowStretch(3, 1);
     cropLayout->setColumnStretch(2, 1);
+
+    connect(mmYear, &QLineEdit::textChanged, this, [this] { UpdateDates(); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(general);
@@ -173,4 +189,54 @@ void TTabTimer::UpdateStates(int productionLevelIndex, int weatherFormatIndex)
     // 8: monthly climate averages have no years to choose.
     mmYear->setEnabled(weatherFormatIndex != 1);
     mmConsecutiveYears->setEnabled(weatherFormatIndex != 1);
+}
+
+QLabel* TTabTimer::DateLabel(TDxIntMemo* field)
+{
+    auto* date = new QLabel;
+    date->setObjectName("lblDate" + field->objectName().mid(2));
+    m_dates.emplace_back(field, date);
+    connect(field, &QLineEdit::textChanged, this, [this] { UpdateDates(); });
+    return date;
+}
+
+void TTabTimer::AddDayRow(QFormLayout* form, const QString& caption, TDxIntMemo* field)
+{
+    // The caption with the date after it, above the field, as the other rows of these forms.
+    auto* heading = new QWidget;
+    auto* layout = new QHBoxLayout(heading);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* label = new QLabel(caption);
+    label->setBuddy(field);
+    QLabel* date = DateLabel(field);
+    layout->addWidget(label);
+    layout->addWidget(date);
+    layout->addStretch();
+    form->addRow(heading, field);
+}
+
+QString TTabTimer::DayDate(int year, int day)
+{
+    if (day < 1 || year < 1) return {};
+    const QDate date = QDate(year, 1, 1).addDays(day - 1);
+    if (!date.isValid()) return {};
+    const QLocale c = QLocale::c();
+    return date.year() == year ? c.toString(date, "d MMM") : c.toString(date, "d MMM yyyy");
+}
+
+void TTabTimer::UpdateDates()
+{
+    if (!mmYear) return;
+    bool yearOk = false;
+    const int year = QString::fromStdString(mmYear->FirstLine()).toInt(&yearOk);
+    for (const auto& [field, label] : m_dates) {
+        bool dayOk = false;
+        const int day = QString::fromStdString(field->FirstLine()).toInt(&dayOk);
+        const QString date = yearOk && dayOk ? DayDate(year, day) : QString();
+        label->setText(date);
+        label->setToolTip(date.isEmpty() ? QString()
+                                         : QString("Day %1 of %2 is %3").arg(day).arg(year).arg(
+                                               QLocale::c().toString(QDate(year, 1, 1).addDays(day - 1), "d MMMM yyyy")));
+    }
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The Timer tab: output interval and water balance start, the weather years and the crop
 // calendar.
+#include <QString>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
+class QFormLayout;
 class QLabel;
 class TDxFloatMemo;
 class TDxIntMemo;
@@ -31,6 +35,11 @@ public:
     void StartYearExit(int last);
     // Rules 1, 3, 4 and 8.
     void UpdateStates(int productionLevelIndex, int weatherFormatIndex);
+    // The calendar date beside each day number, in the start year.
+    void UpdateDates();
+    // "29 Feb" for day 60 of 2000; a day past the year's end names the next year's date with its
+    // year; empty for a day before the first.
+    static QString DayDate(int year, int day);
 
     // General timer
     TDxFloatMemo* mmOutputInterval;
@@ -40,7 +49,7 @@ public:
     QLabel* Lbweather;
     TYearEdit* EditFirstYear2;
     TYearEdit* EditLastYear2;
-    TDxIntMemo* mmYear;
+    TDxIntMemo* mmYear = nullptr;
     TDxIntMemo* mmConsecutiveYears;
     // Crop timer
     QLabel* lbcrop;
@@ -52,4 +61,11 @@ public:
     TDxIntMemo* mmUltimateSowingDate;
     TDxIntMemo* mmFixedEndDate;
     TDxIntMemo* mmMaximumDuration;
+
+private:
+    // The label that shows a day field's date.
+    QLabel* DateLabel(TDxIntMemo* field);
+    // A form row of a day field whose caption is followed by the field's date.
+    void AddDayRow(QFormLayout* form, const QString& caption, TDxIntMemo* field);
+    std::vector<std::pair<TDxIntMemo*, QLabel*>> m_dates;
 };

@@ -59,6 +59,7 @@ int main(int argc, char* argv[])
 
     // The About box shows for two seconds while nothing else runs, then the main window.
     TFormAbout::ShowSplash(2000);
+    SetRememberPlacements(true);
 
     int rc = 0;
     {

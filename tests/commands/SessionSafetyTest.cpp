@@ -2,6 +2,8 @@
 // touched, a saved session is replaced only after asking, and a busy run folder is waited for.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "modelio/FileHeader.h"
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -90,7 +92,7 @@ TEST(OpenSession, WhatCannotBeOpenedWholeIsRefusedBeforeTheWorkingSetIsTouched)
              f.ws.Write("runio/WHEATti.tim", timer);
              return f.ws.Runio("WHEAT.smx");
          },
-         "../runio/WHEATti.tim, line 5: IWEATH expected, found '** note'"},
+         "../runio/WHEATti.tim, line 5: IWEATH expected, found '** note'.\r\n" + std::string(KeyLinesAdvice)},
         {"a missing timer file",
          [](TFixture& f) {
              fs::remove(f.ws.Runio("WHEATti.tim"));

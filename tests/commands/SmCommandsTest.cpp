@@ -283,10 +283,56 @@ TEST(OpenSession, ASavedSessionBecomesTheWorkingSession)
     EXPECT_TRUE(f.ws.dialogs.Texts("Info").empty());
 }
 
-TEST(CloseQuery, CommitsTheFieldAndNeverAsks)
+TEST(CloseQuery, WithNothingNewItCommitsTheFieldAndDoesNotAsk)
 {
     TCommandsFixture f;
+    f.session.WriteInputFiles();
+    f.commands.MarkClean();
+    f.window.calls.clear();
     EXPECT_TRUE(f.commands.CloseQuery());
-    EXPECT_EQ(f.window.calls, (Calls{"CommitActiveEdit"}));
+    EXPECT_EQ(f.window.calls, (Calls{"CommitActiveEdit", "StoreControls"}));
     EXPECT_TRUE(f.ws.dialogs.shown.empty());
+}
+
+// A value typed in the window but never stored: Yes writes it into the working files, No drops
+// it, Cancel keeps the window open; each leaves the files as the answer says.
+TEST(CloseQuery, EditsNotInTheWorkingFilesAreAskedFor)
+{
+    const struct {
+        TDxAnswer answer;
+        bool closes;
+        int sowingInFile;
+    } cases[] = {{TDxAnswer::Yes, true, 150}, {TDxAnswer::No, true, 100}, {TDxAnswer::Cancel, false, 100}};
+    for (const auto& c : cases) {
+        TCommandsFixture f;
+        f.session.Crop.SetFixedSowingDate(100);
+        f.session.WriteInputFiles();
+        f.commands.MarkClean();
+        f.window.onStore = [&f] { f.session.Crop.SetFixedSowingDate(150); };
+        f.ws.dialogs.QueueAnswer(c.answer);
+        EXPECT_EQ(f.commands.CloseQuery(), c.closes);
+        EXPECT_EQ(f.ws.dialogs.Texts("YesNoCancel"),
+                  std::vector<std::string>{"The window holds changes that are not stored in the working session.\r\n"
+                                           "Store them before closing?"});
+        EXPECT_NE(f.ws.Read("runio/SMXTI.TIM").find("IDSOW   = " + std::to_string(c.sowingInFile) + "\r\n"),
+                  std::string::npos)
+            << static_cast<int>(c.answer);
+    }
+}
+
+// A working file written in another form than this program's (blanks, an older writer) is no
+// edit as long as the window shows what was loaded from it.
+TEST(CloseQuery, FilesOfAnotherFormAreNoEdit)
+{
+    TCommandsFixture f;
+    f.session.WriteInputFiles();
+    f.ws.Write("runio/SMXTI.TIM", f.ws.Read("runio/SMXTI.TIM") + "\r\n");
+    f.commands.MarkClean();
+    EXPECT_TRUE(f.commands.CloseQuery());
+    EXPECT_TRUE(f.ws.dialogs.shown.empty());
+    // Once the files change under it, the mark no longer speaks for them.
+    f.ws.Write("runio/SMXSI.SIT", f.ws.Read("runio/SMXSI.SIT") + "\r\n");
+    f.ws.dialogs.QueueAnswer(TDxAnswer::No);
+    EXPECT_TRUE(f.commands.CloseQuery());
+    EXPECT_EQ(f.ws.dialogs.Texts("YesNoCancel").size(), 1u);
 }

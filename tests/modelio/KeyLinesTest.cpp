@@ -2,6 +2,8 @@
 // their lines is refused as a whole, naming the file and the line, and changes nothing.
 #include <gtest/gtest.h>
 
+#include "modelio/FileHeader.h"
+
 #include <functional>
 
 #include "modelio/RunOptionsFile.h"
@@ -46,24 +48,24 @@ TEST(KeyLines, MisplacedKeysAreRefusedNamingTheFileAndTheLine)
              return ReplaceLine(t, 5, {"** a note", CrLfLines(t)[4]});
          },
          [](TSmSession& s) { return ReadTimerFile(s); },
-         "../runio/SMXti.tim, line 5: IWEATH expected, found '** a note'"},
+         "../runio/SMXti.tim, line 5: IWEATH expected, found '** a note'.\r\n" + std::string(KeyLinesAdvice)},
         {"timer that ends early", "SMXTI.TIM", WriteTimerFile, [](const std::string& t) { return FirstLines(t, 20); },
          [](TSmSession& s) { return ReadTimerFile(s); },
-         "../runio/SMXti.tim, line 21: IDURMX expected, found the end of the file"},
+         "../runio/SMXti.tim, line 21: IDURMX expected, found the end of the file.\r\n" + std::string(KeyLinesAdvice)},
         {"timer without its first key", "SMXTI.TIM", WriteTimerFile,
          [](const std::string& t) { return ReplaceLine(t, 4, {}); }, [](TSmSession& s) { return ReadTimerFile(s); },
-         "../runio/SMXti.tim: no line begins with RUNNAM"},
+         "../runio/SMXti.tim is no timer file: no line begins with RUNNAM.\r\n" + std::string(KeyLinesAdvice)},
         {"site with two lines swapped", "SMXSI.SIT", WriteSiteFile,
          [](const std::string& t) {
              return ReplaceLine(ReplaceLine(t, 15, {CrLfLines(t)[15]}), 16, {CrLfLines(t)[14]});
          },
          [](TSmSession& s) { return ReadSiteFile(s); },
-         "../runio/SMXsi.sit, line 15: NREC expected, found 'PBASE  = 10.000000'"},
+         "../runio/SMXsi.sit, line 15: NREC expected, found 'PBASE  = 10.000000'.\r\n" + std::string(KeyLinesAdvice)},
         {"run options without IPRODL", "RUNOPT.DAT", WriteRunOptionsFile,
          [](const std::string& t) { return ReplaceLine(t, 5, {}); },
          [](TSmSession& s) { return ReadRunOptionsFile(s); },
          "../runio/RUNOPT.DAT, line 5: IPRODL expected, found 'IOXWL  = 0                         ! Type of "
-         "water-linited crop growth'"},
+         "water-linited crop growth'.\r\n" + std::string(KeyLinesAdvice)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

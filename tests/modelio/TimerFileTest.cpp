@@ -206,7 +206,7 @@ TEST(TimerFile, ReadingWithoutRunnamChangesNothingAndAMissingFileIsReported)
     EXPECT_FALSE(ReadTimerFile(s));
     EXPECT_EQ(s.Weather.WeatherFormat(), 0);
     EXPECT_EQ(s.Weather.Year(), 1980);
-    EXPECT_EQ(ws.dialogs.Texts("Error"), std::vector<std::string>{"../runio/SMXti.tim: no line begins with RUNNAM"});
+    EXPECT_EQ(ws.dialogs.Texts("Error"), std::vector<std::string>{"../runio/SMXti.tim is no timer file: no line begins with RUNNAM.\r\n" + std::string(KeyLinesAdvice)});
 
     std::filesystem::remove(ws.Runio("SMXTI.TIM"));
     EXPECT_FALSE(ReadTimerFile(s));
@@ -223,7 +223,7 @@ TEST(TimerFile, AFileThatEndsEarlyIsRefused)
     ws.Write("runio/smxti.tim", "RUNNAM  = 'SMX'\nIWEATH  = 1\nCLFILE  = 'A.W'\nISYR    = 1990");
     EXPECT_FALSE(ReadTimerFile(s));  // also found in another case, with LF line ends and no final line end
     EXPECT_EQ(ws.dialogs.Texts("Error"),
-              std::vector<std::string>{"../runio/SMXti.tim, line 5: INYEAR expected, found the end of the file"});
+              std::vector<std::string>{"../runio/SMXti.tim, line 5: INYEAR expected, found the end of the file.\r\n" + std::string(KeyLinesAdvice)});
     EXPECT_EQ(s.Weather.WeatherFormat(), 0);
     EXPECT_EQ(s.Weather.Year(), 1980);
 }

@@ -330,10 +330,16 @@ private slots:
         QCOMPARE(p.at("E15"), QString("degrd"));
         const auto& days = w.OutputData().Data.PotentialList.front().Object.Days;
         const int last = 15 + int(days.size());
-        QCOMPARE(p.at("B16"), QString::fromStdString(std::string(days.front().Object.Value[2].view())).trimmed());
+        // Numbers are numeric cells; text that spells no number stays text.
+        const QString day = QString::fromStdString(std::string(days.front().Object.Value[2].view())).trimmed();
+        QVERIFY2(p.at("B16").startsWith("!n:"), qPrintable(p.at("B16")));
+        QCOMPARE(p.at("B16").mid(3).toDouble(), day.toDouble());
         QVERIFY(p.count(QString("A%1").arg(last)) && !p.count(QString("A%1").arg(last + 1)));
-        for (const auto& [at, text] : p)
-            QVERIFY2(!text.startsWith('!'), qPrintable(at + " is not text"));
+        for (const auto& [at, text] : p) {
+            bool number = false;
+            text.toDouble(&number);
+            QVERIFY2(text.startsWith("!n:") || (!text.startsWith('!') && !number), qPrintable(at + " holds " + text));
+        }
 
         const auto& wl = cells.at("Water-limited1");
         QCOMPARE(wl.at("A12"), QString("start date waterbalance:"));

@@ -99,8 +99,9 @@ private slots:
     {
         QTest::addColumn<QString>("ext");
         QTest::addColumn<int>("messages");
-        QTest::newRow("pps") << "PPS" << 2;
-        QTest::newRow("wps") << "WPS" << 2;
+        // One box for the window, naming the file.
+        QTest::newRow("pps") << "PPS" << 1;
+        QTest::newRow("wps") << "WPS" << 1;
         QTest::newRow("sum") << "SUM" << 0;
     }
     void missingSummaryFiles()
@@ -113,8 +114,11 @@ private slots:
         TFormOutputSummary w;
         const auto errors = m_dialogs->Texts("Error");
         QCOMPARE(int(errors.size()), messages);
+        const TSmFileManager& fm = CurrentSession->FileManager;
+        const std::string file = ext == "PPS" ? fm.OutPotFullName() : fm.OutWaterFullName();
         for (const auto& e : errors)
-            QCOMPARE(e, std::string("Error reading output information. Maybe output-file is corrupt."));
+            QCOMPARE(e, "The summary output could not be read from " + file +
+                            ": the file is missing or incomplete.\r\nRun the session again (File > Run...) to write it anew.");
         if (ext == "SUM") QCOMPARE(w.findChild<TOutputGrid*>("SgSummary1")->model()->rowCount(), 0);
         if (ext == "PPS") {
             QCOMPARE(w.findChild<TOutputGrid*>("SgPotential")->model()->rowCount(), 0);
@@ -146,7 +150,7 @@ private slots:
         QCOMPARE(p.at("A9"), QString("YR"));
         QCOMPARE(p.at("C9"), QString("SET"));
         const auto& years = w.OutputData().PotentialOutputList.front().Object.Years;
-        QCOMPARE(p.at("A10"), QString::fromStdString(std::string(years.front().Key)));
+        QCOMPARE(p.at("A10"), "!n:" + QString::fromStdString(std::string(years.front().Key)).trimmed());
         QVERIFY(p.count(QString("A%1").arg(9 + years.size())) && !p.count(QString("A%1").arg(10 + years.size())));
         const auto& wl = cells.at("Water-limited1");
         QCOMPARE(wl.at("B6"), w.findChild<QLabel*>("lblGroundwater")->text());

@@ -1,4 +1,6 @@
 // The workbook export on its own: placements, sheet numbering, the file it writes and where.
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "results/OLEExcel.h"
@@ -20,6 +22,21 @@ public:
 
 private:
     int m_c, m_r, m_fc, m_fr;
+};
+
+// A heading row over three columns of numbers as the model writes them.
+class TNumberGrid : public IStringGrid {
+public:
+    int ColCount() const override { return 3; }
+    int RowCount() const override { return 5; }
+    int FixedCols() const override { return 0; }
+    int FixedRows() const override { return 1; }
+    std::string Cell(int c, int r) const override
+    {
+        const char* headings[] = {"DAY", "TWSO", "LAI"};
+        if (r == 0) return headings[c];
+        return "  " + std::to_string(100 + r) + "." + std::to_string(c) + "0";
+    }
 };
 
 }  // namespace
@@ -99,16 +116,60 @@ private slots:
         QCOMPARE(m_opened.size(), std::size_t(2));
     }
 
-    void numbersStayText()
+    // Numbers go into numeric cells (so that sums and charts work), everything else stays
+    // text: a decimal comma, a run name, an empty cell, infinity as the model writes it.
+    void numbersAreNumericCellsAndTextStaysText_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("year") << "1990" << "!n:1990";
+        QTest::newRow("fraction") << "0.25" << "!n:0.25";
+        QTest::newRow("padded negative") << "   -99.50 " << "!n:-99.5";
+        QTest::newRow("exponent") << "1.5E+03" << "!n:1500";
+        QTest::newRow("leading point") << ".5" << "!n:0.5";
+        QTest::newRow("plus sign") << "+3" << "!n:3";
+        QTest::newRow("run name") << "SMX1" << "SMX1";
+        QTest::newRow("decimal comma") << "2,5" << "2,5";
+        QTest::newRow("infinity") << "1.#INF" << "1.#INF";
+        QTest::newRow("inf word") << "inf" << "inf";
+        QTest::newRow("nan word") << "nan" << "nan";
+        QTest::newRow("two points") << "1.2.3" << "1.2.3";
+        QTest::newRow("sign alone") << "-" << "-";
+        QTest::newRow("label") << "YEAR:" << "YEAR:";
+        QTest::newRow("date") << "'17.05.2011 14:30" << "'17.05.2011 14:30";
+    }
+    void numbersAreNumericCellsAndTextStaysText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, read);
         TOLEExcel excel(m_dir->str() + "w.xlsx");
         excel.CreateNewSheet("N");
-        excel.SetCell(2, 3, "1990");
-        excel.SetCell(3, 3, "0.25");
+        excel.SetCell(2, 3, text.toStdString());
         excel.SetVisible(true);
         const auto s = ReadWorkbook(excel.WrittenFile()).at("N1");
-        QCOMPARE(s.at("B3"), QString("1990"));
-        QCOMPARE(s.at("C3"), QString("0.25"));
+        QCOMPARE(s.at("B3"), read);
+    }
+
+    // The spreadsheet application the desktop has reads the numbers as numbers too.
+    void libreOfficeReadsNumbersAsNumbers()
+    {
+        const QString office = QStandardPaths::findExecutable("soffice");
+        if (office.isEmpty()) QSKIP("LibreOffice (soffice) is not installed: the workbook is read back by openpyxl only");
+        TOLEExcel excel(m_dir->str() + "w.xlsx");
+        excel.CreateNewSheet("N");
+        excel.StringGridToExcelAt(TNumberGrid(), 2);
+        excel.StringListToExcelAt({"RUNNAM:", "SMX1", "YEAR:", "1990"}, 1, 1);
+        excel.SetVisible(true);
+        QProcess p;
+        p.start(office, {"-env:UserInstallation=file://" + QString::fromStdString(m_dir->str()) + "lo-profile", "--headless",
+                         "--convert-to", "fods", "--outdir", QString::fromStdString(m_dir->str()),
+                         QString::fromStdString(excel.WrittenFile())});
+        QVERIFY(p.waitForFinished(180000));
+        const QString fods = QString::fromStdString(m_dir->Read("w.fods"));
+        QVERIFY(!fods.isEmpty());
+        // 4 x 3 body numbers and the year; headings and labels as text.
+        QCOMPARE(int(fods.count("office:value-type=\"float\"")), 13);
+        QCOMPARE(int(fods.count("office:value-type=\"string\"")), 3 + 3);
     }
 
     void nothingIsWrittenBeforeAnInstance()

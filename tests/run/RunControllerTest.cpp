@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "core/SmFileManager.h"
 #include "core/SmRunLock.h"
@@ -280,4 +281,38 @@ TEST(RunController, ABusyRunFolderCancelledWritesNothing)
     EXPECT_FALSE(fs::exists(ws.root / "output/SMX.OUT"));
     EXPECT_TRUE(ws.window.calls.empty());
     ::close(other);
+}
+
+// A run refused by its own input (a rerun value out of range) must leave the working files as
+// they were: the session's reruns lived only in the rerun file that a refused run used to delete.
+TEST(RunController, ARefusedRunKeepsEveryWorkingFile)
+{
+    RunWorkspace ws;
+    ws.Model("echo out > ../output/SMX.OUT\n");
+    TSmSession& s = *ws.session;
+    ASSERT_TRUE(s.Rerun.AddRerunVar(0, "IDSOW=100"));
+    s.Rerun.SetUseReRuns(true);
+    s.WriteInputFiles();
+    ws.dir.Write("ws/runio/SMX.LOG", "log of the run before");
+    ws.dir.Write("ws/output/SMX.OUT", "results of the run before");
+    const char* files[] = {"runio/RUNOPT.DAT", "runio/SMXTI.TIM", "runio/SMXSI.SIT", "runio/SMXRR.RER",
+                           "runio/SMX.LOG", "output/SMX.OUT"};
+    std::map<std::string, std::string> before;
+    for (const char* f : files) before[f] = ReadWholeFile(ws.root / f);
+
+    // The window holds other values now, and a rerun value the model would refuse.
+    s.Crop.SetFixedSowingDate(s.Crop.FixedSowingDate() == 120 ? 121 : 120);
+    s.Rerun.AddRerun();
+    ASSERT_TRUE(s.Rerun.AddRerunVar(1, "IDSOW=999"));
+    try {
+        ws.Run();
+        FAIL() << "no error";
+    } catch (const ESmError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("INVALID INPUT", 0), 0u) << e.what();
+    }
+    for (const char* f : files) {
+        ASSERT_TRUE(fs::exists(ws.root / f)) << f;
+        EXPECT_EQ(ReadWholeFile(ws.root / f), before[f]) << f;
+    }
+    EXPECT_FALSE(fs::exists(ws.root / "runio/SMX$$$.TMP"));
 }

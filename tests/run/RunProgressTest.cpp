@@ -65,3 +65,57 @@ TEST(RunProgressTest, AShorterLogIsANewRun)
     EXPECT_EQ(p.Done(), 1);
     EXPECT_EQ(p.Text(), "run 1 of 2, year 1999");
 }
+
+// Reruns may give each run its own number of seasons. Whatever the counts, the seasons done
+// never go back and reach the total only with the last run's seasons: a run that logs more
+// seasons than expected (or fewer) must not make the bar full at "run 370 of 600".
+TEST(RunProgressTest, DoneNeverGoesBackAndIsFullOnlyAtTheLastRun)
+{
+    const struct {
+        const char* name;
+        std::vector<int> expected;  // seasons per run as counted before the run
+        std::vector<int> logged;    // seasons per run the log reports
+    } cases[] = {
+        {"exact", {3, 5, 2}, {3, 5, 2}},
+        {"more seasons than expected", {2, 2, 2}, {5, 5, 1}},
+        {"fewer seasons than expected", {4, 4, 4}, {1, 2, 4}},
+        {"same count for every run, runs with more years", std::vector<int>(6, 17), std::vector<int>(6, 30)},
+    };
+    for (const auto& c : cases) {
+        TRunProgress p(c.expected);
+        int previous = 0;
+        for (std::size_t run = 0; run < c.logged.size(); ++run) {
+            for (int season = 0; season < c.logged[run]; ++season) {
+                ASSERT_TRUE(p.TakeLine("Run R" + std::to_string(run) + ", year " + std::to_string(2000 + season) + ", x"));
+                EXPECT_GE(p.Done(), previous) << c.name;
+                previous = p.Done();
+                EXPECT_LE(p.Done(), p.Total()) << c.name;
+                if (run + 1 < c.logged.size()) {
+                    EXPECT_LT(p.Done(), p.Total()) << c.name << " run " << run + 1;
+                }
+            }
+        }
+        EXPECT_EQ(p.Text(), "run " + std::to_string(c.logged.size()) + " of " + std::to_string(c.expected.size()) +
+                                ", year " + std::to_string(2000 + c.logged.back() - 1))
+            << c.name;
+    }
+    TRunProgress exact({3, 5, 2});
+    EXPECT_EQ(exact.Total(), 10);
+    for (int i = 0; i < 3; ++i) exact.TakeLine("Run A, year 2000, x");
+    EXPECT_EQ(exact.Done(), 3);
+    exact.TakeLine("Run B, year 2000, x");
+    EXPECT_EQ(exact.Done(), 4);
+}
+
+// Counts learnt once the input files are written replace the first guess and keep what was read.
+TEST(RunProgressTest, NewCountsKeepWhatWasRead)
+{
+    TRunProgress p(3, 1);
+    p.TakeLine("Run A, year 2000, x");
+    p.TakeLine("Run A, year 2001, x");
+    EXPECT_EQ(p.Done(), 1);
+    p.SetSeasons({2, 4, 4});
+    EXPECT_EQ(p.Total(), 10);
+    EXPECT_EQ(p.Done(), 2);
+    EXPECT_EQ(p.Lines(), 2);
+}

@@ -324,3 +324,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, SmWeatherYears,
                                          TYearsCase{0, 12, 1, 10, 1, 12}, TYearsCase{2, 3, 2, 10, 8, 8},
                                          TYearsCase{1, 5, 2, 10, 0, 1}, TYearsCase{2, 4, 3, 10, 8, 4}));
 }  // namespace
+
+// Rain from a separate station is paired year by year with the weather; when the counts differ
+// the model cycles one of them, and the user is told which season drifts.
+TEST_F(SmSessionTest, RainYearsThatDoNotPairWithTheWeatherYearsAreNamed)
+{
+    const struct {
+        const char* name;
+        int format, option, year, years, rainYear, rainYears;
+        const char* note;
+    } cases[] = {
+        {"same count", 0, 2, 2000, 6, 1990, 6, ""},
+        {"rain from the weather file", 2, 3, 2000, 6, 1990, 10, ""},
+        {"generated rain", 1, 0, 2000, 6, 1990, 10, ""},
+        {"monthly averages", 1, 2, 2000, 1, 1990, 10, ""},
+        {"more rain years", 0, 2, 2000, 6, 2004, 10,
+         "Weather years 2000-2005 (6) and rain years 2004-2013 (10) do not pair one to one: season 7 runs weather 2000 "
+         "with rain 2010. Give the rainfall data options 6 consecutive years."},
+        {"fewer rain years", 2, 2, 2000, 6, 1990, 4,
+         "Weather years 2000-2005 (6) and rain years 1990-1993 (4) do not pair one to one: season 5 runs weather 2004 "
+         "with rain 1990. Give the rainfall data options 6 consecutive years."},
+    };
+    for (const auto& c : cases) {
+        TSmWeather w;
+        w.SetWeatherFormatNo(c.format);
+        w.SetRainfallDataOptions(c.option);
+        w.SetYear(c.year);
+        w.SetConsecutiveYears(c.years);
+        w.SetRainfallYear(c.rainYear);
+        w.SetRainfallConsecutiveYears(c.rainYears);
+        EXPECT_EQ(w.RainYearsNotPaired(), c.note) << c.name;
+    }
+}

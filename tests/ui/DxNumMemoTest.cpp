@@ -71,18 +71,22 @@ private slots:
                                               << "+12-3";
         QTest::newRow("int letter") << false << "1a2"
                                     << "12";
+        // A decimal separator in an integer field stays, so that the exit check refuses it.
         QTest::newRow("int comma") << false << "1,5"
-                                   << "15";
+                                   << "1,5";
         QTest::newRow("int exponent") << false << "1e3"
                                       << "13";
         QTest::newRow("int point") << false << "1.5"
-                                   << "15";
+                                   << "1.5";
         QTest::newRow("float exponent") << true << "1E-2e"
                                         << "1E-2e";
         QTest::newRow("float point") << true << "-.5"
                                      << "-.5";
+        // A decimal comma is the decimal point, never dropped (0,5 must not become 5).
         QTest::newRow("float comma") << true << "0,5"
-                                     << "05";
+                                     << "0.5";
+        QTest::newRow("float comma, then more") << true << "2,5e1"
+                                                << "2.5e1";
         QTest::newRow("float letter") << true << "x1"
                                       << "1";
         QTest::newRow("at most ten typed") << false << "123456789012"
@@ -136,6 +140,15 @@ private slots:
         QTest::newRow("float no number") << true << "1e"
                                          << "5"
                                          << "Invalid value: 1e\r\nAllowed range: 0.00 - 10.00";
+        QTest::newRow("int decimal comma") << false << "2,5"
+                                           << "100"
+                                           << "Invalid value: 2,5\r\nAllowed range: 0 - 365";
+        QTest::newRow("int decimal point") << false << "2.5"
+                                           << "100"
+                                           << "Invalid value: 2.5\r\nAllowed range: 0 - 365";
+        QTest::newRow("float thousands and decimals") << true << "1,234.5"
+                                                      << "5"
+                                                      << "Invalid value: 1,234.5\r\nAllowed range: 0.00 - 10.00";
     }
     void exitWithBadTextRestoresRefocusesAndReports()
     {
@@ -190,6 +203,23 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), m_window->other);
         QCOMPARE(exited.count(), 1);
         QCOMPARE(memo->text(), typed);
+        QTest::qWait(0);
+        QVERIFY(m_dialogs->shown.empty());
+    }
+
+    // "2,5" pasted (not typed) into a float field is 2.5 when the field is left or read.
+    void aPastedDecimalCommaIsTheDecimalPoint()
+    {
+        auto* memo = m_window->floatMemo;
+        QSignalSpy exited(memo, &TDxNumMemo::exited);
+        memo->setFocus();
+        memo->setText("2,5");
+        m_window->other->setFocus();
+        QCOMPARE(exited.count(), 1);
+        QCOMPARE(memo->text(), QString("2.5"));
+        QCOMPARE(memo->fValue(), 2.5);
+        memo->setText("7,25");
+        QCOMPARE(memo->fValue(), 7.25);
         QTest::qWait(0);
         QVERIFY(m_dialogs->shown.empty());
     }

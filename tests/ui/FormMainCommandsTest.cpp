@@ -1,10 +1,13 @@
 // The main window's commands through scripted dialogs: store and load, save, open, reset, and
 // a run of a stub model during which the disturbing commands are off.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
@@ -13,8 +16,11 @@
 #include "core/SmSession.h"
 #include "run/RunController.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "textio/Paths.h"
 #include "ui/DxNumMemo.h"
+#include "ui/FormRainfall.h"
 #include "ui/RadioGroup.h"
+#include "ui/RerunGrid.h"
 
 namespace fs = std::filesystem;
 
@@ -186,6 +192,151 @@ private slots:
             QVERIFY2(Child<QAction>(w, name)->isEnabled(), name);
         QVERIFY(!Child<QProgressBar>(w, "RunProgressBar")->isVisible());
         QCOMPARE(m_fixture->dialogs.Texts("Info"), std::vector<std::string>{"Simulation successful"});
+    }
+
+    // A rerun value out of range refuses the run; every working file stays as it was, so the
+    // reruns are still there at the next start.
+    void aRefusedRunKeepsTheWorkingFiles()
+    {
+        TFormMain& w = *m_window;
+        TSmRerun& r = CurrentSession->Rerun;
+        QVERIFY(r.AddRerunVar(0, "IDSOW=100"));
+        for (int i = 0; i < 99; ++i) r.AddRerun();
+        r.SetUseReRuns(true);
+        w.LoadControls();
+        w.StoreControls();
+        CurrentSession->WriteInputFiles();
+        const fs::path runio = m_fixture->dir.path() / "runio";
+        std::map<std::string, std::string> before;
+        for (const char* f : {"RUNOPT.DAT", "SMXTI.TIM", "SMXSI.SIT", "SMXRR.RER"})
+            before[f] = ReadWholeFile(dx::ResolveCase(runio / f));
+
+        auto* grid = Child<TRerunGrid>(w, "GridReRun");
+        grid->Model()->SetCells(50, 1, {{"999"}});
+        Child<TDxIntMemo>(w, "mmStartDay")->SetiValue(Child<TDxIntMemo>(w, "mmStartDay")->iMinimum());
+        TShellRunLauncher launcher(false);
+        w.SetRunLauncher(&launcher);
+        Child<QAction>(w, "Run1")->trigger();
+        QCOMPARE(m_fixture->dialogs.Texts("Error").size(), std::size_t(1));
+        QVERIFY2(m_fixture->dialogs.Texts("Error").front().rfind("INVALID INPUT", 0) == 0,
+                 m_fixture->dialogs.Texts("Error").front().c_str());
+        for (const auto& [name, text] : before) {
+            QVERIFY2(dx::FileExists(runio / name), name.c_str());
+            QVERIFY2(ReadWholeFile(dx::ResolveCase(runio / name)) == text, name.c_str());
+        }
+        // The window still shows what was typed.
+        QCOMPARE(QString::fromStdString(grid->Model()->Cell(50, 1)), QString("999"));
+    }
+
+    // Opened and closed with nothing typed: no question.
+    void closingWithoutEditsAsksNothing()
+    {
+        TFormMain& w = *m_window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.close());
+        QVERIFY(m_fixture->dialogs.shown.empty());
+    }
+
+    // A value typed but never run or saved: Exit asks; Yes stores it into the working files,
+    // No drops it, Cancel keeps the window.
+    void exitWithATypedValueAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("inFile");
+        QTest::newRow("yes") << int(TDxAnswer::Yes) << true << "IDAYEN  = 250\r\n";
+        QTest::newRow("no") << int(TDxAnswer::No) << true << "IDAYEN  = 270\r\n";
+        QTest::newRow("cancel") << int(TDxAnswer::Cancel) << false << "IDAYEN  = 270\r\n";
+    }
+    void exitWithATypedValueAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, inFile);
+        TFormMain& w = *m_window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Child<QTabWidget>(w, "PageControl")->setCurrentWidget(Child<QWidget>(w, "TabTimer"));
+        Child<QRadioButton>(w, "RgEndDay_0")->click();
+        auto* end = Child<TDxIntMemo>(w, "mmFixedEndDate");
+        end->setFocus();
+        end->selectAll();
+        QTest::keyClicks(end, "250");
+        m_fixture->dialogs.QueueAnswer(static_cast<TDxAnswer>(answer));
+        Child<QAction>(w, "Exit1")->trigger();
+        QCOMPARE(m_fixture->dialogs.Texts("YesNoCancel").size(), std::size_t(1));
+        QCOMPARE(w.isVisible(), !closed);
+        const std::string timer = ReadWholeFile(dx::ResolveCase(m_fixture->dir.path() / "runio/SMXTI.TIM"));
+        QVERIFY2(timer.find(inFile.toStdString()) != std::string::npos, timer.c_str());
+        if (closed) return;
+        QCOMPARE(end->text(), QString("250"));
+        // Stored by a Save, nothing is asked any more.
+        m_fixture->fileDialogs.QueueFile(m_fixture->dir.str() + "runio/KEPT.smx");
+        Child<QAction>(w, "Savesessionas1")->trigger();
+        QVERIFY(w.close());
+        QCOMPARE(m_fixture->dialogs.Texts("YesNoCancel").size(), std::size_t(1));
+    }
+
+    // Rain from a separate station for more years than the weather's: the status bar and the
+    // run's question say so, and the rainfall dialog opens on the weather's years.
+    void rainYearsThatDoNotPairAreToldAndOfferedTheWeathersYears()
+    {
+        TFormMain& w = *m_window;
+        TSmWeather& weather = CurrentSession->Weather;
+        weather.SetRainfallDataOptions(2);
+        weather.SetRainfallStationFile("HUPSEL.RAI");
+        weather.SetRainfallYear(2004);
+        weather.SetRainfallConsecutiveYears(10);
+        w.LoadControls();
+        Child<TDxIntMemo>(w, "mmYear")->SetiValue(2000);
+        Child<TDxIntMemo>(w, "mmConsecutiveYears")->SetiValue(6);
+        auto* note = Child<QLabel>(w, "RainYearsNote");
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), QString("Weather years 2000-2005 (6) and rain years 2004-2013 (10) do not pair one to one"));
+        QVERIFY(note->toolTip().contains("season 7 runs weather 2000 with rain 2010"));
+
+        // The run asks first; No writes nothing.
+        fs::remove(dx::ResolveCase(m_fixture->dir.path() / "runio/SMXTI.TIM"));
+        m_fixture->dialogs.QueueAnswer(false);
+        Child<QAction>(w, "Run1")->trigger();
+        QCOMPARE(m_fixture->dialogs.Texts("YesNo"),
+                 std::vector<std::string>{note->toolTip().toStdString() + "\r\nRun anyway?"});
+        QVERIFY(!dx::FileExists(m_fixture->dir.path() / "runio/SMXTI.TIM"));
+
+        int startYear = 0, years = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TFormRainfall*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            startYear = dialog->mmChooseYear->iValue();
+            years = dialog->mmRainfallYears->iValue();
+            dialog->OKBtn->click();
+        });
+        QVERIFY(QMetaObject::invokeMethod(&w, "RainfallOptions"));
+        QCOMPARE(startYear, 2000);
+        QCOMPARE(years, 6);
+        QCOMPARE(weather.RainfallYear(), 2000);
+        QCOMPARE(weather.RainfallConsecutiveYears(), 6);
+        QVERIFY(note->isHidden());
+    }
+
+    // "2,5" typed into a real-number field of the window is 2.5 in the session, never 25.
+    void aDecimalCommaTypedInTheWindowIsTheDecimalPoint()
+    {
+        TFormMain& w = *m_window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Child<QTabWidget>(w, "PageControl")->setCurrentWidget(Child<QWidget>(w, "TabSoil"));
+        auto* storage = Child<TDxFloatMemo>(w, "mmInitialSurfaceStorage");
+        QVERIFY(storage->isEnabled());
+        storage->setFocus();
+        storage->selectAll();
+        QTest::keyClicks(storage, "2,5");
+        QCOMPARE(storage->text(), QString("2.5"));
+        w.CommitActiveEdit();
+        w.StoreControls();
+        QCOMPARE(CurrentSession->Hydrology.InitialSurfaceStorage(), 2.5);
+        QVERIFY(m_fixture->dialogs.Texts("Error").empty());
     }
 
     void summaryWithoutOutputSaysSo()

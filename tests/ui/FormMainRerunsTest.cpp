@@ -92,7 +92,7 @@ private slots:
     void theTabComesLastAndShowsTheSession()
     {
         auto* pages = Child<QTabWidget>(*m_window, "PageControl");
-        QCOMPARE(pages->tabText(pages->count() - 1), QString("&Reruns"));
+        QCOMPARE(pages->tabText(pages->count() - 1), QString("Reruns"));
         QVERIFY(pages->isTabVisible(pages->count() - 1));
         QCOMPARE(Header(*m_grid), QStringList{"RUNNAM"});
         QCOMPARE(CellText(*m_grid, 1, 0), QString("SMX1"));

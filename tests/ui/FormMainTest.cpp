@@ -77,7 +77,8 @@ private slots:
         QStringList tabs;
         for (int i = 0; i < pages->count(); ++i)
             tabs << pages->tabText(i);
-        QCOMPARE(tabs, (QStringList{"&General", "&Crop", "&Weather", "&Timer", "&Soil", "&Nutrients", "&Reruns"}));
+        // Reruns has no accelerator: Alt+R opens the Result menu.
+        QCOMPARE(tabs, (QStringList{"&General", "&Crop", "&Weather", "&Timer", "&Soil", "&Nutrients", "Reruns"}));
         auto* crops = window.findChild<QListWidget*>("LbCropNo");
         QCOMPARE(crops->currentItem()->text(), QString("Winter wheat, Netherlands"));
         QCOMPARE(window.findChild<TDxIntMemo*>("mmYear")->iValue(), 2000);

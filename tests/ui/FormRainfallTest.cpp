@@ -158,21 +158,42 @@ private slots:
         QCOMPARE(dialog.LbRainfallStation->statusTip(), QString("File: DRY.RAI"));
     }
 
-    void aStationClickThenCancelKeepsTheClickedValues()
+    // A station click stores at once, but Cancel must still leave the session as it was:
+    // station, option, years and runs.
+    void aStationClickThenCancelLeavesTheSessionAsItWas()
     {
         m_weather->SetRainfallDataOptions(1);
+        const TSmWeather before = *m_weather;
         TFormRainfall dialog(*m_weather);
         dialog.InitRbOptions(1);
         dialog.LoadRainfall();
         QTimer::singleShot(0, &dialog, [&dialog] {
             dialog.RbOption2->click();
             dialog.LbRainfallStation->setCurrentRow(1);
+            QCOMPARE(dialog.mmChooseYear->iValue(), 1990);
             dialog.CancelBtn->click();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-        QCOMPARE(m_weather->RainfallStationFile(), std::string("DRY.RAI"));
-        QCOMPARE(m_weather->RainfallDataOptions(), 2);
-        QCOMPARE(m_weather->RainfallYear(), 1990);
+        QCOMPARE(m_weather->RainfallStationFile(), before.RainfallStationFile());
+        QCOMPARE(m_weather->RainfallStationDescription(), before.RainfallStationDescription());
+        QCOMPARE(m_weather->RainfallDataOptions(), 1);
+        QCOMPARE(m_weather->RainfallYear(), 1978);
+        QCOMPARE(m_weather->RainfallConsecutiveYears(), 5);
+        QCOMPARE(m_weather->NoOfRunsWithRandomizedRain(), before.NoOfRunsWithRandomizedRain());
+    }
+
+    void escapeIsCancelToo()
+    {
+        TFormRainfall dialog(*m_weather);
+        dialog.InitRbOptions(1);
+        dialog.LoadRainfall();
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.LbRainfallStation->setCurrentRow(1);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(m_weather->RainfallStationFile(), std::string("WET.RAI"));
+        QCOMPARE(m_weather->RainfallYear(), 1978);
     }
 
     void okStoresEveryValue()

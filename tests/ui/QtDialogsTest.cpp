@@ -30,6 +30,20 @@ private slots:
     void init() { InstallDialogs(&m_dialogs); }
     void cleanup() { InstallDialogs(nullptr); }
 
+    // A short message must not make the box narrower than its title.
+    void aShortMessageKeepsTheTitleWhole()
+    {
+        int width = 0;
+        QTimer::singleShot(0, [&width] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowInfo("Done.");
+        QVERIFY2(width >= TitleBarWidth("SEMORA Control Vivura"), qPrintable(QString::number(width)));
+    }
+
     void answersComeBackThroughTheSeam()
     {
         TBoxAnswerer a;

@@ -12,6 +12,7 @@
 
 #include "core/SmSession.h"
 #include "reruns/VariableTable.h"
+#include "ui/DxNumMemo.h"
 #include "ui/FormEditRerun.h"
 #include "ui/FormMain.h"
 #include "ui/FormRainfall.h"
@@ -91,6 +92,21 @@ bool Dialogs(TFormMain& window, const QDir& out)
     editor.close();
     return ok;
 }
+// The Timer tab while the rain from a separate station covers more years than the weather: the
+// status bar says that the years do not pair.
+bool RainYearsNote(TFormMain& window, QTabWidget* pages, const QDir& out)
+{
+    TSmWeather& w = CurrentSession->Weather;
+    w.SetRainfallDataOptions(2);
+    w.SetRainfallStationFile("HUPSEL.RAI");
+    w.SetRainfallYear(2004);
+    w.SetRainfallConsecutiveYears(10);
+    window.LoadControls();
+    window.findChild<TDxIntMemo*>("mmConsecutiveYears")->SetiValue(6);
+    pages->setCurrentWidget(window.findChild<QWidget*>("TabTimer"));
+    Settle();
+    return Save(window, out, "status-rain-years.png");
+}
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -132,5 +148,6 @@ int main(int argc, char* argv[])
                   << "x" << has.height() << ")\n";
     }
     if (suffix.isEmpty() && !Dialogs(window, out)) return 1;
+    if (suffix.isEmpty() && !RainYearsNote(window, pages, out)) return 1;
     return 0;
 }
