@@ -115,7 +115,8 @@ TFormTableView::TFormTableView(QWidget* parent) : QDialog(parent)
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setStretchFactor(2, 0);
-    split->setSizes({150, 640, 170});
+    lbLegend->setMinimumWidth(90);
+    split->setSizes({150, 660, 150});
     FTable = std::make_unique<TSmTable>(this, m_chart);
     m_view->SetReadout([this](const QPointF& p) { return FTable->ReadoutAt(p); });
     m_redrawTimer = new QTimer(this);
@@ -250,7 +251,23 @@ TFormTableView::TFormTableView(QWidget* parent) : QDialog(parent)
     setWindowTitle(FromFileText(FTitle));
 }
 
-TFormTableView::~TFormTableView() = default;
+TFormTableView::~TFormTableView()
+{
+    // The chart of a large draw is let go a slice at a time after the window has gone, so
+    // that closing does not wait for thousands of series.
+    FTable.reset();
+    QChart* old = m_view->chart();
+    if (old->series().size() <= static_cast<qsizetype>(BuildSlice)) return;
+    m_view->setChart(new QChart);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [old, timer] {
+        if (RemoveSeriesQuickly(old, 10) > 0) return;
+        delete old;
+        timer->deleteLater();
+    });
+    timer->start();
+}
 
 QChart* TFormTableView::Chart() const { return m_chart; }
 

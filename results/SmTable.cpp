@@ -70,6 +70,23 @@ double NiceStep(double raw)
 
 }  // namespace
 
+qsizetype RemoveSeriesQuickly(QChart* chart, qsizetype count)
+{
+    // Emptied and cut from their axes first, and taken from the end, a chart of thousands of
+    // series lets them go many times faster than removeAllSeries.
+    const QList<QAbstractSeries*> all = chart->series();
+    qsizetype removed = 0;
+    for (qsizetype i = all.size() - 1; i >= 0 && removed < count; --i, ++removed) {
+        QAbstractSeries* s = all[i];
+        for (QAbstractAxis* a : s->attachedAxes())
+            s->detachAxis(a);
+        if (auto* xy = qobject_cast<QXYSeries*>(s)) xy->clear();
+        chart->removeSeries(s);
+        delete s;
+    }
+    return all.size() - removed;
+}
+
 bool TSmTable::UseOpenGL()
 {
     if (!forcedOpenGL) forcedOpenGL = DetectOpenGL();
@@ -91,11 +108,20 @@ TSmTable::TSmTable(QObject* form, QChart* chart)
     FChart->addAxis(m_right, Qt::AlignRight);
     for (QValueAxis* a : {m_left, m_right})
         a->setLabelFormat("%g");
-    QObject::connect(m_bottom, &QValueAxis::rangeChanged, FChart,
-                     [this](qreal min, qreal max) { UpdateBottomLabels(min, max); });
+    m_connections[0] = QObject::connect(m_bottom, &QValueAxis::rangeChanged, FChart,
+                                        [this](qreal min, qreal max) { UpdateBottomLabels(min, max); });
+    // A new size of the chart makes room for more or fewer labels.
+    m_connections[1] = QObject::connect(
+        FChart, &QGraphicsWidget::geometryChanged, FChart,
+        [this] { UpdateBottomLabels(m_bottom->min(), m_bottom->max()); }, Qt::QueuedConnection);
 }
 
-TSmTable::~TSmTable() = default;
+TSmTable::~TSmTable()
+{
+    // The chart may outlive this keeper of its labels.
+    for (const QMetaObject::Connection& c : m_connections)
+        QObject::disconnect(c);
+}
 
 void TSmTable::Reset(const std::string& FullName, int Nr)
 {
@@ -154,7 +180,7 @@ void TSmTable::SetActive(int Nr, bool Active) { FChartInfo[Nr - 1].FActive = Act
 
 void TSmTable::FreeSeries()
 {
-    FChart->removeAllSeries();
+    RemoveSeriesQuickly(FChart, FChart->series().size());
     m_built.clear();
     m_plotted.clear();
 }
@@ -339,11 +365,14 @@ void TSmTable::SetAxes()
         double top = hi + 0.1 * std::fabs(hi);
         if (top <= lo) top = lo + 1;
         QValueAxis* a = AxisY(axis);
+        // Fixed ticks while the range changes: the last draw's interval over a far wider range
+        // would make thousands of ticks.
+        a->setTickType(QValueAxis::TicksFixed);
         a->setRange(lo, top);
         // Ticks at round numbers from 0, whatever the range's ends.
-        a->setTickType(QValueAxis::TicksDynamic);
         a->setTickAnchor(0);
         a->setTickInterval(NiceStep((top - lo) / 5));
+        a->setTickType(QValueAxis::TicksDynamic);
     }
     m_bottom->setTitleText(m_dateAxis ? QString("Date") : FromFileText(FBottomAxisTitle));
     // The bottom axis spans every point's own day.
@@ -365,23 +394,41 @@ void TSmTable::SetAxes()
     UpdateBottomLabels(m_bottom->min(), m_bottom->max());
 }
 
-// About ten labels at round days (or dates) whatever the zoom; each names the day it stands at.
+// Labels at round days, or on a date axis at the first of a year or month, about as many as
+// fit the plot's width whatever the zoom; each names the day it stands at.
 void TSmTable::UpdateBottomLabels(double min, double max)
 {
     if (m_labelling) return;
     m_labelling = true;
     for (const QString& l : m_bottom->categoriesLabels())
         m_bottom->remove(l);
+    // Before the chart is first laid out its plot has no width yet: ten labels.
+    const double width = FChart->plotArea().width();
+    const double fit = width < 100 ? 10.0 : std::clamp(width / (m_dateAxis ? 90.0 : 50.0), 2.0, 10.0);
     if (!m_plotted.empty() && max > min) {
-        const double step = NiceStep(std::max(1.0, (max - min) / 10.0));
         QStringList used;
-        for (double k = std::ceil(min / step) * step; k <= max; k += step) {
-            QString text = XText(k);
+        auto add = [&](QString text, double at) {
             // Labels must differ.
             while (used.contains(text))
                 text += QChar(0x200B);
             used << text;
-            m_bottom->append(text, k);
+            m_bottom->append(text, at);
+        };
+        const double step = NiceStep(std::max(1.0, (max - min) / fit));
+        if (m_dateAxis && step >= 28) {
+            int y0 = 0, m0 = 0, d0 = 0;
+            CivilFromDays(static_cast<long long>(std::floor(min)), y0, m0, d0);
+            const bool years = step >= 300;
+            const int every = years ? std::max(1, static_cast<int>(std::ceil(step / 365.25)))
+                                    : std::max(1, static_cast<int>(std::ceil(step / 30.44)));
+            for (QDate d(y0, years ? 1 : m0, 1); ; d = years ? d.addYears(every) : d.addMonths(every)) {
+                const double at = static_cast<double>(DaysToNewYear(d.year()) + d.dayOfYear() - 1);
+                if (at > max) break;
+                if (at >= min) add(d.toString(years ? "yyyy" : "MMM yyyy"), at);
+            }
+        } else {
+            for (double k = std::ceil(min / step) * step; k <= max; k += step)
+                add(XText(k), k);
         }
     }
     m_labelling = false;

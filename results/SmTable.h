@@ -3,6 +3,7 @@
 // reading of their files on every draw and the line and bar series built from them on a chart
 // that it is given, with two vertical axes and the day labels along the bottom.
 #include <QColor>
+#include <QObject>
 #include <QString>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ class QChart;
 class QObject;
 class QPointF;
 class QValueAxis;
+
+// Removes and deletes up to count series of the chart, the last first; how many are left.
+qsizetype RemoveSeriesQuickly(QChart* chart, qsizetype count);
 
 class TSmTable {
 public:
@@ -123,4 +127,5 @@ private:
     };
     std::optional<TSelection> m_selection;
     std::optional<std::vector<TGraphTable>> m_index[2];
+    QMetaObject::Connection m_connections[2];
 };
