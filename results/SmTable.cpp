@@ -337,7 +337,13 @@ QString TSmTable::XText(double x) const
         CivilFromDays(std::llround(x), y, m, d);
         return QDate(y, m, d).toString("d MMM yyyy");
     }
-    return QString::number(std::llround(x));
+    // Days counted on past the end of a year read as the days of the next year, as the tables
+    // write them (the year of the first table drawn decides how long the year is).
+    const long long day = std::llround(x);
+    if (m_labelYear == 0 || day < 1) return QString::number(day);
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(DaysToNewYear(m_labelYear) + day - 1, y, m, d);
+    return QString::number(QDate(y, m, d).dayOfYear());
 }
 
 void TSmTable::SetAxes()
@@ -375,6 +381,12 @@ void TSmTable::SetAxes()
         a->setTickType(QValueAxis::TicksDynamic);
     }
     m_bottom->setTitleText(m_dateAxis ? QString("Date") : FromFileText(FBottomAxisTitle));
+    m_labelYear = 0;
+    for (const TPlotSeries& p : m_plotted)
+        if (p.FirstYear != 0) {
+            m_labelYear = p.FirstYear;
+            break;
+        }
     // The bottom axis spans every point's own day.
     const bool anyBars = std::any_of(m_plotted.begin(), m_plotted.end(), [](const TPlotSeries& p) { return p.Bars; });
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;

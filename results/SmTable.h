@@ -121,6 +121,7 @@ private:
     QValueAxis* m_right;
     bool m_labelling = false;
     bool m_dateAxis = false;
+    int m_labelYear = 0;  // the year day labels count from; 0 for none
     std::size_t m_barsBuilt = 0;
     struct TSelection {
         std::unordered_set<std::string> Runs, Weathers;

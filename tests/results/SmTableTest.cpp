@@ -233,6 +233,9 @@ private slots:
         QCOMPARE(m_table->AxisX()->max(), 367.0);
         QVERIFY(m_table->AxisX()->categoriesLabels().contains("100"));
         QCOMPARE(m_table->PointText(p[1], 2), QString("DAY 2 (2 Jan 1986)"));
+        // Past the end of 1985 the axis names the days as the table writes them.
+        QCOMPARE(m_table->XText(367), QString("2"));
+        QCOMPARE(m_table->XText(365), QString("365"));
 
         // On a date axis the points stand at their calendar dates (days since 1 January 1970).
         m_table->SetDateAxis(true);
