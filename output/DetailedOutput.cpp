@@ -241,7 +241,9 @@ bool TDetailedOutput::ReadOutputFile(const std::string& aFileName)
     } settle{Data};
 
     f.ResetFile();
+    const std::uint64_t size = Progress ? f.Size() : 0;
     for (;;) {
+        if (Progress && !Progress(f.LineStart(), size)) throw EReadCancelled("Reading cancelled: " + aFileName);
         THeader header;
         const int level = header.ReadHeader(f);
         if (level == THeader::PotentialRun)

@@ -3,6 +3,7 @@
 // water-limited descriptions and water balances, and the nutrient summaries, all kept as text.
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,12 @@ private:
     std::uint64_t m_nutrientsAt = 0;  // where the first nutrient block begins, when HasNutrients
 };
 
+// Reading stopped because the progress callback asked for it.
+class EReadCancelled : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class TDetailedOutput {
 public:
     explicit TDetailedOutput(std::string OutputFile = {}) : FileName(std::move(OutputFile)) {}
@@ -84,6 +91,10 @@ public:
     // then still holds what it held.
     bool ReadOutputFile(const std::string& aFileName);
     void Clear() { Data.Reset(); }
+
+    // Told after each run the bytes read and the file's size, for a window that reads on a
+    // second thread; false stops the reading with EReadCancelled (Data keeps what was read).
+    std::function<bool(std::uint64_t done, std::uint64_t total)> Progress;
 
     std::string FileName;
     TRunOutput Data;

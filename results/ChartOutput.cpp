@@ -11,6 +11,8 @@
 #include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -128,22 +130,32 @@ void CopyChartToClipboard(QChart* chart, QSize size) { QApplication::clipboard()
 TPlotGrid::TPlotGrid(const std::vector<TPlotSeries>& series, std::string xName)
     : m_series(series), m_xName(std::move(xName))
 {
-    for (const TPlotSeries& s : m_series)
-        m_rows = std::max(m_rows, static_cast<int>(s.Y.size()));
+    for (std::size_t s = 0; s < m_series.size(); ++s)
+        for (std::size_t k = 0; k < m_series[s].Y.size(); ++k)
+            m_rows.emplace_back(s, k);
 }
 
 std::string TPlotGrid::Cell(int col, int row) const
 {
-    if (row == 0) return col == 0 ? m_xName : m_series[col - 1].Title;
-    const std::size_t i = static_cast<std::size_t>(row - 1);
-    if (col == 0) {
-        // The day of that point number, from the first series that has one.
-        for (const TPlotSeries& s : m_series)
-            if (i < s.Labels.size()) return s.Labels[i];
-        return {};
+    if (row == 0) {
+        static const char* heads[] = {"Series", nullptr, "Date", "Value"};
+        return col == 1 ? m_xName : std::string(heads[col]);
     }
-    const TPlotSeries& s = m_series[col - 1];
-    return i < s.Y.size() ? PlotNumber(s.Y[i]) : std::string();
+    const auto [si, k] = m_rows[static_cast<std::size_t>(row - 1)];
+    const TPlotSeries& s = m_series[si];
+    switch (col) {
+        case 0: return s.Title;
+        case 1: return k < s.Labels.size() ? s.Labels[k] : std::string();
+        case 2: {
+            if (s.FirstYear == 0 || k >= s.X.size()) return {};
+            int y = 0, m = 0, d = 0;
+            CivilFromDays(static_cast<long long>(std::llround(s.DateSerial(k))), y, m, d);
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+            return buf;
+        }
+        default: return PlotNumber(s.Y[k]);
+    }
 }
 
 std::string PlotNumber(double value)

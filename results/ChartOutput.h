@@ -21,13 +21,15 @@ QImage ChartImage(QChart* chart, QSize size);
 void SaveChartImage(QChart* chart, const std::string& fileName, QSize size);
 void CopyChartToClipboard(QChart* chart, QSize size);
 
-// The plotted series as a grid: a heading row (the X column's name, then the series titles),
-// then one row per point number with its label and each series' value (empty past its end).
+// The plotted series as a grid in long form, so that every series keeps its own days: a
+// heading row (Series, the X column's name, Date, Value), then one row per point with the
+// series' title, the X word as written, its calendar date (yyyy-mm-dd, empty without a year)
+// and the value.
 class TPlotGrid : public IStringGrid {
 public:
     TPlotGrid(const std::vector<TPlotSeries>& series, std::string xName);
-    int ColCount() const override { return static_cast<int>(m_series.size()) + 1; }
-    int RowCount() const override { return m_rows + 1; }
+    int ColCount() const override { return 4; }
+    int RowCount() const override { return static_cast<int>(m_rows.size()) + 1; }
     int FixedCols() const override { return 0; }
     int FixedRows() const override { return 1; }
     std::string Cell(int col, int row) const override;
@@ -35,7 +37,7 @@ public:
 private:
     const std::vector<TPlotSeries>& m_series;
     std::string m_xName;
-    int m_rows = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> m_rows;  // series, point
 };
 
 // The grid as comma-separated text with CR LF line ends, written atomically.

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <utility>
 
 #include "core/SmFileDialogs.h"
 #include "core/SmSession.h"
@@ -17,6 +18,7 @@
 #include "results/FormWaterBalance.h"
 #include "results/OutputGrid.h"
 #include "results/ResultText.h"
+#include "results/WorkProgress.h"
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
@@ -121,8 +123,8 @@ TFormDetailedOutput::TFormDetailedOutput(QWidget* parent) : QDialog(parent), m_e
     m_output = std::make_unique<TDetailedOutput>(outFile);
     if (CurrentSession && CurrentSession->FileManager.DetailedOutputAvailable()) {
         try {
-            m_output->ReadOutputFile(dx::ResolveCase(outFile).string());
-            AfterRead(QString("Detailed output - ") + FromFileText(CurrentSession->FileManager.SMXName()));
+            if (ReadFile(dx::ResolveCase(outFile).string()))
+                AfterRead(QString("Detailed output - ") + FromFileText(CurrentSession->FileManager.SMXName()));
         } catch (const std::exception& e) {
             ShowError(e.what());
         }
@@ -137,7 +139,48 @@ TFormDetailedOutput::TFormDetailedOutput(QWidget* parent) : QDialog(parent), m_e
     created = false;
 }
 
-TFormDetailedOutput::~TFormDetailedOutput() { m_excel.SetVisible(false); }
+TFormDetailedOutput::~TFormDetailedOutput()
+{
+    m_excel.SetVisible(false);
+    // The grids let go of the tables before they are freed beside the closing window.
+    DetachTabs();
+    FreeBeside(std::move(m_output));
+}
+
+void TFormDetailedOutput::DetachTabs()
+{
+    m_shownWater = nullptr;
+    tsPotential->ShowPotential(nullptr);
+    tsWaterLimited->ShowWaterLimited(nullptr, false);
+    tsWaterBalance->ShowBalance(nullptr, false);
+    tsNutrients->ShowNutrients(nullptr);
+}
+
+bool TFormDetailedOutput::ReadFile(const std::string& fileName)
+{
+    // Read into a new reader beside the window, so that the one shown stays whole until the
+    // new one is, and a cancelled or failed read leaves it as it was.
+    auto fresh = std::make_unique<TDetailedOutput>(fileName);
+    bool done = false;
+    try {
+        const QString name = FromFileText(std::filesystem::path(fileName).filename().string());
+        done = RunWithProgress(this, "Reading " + name + "...", [&](const TWorkProgress& progress) {
+            fresh->Progress = progress;
+            fresh->ReadOutputFile(fileName);
+            return true;
+        });
+    } catch (const EReadCancelled&) {
+        done = false;
+    }
+    fresh->Progress = nullptr;
+    if (!done) {
+        FreeBeside(std::move(fresh));
+        return false;
+    }
+    DetachTabs();
+    FreeBeside(std::exchange(m_output, std::move(fresh)));
+    return true;
+}
 
 void TFormDetailedOutput::AfterRead(const QString& caption)
 {
@@ -309,12 +352,11 @@ void TFormDetailedOutput::BtnOpenClick()
     if (!m_fileDialogs->OpenFile(options, fileName)) return;
     if (std::filesystem::path(fileName).extension().empty()) fileName += ".out";
     try {
-        m_output->ReadOutputFile(fileName);
+        if (!ReadFile(fileName)) return;
     } catch (const std::exception& e) {
         ShowError(e.what());
         return;
     }
-    m_shownWater = nullptr;
     AfterRead("Detailed output - " + FromFileText(std::filesystem::path(fileName).filename().string()));
     EmptySelectorLists();
     FillSelectorLists();
@@ -371,6 +413,9 @@ void TFormDetailedOutput::BtnGraphClick()
                 view->SetUnitOffset(2);
             }
             view->Prepare();
+        } catch (const EGraphCancelled&) {
+            delete view;
+            return;
         } catch (const std::exception&) {
             delete view;
             ShowError("Failed to create graph.");

@@ -55,6 +55,9 @@ private:
     void ShowSelection();
     bool ShownRunHasGroundwater() const;
     void AfterRead(const QString& caption);
+    // Reads the file beside the window with progress and Cancel; false when cancelled.
+    bool ReadFile(const std::string& fileName);
+    void DetachTabs();
 
     std::unique_ptr<TDetailedOutput> m_output;
     bool created = false;

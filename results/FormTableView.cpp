@@ -9,9 +9,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressDialog>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtCharts/QLegend>
 #include <filesystem>
 
 #include "core/SmFileDialogs.h"
@@ -22,6 +28,8 @@
 #include "results/ChartView.h"
 #include "results/FormDetailedOutput.h"
 #include "results/GraphColumns.h"
+#include "results/GraphSelection.h"
+#include "results/WorkProgress.h"
 #include "results/OLEExcel.h"
 #include "results/ResultText.h"
 #include "textio/Dialogs.h"
@@ -34,6 +42,21 @@ namespace fs = std::filesystem;
 namespace {
 
 QString FileNamePart(const std::string& path) { return FromFileText(fs::path(path).filename().string()); }
+
+// From this many tables a draw reads beside the window, with progress.
+constexpr std::size_t ReadBesideFrom = 100;
+// Series built between two paintings of the window while a large chart is made.
+constexpr std::size_t BuildSlice = 50;
+
+// The window has its own legend beside the chart; pictures and print-outs show the chart's.
+class TChartLegendShown {
+public:
+    explicit TChartLegendShown(QChart* chart) : m_chart(chart) { m_chart->legend()->setVisible(true); }
+    ~TChartLegendShown() { m_chart->legend()->setVisible(false); }
+
+private:
+    QChart* m_chart;
+};
 
 // Asks for the size of a picture; false on Cancel.
 bool AskPictureSize(QWidget* parent, QSize& size)
@@ -67,21 +90,46 @@ TFormTableView::TFormTableView(QWidget* parent) : QDialog(parent)
     setObjectName("FormTableView");
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    resize(633, 452);
-    setMinimumSize(560, 400);
+    // Wider than the first design: the run and year lists and the legend stand beside the chart.
+    resize(960, 600);
+    setMinimumSize(640, 420);
     RememberPlacement(*this, "TableView", QSize(1000, 680));
 
     m_chart = new TTitledChart;
     m_chart->legend()->setAlignment(Qt::AlignRight);
     m_chart->legend()->setShowToolTips(true);
-    m_view = new TSmChartView(m_chart, this);
+    m_chart->legend()->setVisible(false);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName("GraphSplitter");
+    split->setChildrenCollapsible(false);
+    m_selection = new TGraphSelection(split);
+    m_view = new TSmChartView(m_chart, split);
     m_view->setObjectName("Chart1");
+    m_view->setMinimumWidth(260);
+    lbLegend = new QListWidget(split);
+    lbLegend->setObjectName("lbLegend");
+    lbLegend->setUniformItemSizes(true);
+    lbLegend->setSelectionMode(QAbstractItemView::NoSelection);
+    lbLegend->setToolTip("Every series drawn, in the order of the chart");
+    split->addWidget(m_selection);
+    split->addWidget(m_view);
+    split->addWidget(lbLegend);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setStretchFactor(2, 0);
+    lbLegend->setMinimumWidth(90);
+    split->setSizes({150, 660, 150});
     FTable = std::make_unique<TSmTable>(this, m_chart);
     m_view->SetReadout([this](const QPointF& p) { return FTable->ReadoutAt(p); });
+    m_redrawTimer = new QTimer(this);
+    m_redrawTimer->setSingleShot(true);
+    m_redrawTimer->setInterval(250);
+    connect(m_redrawTimer, &QTimer::timeout, this, &TFormTableView::Redraw);
+    connect(m_selection, &TGraphSelection::selectionChanged, m_redrawTimer, qOverload<>(&QTimer::start));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(m_view, 1);
+    layout->addWidget(split, 1);
 
     auto* panel = new QWidget(this);
     panel->setFixedHeight(121);
@@ -147,8 +195,12 @@ TFormTableView::TFormTableView(QWidget* parent) : QDialog(parent)
     BtnSave = button("&Save", "BtnSave");
     BtnPrint = button("Print...", "BtnPrint");
     BtnClose = button("&Close", "BtnClose");
+    CbDateAxis = new QCheckBox("&Dates", panel);
+    CbDateAxis->setObjectName("CbDateAxis");
+    CbDateAxis->setToolTip("Calendar dates along the bottom axis instead of day numbers");
     auto* left = new QHBoxLayout;
     left->addWidget(BtnYaxis1);
+    left->addWidget(CbDateAxis);
     left->addStretch(1);
     left->addWidget(BtnZoomReset);
     grid->addLayout(left, 2, 0);
@@ -188,6 +240,10 @@ TFormTableView::TFormTableView(QWidget* parent) : QDialog(parent)
         FTable->SetActive(2, on);
         Redraw();
     });
+    connect(CbDateAxis, &QCheckBox::toggled, this, [this](bool on) {
+        FTable->SetDateAxis(on);
+        Redraw();
+    });
     connect(BtnYaxis1, &QPushButton::clicked, this, [this] { YAxisClick(BtnYaxis1, 1); });
     connect(BtnYaxis2, &QPushButton::clicked, this, [this] { YAxisClick(BtnYaxis2, 2); });
     connect(BtnZoomReset, &QPushButton::clicked, m_view, &TSmChartView::ResetZoom);
@@ -197,7 +253,23 @@ TFormTableView::TFormTableView(QWidget* parent) : QDialog(parent)
     setWindowTitle(FromFileText(FTitle));
 }
 
-TFormTableView::~TFormTableView() = default;
+TFormTableView::~TFormTableView()
+{
+    // The chart of a large draw is let go a slice at a time after the window has gone, so
+    // that closing does not wait for thousands of series.
+    FTable.reset();
+    QChart* old = m_view->chart();
+    if (old->series().size() <= static_cast<qsizetype>(BuildSlice)) return;
+    m_view->setChart(new QChart);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [old, timer] {
+        if (RemoveSeriesQuickly(old, 10) > 0) return;
+        delete old;
+        timer->deleteLater();
+    });
+    timer->start();
+}
 
 QChart* TFormTableView::Chart() const { return m_chart; }
 
@@ -256,10 +328,99 @@ void TFormTableView::SetYColumnsAndDraw()
 {
     FTable->SetYColumnOnDesc(CbColumns1->currentText().toStdString(), 1);
     FTable->SetYColumnOnDesc(CbColumns2->currentText().toStdString(), 2);
-    FTable->Draw();
+    if (!EnsureIndex(1)) throw EGraphCancelled();
+    if (!EnsureIndex(2)) {
+        // Without its list of tables the second file is not drawn.
+        const QSignalBlocker block(CheckBox2);
+        CheckBox2->setChecked(false);
+        FTable->SetActive(2, false);
+    }
+    ListTables();
+    DrawChosen();
 }
 
 void TFormTableView::Prepare() { SetYColumnsAndDraw(); }
+
+bool TFormTableView::EnsureIndex(int Nr)
+{
+    const std::string& file = FFullName[Nr - 1];
+    if (file.empty() || FTable->Index(Nr)) return true;
+    std::vector<TGraphTable> index;
+    const bool done = RunWithProgress(this, "Listing the runs of " + FileNamePart(file) + "...",
+                                      [&](const TWorkProgress& progress) {
+                                          return TSmTable::IndexFile(file, index, progress);
+                                      });
+    if (!done) return false;
+    FTable->SetIndex(Nr, std::move(index));
+    return true;
+}
+
+void TFormTableView::ListTables()
+{
+    const QSignalBlocker block(m_selection);
+    m_selection->SetTables({FTable->Index(1), FTable->Index(2)});
+}
+
+void TFormTableView::DrawChosen()
+{
+    TBusyCursor busy;
+    FTable->SetSelection(m_selection->Runs(), m_selection->Years());
+    FTable->BeginDraw();
+    auto finish = [this] {
+        FTable->SetAxes();
+        FillLegend();
+    };
+    try {
+        if (FTable->SelectedTables() >= ReadBesideFrom)
+            RunWithProgress(this, "Reading the chosen runs...",
+                            [this](const TWorkProgress& progress) { return FTable->ReadSeries(progress); });
+        else
+            FTable->ReadSeries();
+    } catch (...) {
+        // Whatever was read before a failure is still shown.
+        FTable->BuildSeries(0, FTable->Plotted().size());
+        finish();
+        throw;
+    }
+    const std::size_t n = FTable->Plotted().size();
+    if (n <= BuildSlice) {
+        FTable->BuildSeries(0, n);
+        finish();
+        return;
+    }
+    // Built a slice at a time, the window painted in between.
+    QProgressDialog progress("Drawing the chart...", "Cancel", 0, static_cast<int>(n), this);
+    progress.setObjectName("WorkProgress");
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(200);
+    std::size_t built = 0;
+    while (built < n) {
+        progress.setValue(static_cast<int>(built));
+        if (progress.wasCanceled()) break;
+        const std::size_t to = std::min(n, built + BuildSlice);
+        FTable->BuildSeries(built, to);
+        built = to;
+    }
+    progress.setValue(static_cast<int>(n));
+    FTable->KeepPlotted(built);
+    finish();
+}
+
+void TFormTableView::FillLegend()
+{
+    lbLegend->clear();
+    const auto& plotted = FTable->Plotted();
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(plotted.size()));
+    for (const TPlotSeries& p : plotted)
+        names << FromFileText(p.Title);
+    lbLegend->addItems(names);
+    for (std::size_t i = 0; i < plotted.size(); ++i) {
+        QPixmap swatch(14, 14);
+        swatch.fill(TSmTable::SeriesColour(i));
+        lbLegend->item(static_cast<int>(i))->setIcon(QIcon(swatch));
+    }
+}
 
 int TFormTableView::Go()
 {
@@ -286,11 +447,19 @@ void TFormTableView::showEvent(QShowEvent* event)
 // Errors of a redraw after the window is open are reported, and the window stays.
 void TFormTableView::Redraw()
 {
+    // A change made while a large draw paints the window draws when that draw is done.
+    if (m_drawing) {
+        m_redrawTimer->start();
+        return;
+    }
+    m_redrawTimer->stop();
+    m_drawing = true;
     try {
-        FTable->Draw();
+        DrawChosen();
     } catch (const std::exception& e) {
         ShowError(e.what());
     }
+    m_drawing = false;
 }
 
 void TFormTableView::YAxisClick(QPushButton* button, int Nr)
@@ -353,15 +522,24 @@ void TFormTableView::BtnOutfile2Click()
 void TFormTableView::BtnPrintClick()
 {
     try {
+        TChartLegendShown legend(m_chart);
         FTable->PrintLandscape();
     } catch (const std::exception& e) {
         ShowError(e.what());
     }
 }
 
-void TFormTableView::SaveChart(const std::string& fileName, QSize size) { SaveChartImage(m_chart, fileName, size); }
+void TFormTableView::SaveChart(const std::string& fileName, QSize size)
+{
+    TChartLegendShown legend(m_chart);
+    SaveChartImage(m_chart, fileName, size);
+}
 
-void TFormTableView::CopyChart(QSize size) { CopyChartToClipboard(m_chart, size); }
+void TFormTableView::CopyChart(QSize size)
+{
+    TChartLegendShown legend(m_chart);
+    CopyChartToClipboard(m_chart, size);
+}
 
 std::string TFormTableView::XColumnName() const { return FTable->ChartInfo(1).FXColumn; }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QSize>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "results/SmTable.h"
@@ -13,10 +14,19 @@ class ISmFileDialogs;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
+class QTimer;
+class TGraphSelection;
 class TOLEExcel;
 class TSmChartView;
 class TTitledChart;
+
+// The user cancelled the listing of a file's tables while the view was being opened.
+class EGraphCancelled : public std::runtime_error {
+public:
+    EGraphCancelled() : std::runtime_error("The graph was cancelled.") {}
+};
 
 class TFormTableView : public QDialog {
     Q_OBJECT
@@ -32,7 +42,9 @@ public:
     void FillComboBox(int Nr, int OutType);
     void AddColumn(int Nr, const std::string& Name, const std::string& Units, bool Selectable,
                    const std::string& Description);
-    // Draws and shows the window modally; Prepare is the drawing alone.
+    // Draws and shows the window modally; Prepare is the drawing alone: it lists the file's
+    // tables (beside the window, with progress; EGraphCancelled when the user cancels), makes
+    // the first choice of runs and years and draws it.
     void Prepare();
     int Go();
 
@@ -42,6 +54,10 @@ public:
     void SetWorkbook(TOLEExcel* workbook) { m_workbook = workbook; }
 
     TSmTable& Table() { return *FTable; }
+    TGraphSelection* Selection() const { return m_selection; }
+    QListWidget* Legend() const { return lbLegend; }
+    // Draws the runs and years checked now (the lists' changes draw after a short pause).
+    void Redraw();
     TSmChartView* ChartView() const { return m_view; }
     QChart* Chart() const;
     const std::string& FullName(int Nr) const { return FFullName[Nr - 1]; }
@@ -61,7 +77,13 @@ protected:
 
 private:
     void SetYColumnsAndDraw();
-    void Redraw();
+    // Lists chart Nr's tables beside the window once per file; false when cancelled.
+    bool EnsureIndex(int Nr);
+    void ListTables();
+    // The draw of the chosen tables: read beside the window and built in slices, with
+    // progress and Cancel when there are many. Throws as TSmTable::Draw.
+    void DrawChosen();
+    void FillLegend();
     void YAxisClick(QPushButton* button, int Nr);
     QComboBox* Columns(int Nr) const { return Nr == 1 ? CbColumns1 : CbColumns2; }
     ISmFileDialogs& FileDialogs();
@@ -74,6 +96,11 @@ private:
     TSmChartView* m_view;
     std::unique_ptr<TSmTable> FTable;
     bool m_shown = false;
+    bool m_drawing = false;
+    TGraphSelection* m_selection;
+    QListWidget* lbLegend;
+    QCheckBox* CbDateAxis;
+    QTimer* m_redrawTimer;
     ISmFileDialogs* m_fileDialogs = nullptr;
     std::unique_ptr<ISmFileDialogs> m_qtFileDialogs;
     TOLEExcel* m_workbook = nullptr;

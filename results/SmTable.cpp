@@ -4,8 +4,8 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
+#include <QDate>
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -43,8 +43,10 @@ bool DetectOpenGL()
            !renderer.contains("swrast", Qt::CaseInsensitive);
 }
 
+}  // namespace
+
 // Distinct colours for any number of series: steps of the golden angle round the colour wheel.
-QColor SeriesColour(std::size_t i)
+QColor TSmTable::SeriesColour(std::size_t i)
 {
     static const QColor first[] = {QColor(31, 119, 180),  QColor(214, 39, 40),   QColor(44, 160, 44),
                                    QColor(255, 127, 14),  QColor(148, 103, 189), QColor(140, 86, 75),
@@ -53,6 +55,8 @@ QColor SeriesColour(std::size_t i)
     const int hue = static_cast<int>(std::fmod(i * 137.508, 360.0));
     return QColor::fromHsv(hue, 200, i % 2 ? 170 : 215);
 }
+
+namespace {
 
 // 1, 2 or 5 times a power of ten, at least raw.
 double NiceStep(double raw)
@@ -65,6 +69,23 @@ double NiceStep(double raw)
 }
 
 }  // namespace
+
+qsizetype RemoveSeriesQuickly(QChart* chart, qsizetype count)
+{
+    // Emptied and cut from their axes first, and taken from the end, a chart of thousands of
+    // series lets them go many times faster than removeAllSeries.
+    const QList<QAbstractSeries*> all = chart->series();
+    qsizetype removed = 0;
+    for (qsizetype i = all.size() - 1; i >= 0 && removed < count; --i, ++removed) {
+        QAbstractSeries* s = all[i];
+        for (QAbstractAxis* a : s->attachedAxes())
+            s->detachAxis(a);
+        if (auto* xy = qobject_cast<QXYSeries*>(s)) xy->clear();
+        chart->removeSeries(s);
+        delete s;
+    }
+    return all.size() - removed;
+}
 
 bool TSmTable::UseOpenGL()
 {
@@ -87,11 +108,20 @@ TSmTable::TSmTable(QObject* form, QChart* chart)
     FChart->addAxis(m_right, Qt::AlignRight);
     for (QValueAxis* a : {m_left, m_right})
         a->setLabelFormat("%g");
-    QObject::connect(m_bottom, &QValueAxis::rangeChanged, FChart,
-                     [this](qreal min, qreal max) { UpdateBottomLabels(min, max); });
+    m_connections[0] = QObject::connect(m_bottom, &QValueAxis::rangeChanged, FChart,
+                                        [this](qreal min, qreal max) { UpdateBottomLabels(min, max); });
+    // A new size of the chart makes room for more or fewer labels.
+    m_connections[1] = QObject::connect(
+        FChart, &QGraphicsWidget::geometryChanged, FChart,
+        [this] { UpdateBottomLabels(m_bottom->min(), m_bottom->max()); }, Qt::QueuedConnection);
 }
 
-TSmTable::~TSmTable() = default;
+TSmTable::~TSmTable()
+{
+    // The chart may outlive this keeper of its labels.
+    for (const QMetaObject::Connection& c : m_connections)
+        QObject::disconnect(c);
+}
 
 void TSmTable::Reset(const std::string& FullName, int Nr)
 {
@@ -101,6 +131,7 @@ void TSmTable::Reset(const std::string& FullName, int Nr)
     c.FColumnUnits.clear();
     c.FColumnDesc.clear();
     c.FFullName = FullName;
+    m_index[Nr - 1].reset();
 }
 
 void TSmTable::AddColumn(const std::string& Name, const std::string& Units, const std::string& Desc, int Nr)
@@ -149,83 +180,170 @@ void TSmTable::SetActive(int Nr, bool Active) { FChartInfo[Nr - 1].FActive = Act
 
 void TSmTable::FreeSeries()
 {
-    FChart->removeAllSeries();
+    RemoveSeriesQuickly(FChart, FChart->series().size());
     m_built.clear();
     m_plotted.clear();
-    m_labels.clear();
 }
 
 void TSmTable::Draw()
 {
     TBusyCursor busy;
+    BeginDraw();
+    // Whatever was read before a failure is still shown.
+    try {
+        ReadSeries();
+    } catch (...) {
+        BuildSeries(0, m_plotted.size());
+        SetAxes();
+        throw;
+    }
+    BuildSeries(0, m_plotted.size());
+    SetAxes();
+}
+
+void TSmTable::BeginDraw()
+{
     FreeSeries();
     if (auto* titled = dynamic_cast<TTitledChart*>(FChart))
         titled->SetLeftTitle(FromFileText(FTitle));
     else
         FChart->setTitle(FromFileText(FTitle));
-    // Whatever was read before a failure is still shown.
-    try {
-        for (int nr = 1; nr <= 2; ++nr)
-            ReadChartSeries(FChartInfo[nr - 1], nr, FUnitOffset, FBottomAxisTitle, m_plotted);
-    } catch (...) {
-        BuildSeries();
-        SetAxes();
-        throw;
-    }
-    BuildSeries();
-    SetAxes();
 }
 
-void TSmTable::BuildSeries()
+void TSmTable::SetSelection(std::unordered_set<std::string> runs, std::unordered_set<std::string> weathers)
+{
+    m_selection = TSelection{std::move(runs), std::move(weathers)};
+}
+
+const std::vector<TGraphTable>* TSmTable::Index(int Nr) const
+{
+    const auto& i = m_index[Nr - 1];
+    return i ? &*i : nullptr;
+}
+
+bool TSmTable::IndexFile(const std::string& fileName, std::vector<TGraphTable>& out, const TProgressFn& progress)
+{
+    return IndexChartFile(fileName, out, progress);
+}
+
+void TSmTable::SetIndex(int Nr, std::vector<TGraphTable> index) { m_index[Nr - 1] = std::move(index); }
+
+std::vector<std::uint64_t> TSmTable::SelectedOffsets(int Nr) const
+{
+    std::vector<std::uint64_t> offsets;
+    const auto& index = m_index[Nr - 1];
+    if (!index || !m_selection) return offsets;
+    for (const TGraphTable& t : *index)
+        if (m_selection->Runs.count(t.RunName) && m_selection->Weathers.count(t.Weather)) offsets.push_back(t.Offset);
+    return offsets;
+}
+
+std::size_t TSmTable::SelectedTables() const
+{
+    std::size_t n = 0;
+    for (int nr = 1; nr <= 2; ++nr)
+        if (FChartInfo[nr - 1].FActive) n += SelectedOffsets(nr).size();
+    return n;
+}
+
+bool TSmTable::ReadSeries(const TProgressFn& progress)
+{
+    m_plotted.clear();
+    for (int nr = 1; nr <= 2; ++nr) {
+        TChartInfo& c = FChartInfo[nr - 1];
+        if (!m_selection) {
+            ReadChartSeries(c, nr, FUnitOffset, FBottomAxisTitle, m_plotted);
+            continue;
+        }
+        if (!c.FActive || c.FFullName.empty()) continue;
+        if (!m_index[nr - 1]) {
+            std::vector<TGraphTable> index;
+            IndexChartFile(c.FFullName, index);
+            m_index[nr - 1] = std::move(index);
+        }
+        if (!ReadChartSeriesAt(c, nr, FUnitOffset, FBottomAxisTitle, m_plotted, SelectedOffsets(nr), progress))
+            return false;
+    }
+    return true;
+}
+
+void TSmTable::KeepPlotted(std::size_t n)
+{
+    if (n < m_plotted.size()) m_plotted.resize(n);
+}
+
+double TSmTable::PointX(const TPlotSeries& p, std::size_t k) const
+{
+    if (m_dateAxis && p.FirstYear != 0) return p.DateSerial(k);
+    return p.X[k];
+}
+
+void TSmTable::BuildSeries(std::size_t from, std::size_t to)
 {
     const bool gl = UseOpenGL();
-    QBarSeries* bars[2] = {nullptr, nullptr};
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < m_plotted.size(); ++i) {
+    // Bars of the several tables stand side by side within their day.
+    const std::size_t barTables =
+        static_cast<std::size_t>(std::count_if(m_plotted.begin(), m_plotted.end(), [](const TPlotSeries& p) { return p.Bars; }));
+    const double barWidth = barTables ? 0.8 / static_cast<double>(barTables) : 0;
+    if (from == 0) m_barsBuilt = 0;
+    std::size_t& bar = m_barsBuilt;
+    for (std::size_t i = from; i < to && i < m_plotted.size(); ++i) {
         const TPlotSeries& p = m_plotted[i];
         const QColor colour = SeriesColour(i);
+        QList<QPointF> points;
         if (p.Bars) {
-            // The tables of one chart share one bar series, so that their bars stand side by side.
-            QBarSeries*& b = bars[p.Chart - 1];
-            if (!b) {
-                b = new QBarSeries(FForm);
-                b->setLabelsVisible(false);
-                b->setBarWidth(0.9);
+            // A filled outline of bars at the points' own days; no value marks.
+            const double left = -0.4 + static_cast<double>(bar++) * barWidth;
+            points.reserve(static_cast<qsizetype>(4 * p.Y.size()));
+            for (std::size_t k = 0; k < p.Y.size(); ++k) {
+                const double x = PointX(p, k);
+                points << QPointF(x + left, 0) << QPointF(x + left, p.Y[k]) << QPointF(x + left + barWidth, p.Y[k])
+                       << QPointF(x + left + barWidth, 0);
             }
-            auto* set = new QBarSet(FromFileText(p.Title), b);
-            QList<qreal> values(p.Y.begin(), p.Y.end());
-            set->append(values);
-            set->setColor(colour);
-            set->setBorderColor(colour);
-            b->append(set);
-            m_built.push_back(b);
-        } else {
-            auto* s = new QLineSeries(FForm);
-            s->setName(FromFileText(p.Title));
-            s->setPen(QPen(colour, 2));
-            s->setUseOpenGL(gl);
-            QList<QPointF> points;
-            points.reserve(static_cast<qsizetype>(p.Y.size()));
-            for (std::size_t k = 0; k < p.Y.size(); ++k)
-                points.append(QPointF(static_cast<qreal>(k), p.Y[k]));
-            s->replace(points);
-            FChart->addSeries(s);
-            s->attachAxis(m_bottom);
-            s->attachAxis(AxisY(p.Axis));
-            m_built.push_back(s);
+            auto* upper = new QLineSeries(FForm);
+            upper->replace(points);
+            auto* area = new QAreaSeries(upper);
+            area->setParent(FForm);
+            upper->setParent(area);
+            area->setName(FromFileText(p.Title));
+            area->setColor(colour);
+            area->setBorderColor(colour);
+            area->setPointLabelsVisible(false);
+            FChart->addSeries(area);
+            area->attachAxis(m_bottom);
+            area->attachAxis(AxisY(p.Axis));
+            m_built.push_back(area);
+            continue;
         }
-        if (p.Labels.size() > longest) {
-            for (std::size_t k = longest; k < p.Labels.size(); ++k)
-                m_labels.push_back(p.Labels[k]);
-            longest = p.Labels.size();
-        }
+        auto* s = new QLineSeries(FForm);
+        s->setName(FromFileText(p.Title));
+        s->setPen(QPen(colour, 2));
+        s->setUseOpenGL(gl);
+        points.reserve(static_cast<qsizetype>(p.Y.size()));
+        for (std::size_t k = 0; k < p.Y.size(); ++k)
+            points.append(QPointF(PointX(p, k), p.Y[k]));
+        s->replace(points);
+        FChart->addSeries(s);
+        s->attachAxis(m_bottom);
+        s->attachAxis(AxisY(p.Axis));
+        m_built.push_back(s);
     }
-    for (int nr = 0; nr < 2; ++nr)
-        if (bars[nr]) {
-            FChart->addSeries(bars[nr]);
-            bars[nr]->attachAxis(m_bottom);
-            bars[nr]->attachAxis(AxisY(FChartInfo[nr].FYAxis));
-        }
+}
+
+QString TSmTable::XText(double x) const
+{
+    if (m_dateAxis) {
+        int y = 0, m = 0, d = 0;
+        CivilFromDays(std::llround(x), y, m, d);
+        return QDate(y, m, d).toString("d MMM yyyy");
+    }
+    // Days counted on past the end of a year read as the days of the next year, as the tables
+    // write them (the year of the first table drawn decides how long the year is).
+    const long long day = std::llround(x);
+    if (m_labelYear == 0 || day < 1) return QString::number(day);
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(DaysToNewYear(m_labelYear) + day - 1, y, m, d);
+    return QString::number(QDate(y, m, d).dayOfYear());
 }
 
 void TSmTable::SetAxes()
@@ -253,39 +371,76 @@ void TSmTable::SetAxes()
         double top = hi + 0.1 * std::fabs(hi);
         if (top <= lo) top = lo + 1;
         QValueAxis* a = AxisY(axis);
+        // Fixed ticks while the range changes: the last draw's interval over a far wider range
+        // would make thousands of ticks.
+        a->setTickType(QValueAxis::TicksFixed);
         a->setRange(lo, top);
         // Ticks at round numbers from 0, whatever the range's ends.
-        a->setTickType(QValueAxis::TicksDynamic);
         a->setTickAnchor(0);
         a->setTickInterval(NiceStep((top - lo) / 5));
+        a->setTickType(QValueAxis::TicksDynamic);
     }
-    m_bottom->setTitleText(FromFileText(FBottomAxisTitle));
+    m_bottom->setTitleText(m_dateAxis ? QString("Date") : FromFileText(FBottomAxisTitle));
+    m_labelYear = 0;
+    for (const TPlotSeries& p : m_plotted)
+        if (p.FirstYear != 0) {
+            m_labelYear = p.FirstYear;
+            break;
+        }
+    // The bottom axis spans every point's own day.
     const bool anyBars = std::any_of(m_plotted.begin(), m_plotted.end(), [](const TPlotSeries& p) { return p.Bars; });
-    const double n = static_cast<double>(m_labels.size());
-    if (n > 0) m_bottom->setRange(anyBars ? -0.5 : 0.0, anyBars ? n - 0.5 : std::max(1.0, n - 1));
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const TPlotSeries& p : m_plotted)
+        for (std::size_t k = 0; k < p.X.size(); ++k) {
+            const double x = PointX(p, k);
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    if (lo <= hi) {
+        if (anyBars) {
+            lo -= 0.5;
+            hi += 0.5;
+        }
+        m_bottom->setRange(lo, std::max(hi, lo + 1));
+    }
     UpdateBottomLabels(m_bottom->min(), m_bottom->max());
 }
 
-// Labels at whole point numbers, about ten of them whatever the zoom.
+// Labels at round days, or on a date axis at the first of a year or month, about as many as
+// fit the plot's width whatever the zoom; each names the day it stands at.
 void TSmTable::UpdateBottomLabels(double min, double max)
 {
     if (m_labelling) return;
     m_labelling = true;
     for (const QString& l : m_bottom->categoriesLabels())
         m_bottom->remove(l);
-    if (!m_labels.empty() && max > min) {
-        const double step = NiceStep(std::max(1.0, (max - min) / 10.0));
-        const long long last =
-            std::min<long long>(static_cast<long long>(std::floor(max)), static_cast<long long>(m_labels.size()) - 1);
+    // Before the chart is first laid out its plot has no width yet: ten labels.
+    const double width = FChart->plotArea().width();
+    const double fit = width < 100 ? 10.0 : std::clamp(width / (m_dateAxis ? 90.0 : 50.0), 2.0, 10.0);
+    if (!m_plotted.empty() && max > min) {
         QStringList used;
-        for (long long k = static_cast<long long>(std::ceil(std::max(0.0, min) / step) * step); k <= last;
-             k += static_cast<long long>(step)) {
-            QString text = FromFileText(m_labels[static_cast<std::size_t>(k)]);
-            // Labels must differ; a repeated day (a new year) gets an invisible mark.
+        auto add = [&](QString text, double at) {
+            // Labels must differ.
             while (used.contains(text))
                 text += QChar(0x200B);
             used << text;
-            m_bottom->append(text, static_cast<qreal>(k));
+            m_bottom->append(text, at);
+        };
+        const double step = NiceStep(std::max(1.0, (max - min) / fit));
+        if (m_dateAxis && step >= 28) {
+            int y0 = 0, m0 = 0, d0 = 0;
+            CivilFromDays(static_cast<long long>(std::floor(min)), y0, m0, d0);
+            const bool years = step >= 300;
+            const int every = years ? std::max(1, static_cast<int>(std::ceil(step / 365.25)))
+                                    : std::max(1, static_cast<int>(std::ceil(step / 30.44)));
+            for (QDate d(y0, years ? 1 : m0, 1); ; d = years ? d.addYears(every) : d.addMonths(every)) {
+                const double at = static_cast<double>(DaysToNewYear(d.year()) + d.dayOfYear() - 1);
+                if (at > max) break;
+                if (at >= min) add(d.toString(years ? "yyyy" : "MMM yyyy"), at);
+            }
+        } else {
+            for (double k = std::ceil(min / step) * step; k <= max; k += step)
+                add(XText(k), k);
         }
     }
     m_labelling = false;
@@ -299,16 +454,30 @@ QString TSmTable::ReadoutAt(const QPointF& chartPos) const
         QAbstractSeries* s = m_built[i];
         if (!s->isVisible()) continue;
         const TPlotSeries& p = m_plotted[i];
-        const long long k = std::llround(FChart->mapToValue(chartPos, s).x());
-        if (k < 0 || k >= static_cast<long long>(p.Y.size())) continue;
-        const QPointF at = FChart->mapToPosition(QPointF(static_cast<qreal>(k), p.Y[k]), s);
-        const double d = std::fabs(at.y() - chartPos.y());
+        if (p.X.empty()) continue;
+        // The point of this series nearest along the bottom axis, by its own day.
+        const double at = FChart->mapToValue(chartPos, s).x();
+        std::size_t k = 0;
+        for (std::size_t j = 1; j < p.X.size(); ++j)
+            if (std::fabs(PointX(p, j) - at) < std::fabs(PointX(p, k) - at)) k = j;
+        const QPointF pos = FChart->mapToPosition(QPointF(PointX(p, k), p.Y[k]), s);
+        const double d = std::hypot(pos.x() - chartPos.x(), pos.y() - chartPos.y());
         if (d < best) {
             best = d;
-            const std::string& x = FChartInfo[p.Chart - 1].FXColumn;
-            text = FromFileText(p.Title) + "\n" + FromFileText(x) + " " + FromFileText(p.Labels[k]) + ": " +
-                   QString::fromStdString(PlotNumber(p.Y[k]));
+            text = FromFileText(p.Title) + "\n" + PointText(p, k) + ": " + QString::fromStdString(PlotNumber(p.Y[k]));
         }
+    }
+    return text;
+}
+
+QString TSmTable::PointText(const TPlotSeries& p, std::size_t k) const
+{
+    const std::string& x = FChartInfo[p.Chart - 1].FXColumn;
+    QString text = FromFileText(x) + " " + FromFileText(p.Labels[k]);
+    if (p.FirstYear != 0) {
+        int y = 0, m = 0, d = 0;
+        CivilFromDays(std::llround(p.DateSerial(k)), y, m, d);
+        text += " (" + QDate(y, m, d).toString("d MMM yyyy") + ")";
     }
     return text;
 }

@@ -2,8 +2,12 @@
 // The graph view's chart keeper: the descriptions of up to two charts (one per output file), the
 // reading of their files on every draw and the line and bar series built from them on a chart
 // that it is given, with two vertical axes and the day labels along the bottom.
+#include <QColor>
+#include <QObject>
 #include <QString>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "results/SmTableReader.h"
@@ -14,6 +18,9 @@ class QChart;
 class QObject;
 class QPointF;
 class QValueAxis;
+
+// Removes and deletes up to count series of the chart, the last first; how many are left.
+qsizetype RemoveSeriesQuickly(QChart* chart, qsizetype count);
 
 class TSmTable {
 public:
@@ -39,6 +46,32 @@ public:
     void SetActive(int Nr, bool Active);
     void Draw();
     void FreeSeries();
+
+    // Which tables a draw reads: those whose run name and weather label are both chosen.
+    // Without a selection every table of the files is read, in one pass over each.
+    void SetSelection(std::unordered_set<std::string> runs, std::unordered_set<std::string> weathers);
+    void ClearSelection() { m_selection.reset(); }
+    bool HasSelection() const { return m_selection.has_value(); }
+    // The run blocks of chart Nr's file, found once after each Reset of the chart; null until
+    // then. IndexFile finds them (touches no chart, so it may run beside the window) and
+    // SetIndex hands them over.
+    const std::vector<TGraphTable>* Index(int Nr) const;
+    static bool IndexFile(const std::string& fileName, std::vector<TGraphTable>& out, const TProgressFn& progress = {});
+    void SetIndex(int Nr, std::vector<TGraphTable> index);
+    // The tables a draw with the selection reads, over both charts.
+    std::size_t SelectedTables() const;
+
+    // A draw in its steps, for windows that keep painting meanwhile: BeginDraw empties the
+    // chart; ReadSeries reads the chosen tables into Plotted() and touches no chart (it may
+    // run beside the window; false when progress stopped it); BuildSeries makes the chart's
+    // series of plotted entries [from, to); SetAxes ends the draw.
+    void BeginDraw();
+    bool ReadSeries(const TProgressFn& progress = {});
+    void BuildSeries(std::size_t from, std::size_t to);
+    void SetAxes();
+    // Forgets plotted entries from n on (a draw cut short).
+    void KeepPlotted(std::size_t n);
+    static QColor SeriesColour(std::size_t i);
     // 0 landscape, 1 portrait; asks first (see PrintGraph).
     void PrintOrientation(int aOrientation);
     void PrintLandscape() { PrintOrientation(0); }
@@ -51,8 +84,19 @@ public:
     QChart* Chart() const { return FChart; }
     QValueAxis* AxisY(TYAxis axis) const { return axis == TYAxis::Left ? m_left : m_right; }
     QCategoryAxis* AxisX() const { return m_bottom; }
-    // "title\nDAY 120: 1655" for the point nearest to a position of the chart; empty for none.
+    // "title\nDAY 120 (30 Apr 1985): 1655" for the point nearest to a position of the chart;
+    // empty for none.
     QString ReadoutAt(const QPointF& chartPos) const;
+    // "DAY 120 (30 Apr 1985)": the X word of point k as written, with its date when known.
+    QString PointText(const TPlotSeries& p, std::size_t k) const;
+    // Calendar dates along the bottom axis instead of day numbers (takes effect at the next draw).
+    void SetDateAxis(bool on) { m_dateAxis = on; }
+    bool DateAxis() const { return m_dateAxis; }
+    // Where point k of a plotted series lies along the bottom axis: its day, or its date as
+    // days since 1 January 1970 on a date axis.
+    double PointX(const TPlotSeries& p, std::size_t k) const;
+    // The bottom axis's label at x.
+    QString XText(double x) const;
 
     // Line series drawn through OpenGL where that is available and not a software rasteriser;
     // SEMORA_CHART_OPENGL=0 or 1 overrides the choice.
@@ -60,9 +104,8 @@ public:
     static void SetUseOpenGL(bool on);
 
 private:
-    void BuildSeries();
-    void SetAxes();
     void UpdateBottomLabels(double min, double max);
+    std::vector<std::uint64_t> SelectedOffsets(int Nr) const;
 
     QObject* FForm;
     QChart* FChart;
@@ -73,9 +116,17 @@ private:
 
     std::vector<TPlotSeries> m_plotted;
     std::vector<QAbstractSeries*> m_built;
-    std::vector<std::string> m_labels;  // day label of each point number
     QCategoryAxis* m_bottom;
     QValueAxis* m_left;
     QValueAxis* m_right;
     bool m_labelling = false;
+    bool m_dateAxis = false;
+    int m_labelYear = 0;  // the year day labels count from; 0 for none
+    std::size_t m_barsBuilt = 0;
+    struct TSelection {
+        std::unordered_set<std::string> Runs, Weathers;
+    };
+    std::optional<TSelection> m_selection;
+    std::optional<std::vector<TGraphTable>> m_index[2];
+    QMetaObject::Connection m_connections[2];
 };

@@ -1,5 +1,7 @@
 #include "results/SmTableReader.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "textio/DxTextFile.h"
@@ -31,6 +33,35 @@ double ToFloat(std::string_view word)
     return v;
 }
 
+// A day as a number; false for a word that is no integer.
+bool ToInt(std::string_view word, long long& v)
+{
+    if (!IsInteger(word)) return false;
+    v = StrToIntOrZero(word);
+    return true;
+}
+
+// Where each point of a table lies along the bottom axis: its own day, counted on across
+// the end of a year so that a season that runs into the next year keeps going right.
+class TDayPlacer {
+public:
+    TDayPlacer(const std::string& xColumn, int yearWord) : m_isDay(xColumn == "DAY"), m_yearWord(yearWord) {}
+
+    double Place(const TDxLine& line, long long x, TPlotSeries& s)
+    {
+        if (!m_isDay || m_yearWord == 0) return static_cast<double>(x);
+        long long year = 0;
+        if (!ToInt(line.WordView(static_cast<uint8_t>(m_yearWord)), year) || year <= 0 || year > 99999)
+            return static_cast<double>(x);
+        if (s.FirstYear == 0) s.FirstYear = static_cast<int>(year);
+        return static_cast<double>(x + DaysToNewYear(static_cast<int>(year)) - DaysToNewYear(s.FirstYear));
+    }
+
+private:
+    bool m_isDay;
+    int m_yearWord;
+};
+
 class TTableReader {
 public:
     TTableReader(TChartInfo& chart, int nr, int unitOffset, std::string& bottom, std::vector<TPlotSeries>& out)
@@ -46,6 +77,19 @@ public:
         }
     }
 
+    // The tables of the run blocks at the offsets only.
+    bool ReadAt(const std::vector<std::uint64_t>& offsets, const TProgressFn& progress)
+    {
+        m_bounded = true;
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            if (progress && !progress(i, offsets.size())) return false;
+            m_file.SeekLine(offsets[i]);
+            FindNextTable();
+            ReadTable();
+        }
+        return true;
+    }
+
 private:
     TDxLine& Line() { return m_file.Line(); }
 
@@ -54,8 +98,13 @@ private:
         m_runName.clear();
         m_haveHeader = false;
         if (!m_file.NextLine()) return;
-        for (;;) {
+        for (bool first = true;; first = false) {
             if (Line().Match({"RUNNAM", "->"})) {
+                // Read by offset, a block ends where the next begins: that table is another run's.
+                if (m_bounded && !first) {
+                    m_runName.clear();
+                    return;
+                }
                 m_runName = Line().Words(3);
                 m_file.SkipUntil({"WEATHER->"});
                 if (m_file.NextLine()) m_weather = Line().LastWord();
@@ -74,6 +123,7 @@ private:
         if (!m_haveHeader || m_runName.empty() || m_file.Eof()) return;
         const int x = Line().GetNo(m_chart.FXColumn);
         const int y = Line().GetNo(m_chart.FYColumn);
+        m_yearWord = Line().GetNo("YEAR");
         if (x == 0) return;
         m_file.SkipBlankLines();
         const std::string prefix = m_runName + "," + m_weather;
@@ -123,10 +173,13 @@ private:
     {
         const bool bars = m_chart.FYColumn == "wet" || m_chart.FYColumn == "dry";
         TPlotSeries& s = NewSeries(prefix, bars);
+        TDayPlacer placer(m_chart.FXColumn, m_yearWord);
         while (Line().NoOfWords() > 0) {
             const std::string_view xw = Line().WordView(static_cast<uint8_t>(x));
             double v = 0;
-            if (IsInteger(xw) && TryStrToFloat(Line().WordView(static_cast<uint8_t>(y)), v)) {
+            long long day = 0;
+            if (ToInt(xw, day) && TryStrToFloat(Line().WordView(static_cast<uint8_t>(y)), v)) {
+                s.X.push_back(placer.Place(Line(), day, s));
                 s.Y.push_back(v);
                 s.Labels.emplace_back(xw);
             }
@@ -139,16 +192,22 @@ private:
         const std::size_t first = m_out.size();
         for (const char* suffix : c.Suffixes)
             NewSeries(prefix + suffix, false);
+        TDayPlacer placer(m_chart.FXColumn, m_yearWord);
         while (Line().NoOfWords() > 0) {
             const std::string_view xw = Line().WordView(static_cast<uint8_t>(x));
-            if (IsInteger(xw) && IsFloat(Line().WordView(static_cast<uint8_t>(c.Words[0])))) {
+            long long day = 0;
+            if (ToInt(xw, day) && IsFloat(Line().WordView(static_cast<uint8_t>(c.Words[0])))) {
                 // Every word converted before any is added, so the series stay of one length.
                 double values[4];
                 for (std::size_t k = 0; k < c.Words.size(); ++k)
                     values[k] = ToFloat(Line().WordView(static_cast<uint8_t>(c.Words[k])));
+                const double at = placer.Place(Line(), day, m_out[first]);
                 for (std::size_t k = 0; k < c.Words.size(); ++k) {
-                    m_out[first + k].Y.push_back(values[k]);
-                    m_out[first + k].Labels.emplace_back(xw);
+                    TPlotSeries& s = m_out[first + k];
+                    s.FirstYear = m_out[first].FirstYear;
+                    s.X.push_back(at);
+                    s.Y.push_back(values[k]);
+                    s.Labels.emplace_back(xw);
                 }
             }
             if (!m_file.NextLine()) break;
@@ -164,6 +223,8 @@ private:
     std::string m_runName;
     std::string m_weather;
     bool m_haveHeader = false;
+    int m_yearWord = 0;
+    bool m_bounded = false;
 };
 
 }  // namespace
@@ -182,6 +243,36 @@ int TChartInfo::IndexOfDesc(const std::string& desc) const
     return -1;
 }
 
+long long DaysToNewYear(int year)
+{
+    // Days from civil, after H. Hinnant's algorithm for the proleptic Gregorian calendar.
+    const long long y = static_cast<long long>(year) - 1;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = 306;  // 1 January counted from 1 March of the year before
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(long long z, int& year, int& month, int& day)
+{
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+double TPlotSeries::DateSerial(std::size_t i) const
+{
+    if (FirstYear == 0) return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(DaysToNewYear(FirstYear)) + X[i] - 1;
+}
+
 const TCompositeColumn* FindComposite(const std::string& name)
 {
     for (const TCompositeColumn& c : composites)
@@ -194,4 +285,50 @@ void ReadChartSeries(TChartInfo& chart, int nr, int unitOffset, std::string& bot
 {
     if (!chart.FActive || chart.FFullName.empty()) return;
     TTableReader(chart, nr, unitOffset, bottomAxisTitle, out).Read();
+}
+
+bool IndexChartFile(const std::string& fileName, std::vector<TGraphTable>& out, const TProgressFn& progress)
+{
+    TDxTextFile file(fileName);
+    const std::uint64_t size = file.Size();
+    const std::vector<std::string> runLine = {"RUNNAM", "->"};
+    std::size_t n = 0;
+    bool pending = false;  // the current line is a run line not listed yet
+    for (;;) {
+        if (!pending) {
+            if (!file.SeekLineMatching(runLine)) break;
+            file.NextLine();
+        }
+        pending = false;
+        if (progress && ++n % 256 == 0 && !progress(file.LineStart(), size)) return false;
+        TGraphTable t;
+        t.Offset = file.LineStart();
+        t.RunName = file.Line().Words(3);
+        // As the reading of a table takes them: the line after "WEATHER->" ends in the label.
+        // A damaged block without one ends at the next run line, which is then listed too.
+        for (int i = 0; i < 64 && file.NextLine(); ++i) {
+            if (file.Line().Match(runLine)) {
+                pending = true;
+                break;
+            }
+            if (file.Line().MatchNo("WEATHER->", 1)) {
+                if (file.NextLine()) {
+                    t.Weather = file.Line().LastWord();
+                    pending = file.Line().Match(runLine);
+                }
+                break;
+            }
+        }
+        out.push_back(std::move(t));
+    }
+    if (progress) progress(size, size);
+    return true;
+}
+
+bool ReadChartSeriesAt(TChartInfo& chart, int nr, int unitOffset, std::string& bottomAxisTitle,
+                       std::vector<TPlotSeries>& out, const std::vector<std::uint64_t>& offsets,
+                       const TProgressFn& progress)
+{
+    if (!chart.FActive || chart.FFullName.empty()) return true;
+    return TTableReader(chart, nr, unitOffset, bottomAxisTitle, out).ReadAt(offsets, progress);
 }

@@ -11,6 +11,7 @@
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <QtTest>
 #include <regex>
@@ -40,6 +41,52 @@ std::vector<std::vector<double>> PotentialColumn(const TDetailedOutput& out, int
         runs.push_back(v);
     }
     return runs;
+}
+
+// The potential tables of an output file, read line by line: run name, then (DAY, WLV) of
+// every row. Days do not run past a year here.
+std::vector<std::pair<QString, QList<QPointF>>> PotentialTables(const std::string& file)
+{
+    std::vector<std::pair<QString, QList<QPointF>>> tables;
+    QString run;
+    bool inTable = false;
+    for (const std::string& line : FileLines(file)) {
+        const QStringList w = Words(line);
+        if (w.size() >= 3 && w[0] == "RUNNAM") run = w[2];
+        if (w.size() > 5 && w[0] == "YEAR" && w[2] == "IDSEM") {
+            tables.push_back({run, {}});
+            inTable = true;
+            continue;
+        }
+        if (w.isEmpty()) inTable = false;
+        bool isDay = false;
+        if (inTable && w.size() > 5) {
+            const int day = w[1].toInt(&isDay);
+            if (isDay) tables.back().second << QPointF(day, w[5].toDouble());
+        }
+    }
+    return tables;
+}
+
+// The fields of a line of comma-separated values; quoted fields may hold commas and "".
+QStringList CsvCells(const std::string& line)
+{
+    QStringList cells{QString()};
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            cells.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            cells << QString();
+        } else {
+            cells.back() += QChar::fromLatin1(c);
+        }
+    }
+    return cells;
 }
 
 QSizeF PdfPageSize(const std::string& file)
@@ -135,6 +182,51 @@ private slots:
         QCOMPARE(seen.value(4).section(',', 0, 0), QString::fromStdString(first.Header.RunName.str()));
         QVERIFY(seen.value(4).endsWith("(1)"));
         QCOMPARE(plotted, PotentialColumn(d.OutputData(), 6));
+    }
+
+    void runsSownOnDifferentDaysStandAtTheirOwnDays()
+    {
+        // Two reruns of one season, sown 30 days apart.
+        QVERIFY(m_ws->WriteSession("DBMON"));
+        m_ws->SetInput("SMXTI.TIM", "INYEAR", "1");
+        m_ws->SetInput("SMXTI.TIM", "INYRG", "1");
+        m_ws->SetInput("runopt.dat", "IOPT2", "4");
+        m_ws->WriteInput("SMXRR.RER", "RUNNAM='EARLY';\r\nIDSOW=75\r\nRUNNAM='LATE';\r\nIDSOW=105\r\n");
+        QVERIFY(m_ws->RunModel());
+        m_ws->OpenSession();
+        const auto tables = PotentialTables(m_ws->OutFile());
+        QCOMPARE(int(tables.size()), 2);
+        QVERIFY(tables[0].second.front().x() != tables[1].second.front().x());
+        TFormDetailedOutput d;
+        std::vector<QList<QPointF>> drawn;
+        QStringList names;
+        std::vector<std::string> csv;
+        Inspect(d, [&](TFormTableView* v) {
+            v->findChild<QComboBox*>("CbColumns1")->setCurrentText("Living Leaves (WLV)");
+            for (QAbstractSeries* s : v->Chart()->series()) {
+                names << s->name();
+                drawn.push_back(static_cast<QLineSeries*>(s)->points());
+            }
+            const std::string file = (m_ws->Output() / "runs.csv").string();
+            v->ExportCsv(file);
+            csv = FileLines(file);
+        });
+        d.findChild<QPushButton*>("BtnGraph")->click();
+        QCOMPARE(int(drawn.size()), 2);
+        for (int r = 0; r < 2; ++r) {
+            QVERIFY(names[r].startsWith(tables[r].first + ","));
+            // Every point at the file's DAY with the file's WLV.
+            QCOMPARE(drawn[r], tables[r].second);
+        }
+        // The export names each point's own day.
+        std::size_t line = 1;
+        for (int r = 0; r < 2; ++r)
+            for (const QPointF& p : tables[r].second) {
+                const QStringList cells = CsvCells(csv.at(line++));
+                QVERIFY(cells[0].startsWith(tables[r].first + ","));
+                QCOMPARE(cells[1].toDouble(), p.x());
+                QCOMPARE(cells[3].toDouble(), p.y());
+            }
     }
 
     void graphOfTheWaterLimitedTableWithASecondFile()
@@ -325,26 +417,24 @@ private slots:
         v.ExportCsv(csv);
         const auto lines = FileLines(csv);
         QCOMPARE(ReadWholeFile(csv).find("\r\n") != std::string::npos, true);
-        QStringList head = QString::fromStdString(lines.at(0)).split("\",\"");
-        QVERIFY(lines[0].starts_with("DAY,\""));
-        QCOMPARE(QString::fromStdString(lines[0]).count("\""), 2 * int(plotted.size()));
-        std::size_t rows = 0;
+        // Long form: every point with its own series, day, date and value.
+        QCOMPARE(lines.at(0), std::string("Series,DAY,Date,Value"));
+        std::size_t points = 0;
         for (const auto& p : plotted)
-            rows = std::max(rows, p.Y.size());
-        QCOMPARE(lines.size(), rows + 1);
-        for (std::size_t r = 0; r < rows; ++r) {
-            const QStringList cells = QString::fromStdString(lines[r + 1]).split(',');
-            QCOMPARE(cells.size(), int(plotted.size()) + 1);
-            std::string day;
-            for (const auto& p : plotted)
-                if (r < p.Labels.size()) {
-                    day = p.Labels[r];
-                    break;
-                }
-            QCOMPARE(cells[0].toStdString(), day);
-            for (std::size_t s = 0; s < plotted.size(); ++s)
-                if (r < plotted[s].Y.size()) QCOMPARE(cells[int(s) + 1].toDouble(), plotted[s].Y[r]);
-        }
+            points += p.Y.size();
+        QCOMPARE(lines.size(), points + 1);
+        std::size_t line = 1;
+        for (const auto& p : plotted)
+            for (std::size_t k = 0; k < p.Y.size(); ++k, ++line) {
+                const QStringList cells = CsvCells(lines[line]);
+                QCOMPARE(cells.size(), 4);
+                QCOMPARE(cells[0].toStdString(), p.Title);
+                QCOMPARE(cells[1].toStdString(), p.Labels[k]);
+                const QDate date = QDate::fromString(cells[2], Qt::ISODate);
+                QVERIFY(date.isValid());
+                QCOMPARE(date.dayOfYear(), std::stoi(p.Labels[k]));
+                QCOMPARE(cells[3].toDouble(), p.Y[k]);
+            }
 
         // The workbook gets a worksheet with the same table.
         TOLEExcel book((m_ws->Output() / "graph.xlsx").string());
@@ -359,12 +449,13 @@ private slots:
         TOLEExcel::SetOpener(opener);
         QCOMPARE(int(book.Sheets().size()), 2);
         QCOMPARE(book.Sheets()[1].Name, std::string("Graph2"));
-        QCOMPARE(book.GetCell(1, 5), std::string("DAY"));
-        QCOMPARE(book.GetCell(2, 5), plotted[0].Title);
-        QCOMPARE(book.GetCell(2, 6), PlotNumber(plotted[0].Y[0]));
+        QCOMPARE(book.GetCell(2, 5), std::string("DAY"));
+        QCOMPARE(book.GetCell(1, 6), plotted[0].Title);
+        QCOMPARE(book.GetCell(2, 6), plotted[0].Labels[0]);
+        QCOMPARE(book.GetCell(4, 6), PlotNumber(plotted[0].Y[0]));
         QCOMPARE(opened.size(), std::size_t(2));
         const TWorkbookCells cells = ReadWorkbook(book.WrittenFile());
-        QCOMPARE(cells.at("Graph1").at("A5"), QString("DAY"));
+        QCOMPARE(cells.at("Graph1").at("B5"), QString("DAY"));
     }
 
     void zoomMoveResetAndReadout()
@@ -405,10 +496,10 @@ private slots:
         // The read-out names the series, the day and the value of the point under the mouse.
         const TPlotSeries& p = v.Table().Plotted().front();
         const std::size_t k = p.Y.size() * 2 / 3;
-        const QPointF at = v.Chart()->mapToPosition(QPointF(double(k), p.Y[k]), v.Table().ChartSeries(0));
+        const QPointF at = v.Chart()->mapToPosition(QPointF(p.X[k], p.Y[k]), v.Table().ChartSeries(0));
         view->ShowReadoutAt(at);
         const QString text = view->ReadoutText();
-        QVERIFY2(text.contains(" " + QString::fromStdString(p.Labels[k]) + ": "), qPrintable(text));
+        QVERIFY2(text.contains("DAY " + QString::fromStdString(p.Labels[k]) + " ("), qPrintable(text));
         QVERIFY(text.endsWith(QString::fromStdString(PlotNumber(p.Y[k]))));
         view->ShowReadoutAt(QPointF(-100, -100));
         QVERIFY(view->ReadoutText().isEmpty());

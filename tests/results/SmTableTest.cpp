@@ -1,7 +1,6 @@
 // The graph view's chart keeper on crafted output files: which tables it finds, the units it
 // learns, the series it builds from plain and composite columns, and the axis rules.
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -69,13 +68,16 @@ private slots:
         QCOMPARE(QString::fromStdString(p[1].Title), QString("R2,1986(1)"));
         QCOMPARE(p[0].Y, (std::vector<double>{100, 200, 300}));
         QCOMPARE(p[0].Labels, (std::vector<std::string>{"10", "20", "30"}));
+        QCOMPARE(p[0].X, (std::vector<double>{10, 20, 30}));
+        QCOMPARE(p[0].FirstYear, 1985);
         QCOMPARE(p[1].Y, (std::vector<double>{105, 205}));
         // The chart holds the same: line series of width 2 named like the plotted ones.
         auto* s = qobject_cast<QLineSeries*>(m_chart->series().at(1));
         QVERIFY(s);
         QCOMPARE(s->name(), QString("R2,1986(1)"));
         QCOMPARE(s->pen().width(), 2);
-        QCOMPARE(s->at(1), QPointF(1, 205));
+        // Each point stands at its own day, not at its row number.
+        QCOMPARE(s->at(1), QPointF(20, 205));
         QCOMPARE(m_chart->LeftTitle(), QString("Title"));
     }
 
@@ -194,16 +196,75 @@ private slots:
         m_table->Draw();
         QCOMPARE(int(m_table->Plotted().size()), 2);
         QVERIFY(m_table->Plotted()[0].Bars);
-        QCOMPARE(m_chart->series().size(), 1);
-        auto* bars = qobject_cast<QBarSeries*>(m_chart->series().front());
+        // One filled bar outline per table, side by side within each day, without value marks.
+        QCOMPARE(m_chart->series().size(), 2);
+        auto* bars = qobject_cast<QAreaSeries*>(m_chart->series().at(1));
         QVERIFY(bars);
-        QVERIFY(!bars->isLabelsVisible());
-        QCOMPARE(bars->count(), 2);
-        QCOMPARE(bars->barSets().at(1)->label(), QString("R2,1992(1)"));
-        QCOMPARE(bars->barSets().at(1)->at(1), 7.0);
+        QVERIFY(!bars->pointLabelsVisible());
+        QCOMPARE(bars->name(), QString("R2,1992(1)"));
+        // The bar of day 70 (value 7) stands within day 70.
+        const QList<QPointF> outline = bars->upperSeries()->points();
+        QCOMPARE(outline.size(), 8);
+        QCOMPARE(outline[5].y(), 7.0);
+        QVERIFY(outline[5].x() > 69.5 && outline[6].x() < 70.5 && outline[6].x() > outline[5].x());
+        auto* first = qobject_cast<QAreaSeries*>(m_chart->series().at(0));
+        QVERIFY(first->upperSeries()->at(6).x() <= outline[5].x());
         // The vertical range runs from the smallest value to a tenth above the largest.
         QCOMPARE(m_table->AxisY(TYAxis::Left)->max(), 7.7);
         QCOMPARE(m_table->AxisY(TYAxis::Left)->min(), 4.0);
+    }
+
+    void runsStandAtTheirOwnDays()
+    {
+        // R1 starts on day 75, R2 on day 105 and runs past the end of the year.
+        const std::string file = Write("d.out", Run("R1", "1985") + potentialHeader + Row(75) + Row(76) + "\r\n" +
+                                                    Run("R2", "1985") + potentialHeader + Row(105) + Row(365) +
+                                                    " 1986 2 0 0.50 100.0 7 0 0 7 1.00 2.00 3.0 4.0 5.0\r\n");
+        Setup(1, file, 1, 4, "Living Leaves (WLV)");
+        m_table->Draw();
+        const auto& p = m_table->Plotted();
+        QCOMPARE(p.at(0).X, (std::vector<double>{75, 76}));
+        QCOMPARE(p.at(1).X, (std::vector<double>{105, 365, 367}));
+        QCOMPARE(p.at(1).Labels.back(), std::string("2"));
+        QCOMPARE(m_chart->series().at(1)->type(), QAbstractSeries::SeriesTypeLine);
+        QCOMPARE(static_cast<QLineSeries*>(m_chart->series().at(1))->at(0), QPointF(105, 1050));
+        // The bottom axis spans both runs' days and its labels name days.
+        QCOMPARE(m_table->AxisX()->min(), 75.0);
+        QCOMPARE(m_table->AxisX()->max(), 367.0);
+        QVERIFY(m_table->AxisX()->categoriesLabels().contains("100"));
+        QCOMPARE(m_table->PointText(p[1], 2), QString("DAY 2 (2 Jan 1986)"));
+        // Past the end of 1985 the axis names the days as the table writes them.
+        QCOMPARE(m_table->XText(367), QString("2"));
+        QCOMPARE(m_table->XText(365), QString("365"));
+
+        // On a date axis the points stand at their calendar dates (days since 1 January 1970).
+        m_table->SetDateAxis(true);
+        m_table->Draw();
+        const double day105of1985 = 5479 + 104;  // 1 January 1985 is day 5479
+        QCOMPARE(static_cast<QLineSeries*>(m_chart->series().at(1))->at(0).x(), day105of1985);
+        QCOMPARE(static_cast<QLineSeries*>(m_chart->series().at(1))->at(2).x(), 5479.0 + 365 + 1);
+        QCOMPARE(m_table->XText(day105of1985), QString("15 Apr 1985"));
+        QCOMPARE(m_table->AxisX()->titleText(), QString("Date"));
+    }
+
+    void calendarDays_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<qlonglong>("days");
+        QTest::newRow("1970") << 1970 << 0LL;
+        QTest::newRow("1985") << 1985 << 5479LL;
+        QTest::newRow("leap 2000") << 2000 << 10957LL;
+        QTest::newRow("after leap 2001") << 2001 << 11323LL;
+        QTest::newRow("1900, no leap") << 1901 << -25202LL;
+    }
+    void calendarDays()
+    {
+        QFETCH(int, year);
+        QFETCH(qlonglong, days);
+        QCOMPARE(DaysToNewYear(year), days);
+        int y = 0, m = 0, d = 0;
+        CivilFromDays(days + 59, y, m, d);  // the 60th day
+        QCOMPARE(QDate(y, m, d), QDate(year, 1, 1).addDays(59));
     }
 
     void twoFilesOnTwoAxes()
