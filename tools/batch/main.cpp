@@ -27,7 +27,8 @@ int main(int argc, char** argv)
                                         AddSplitCommand(app, splitOptions),
                                         AddSlurmCommand(app, splitOptions),
                                         AddMergeCommand(app, mergeDir),
-                                        AddCompareCommand(app)};
+                                        AddCompareCommand(app),
+                                        AddCalibrateCommand(app)};
 
     try {
         app.parse(argc, argv);
