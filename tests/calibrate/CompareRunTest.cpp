@@ -174,3 +174,22 @@ TEST_F(CompareRunTest, FaultsInTheObservedFileAndNothingComparedFail)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompareRunTest, TheSampleObservationsFitTheSampleSessionWithoutWarnings)
+{
+    const std::string sample = ReadWholeFile(std::string(SEMORA_DATA_DIR) + "/runio/DBCROPobs.csv");
+    // Made-up values say so in their first line.
+    ASSERT_EQ(sample.rfind("# ", 0), 0u);
+    EXPECT_NE(sample.substr(0, sample.find('\n')).find("not real measurements"), std::string::npos);
+    ws->dir.Write("sample.csv", sample);
+    ASSERT_EQ(ws->Run({"compare", "../runio/DBCROP.smx", "../sample.csv", "--csv"}), 0) << ws->Stderr();
+    EXPECT_EQ(ws->Stderr(), "");
+    const std::string table = ws->Stdout();
+    for (const char* row : {"WSO,day,BARLEY,4,", "TAGP,day,BARLEY,6,", "LAI,day,BARLEY,6,", "TWSO,season,BARLEY,5,",
+                            "TWSO,season,WHEAT,3,", "TWSO,season,(all runs),8,"})
+        EXPECT_NE(table.find(row), std::string::npos) << row << "\n" << table;
+}
+
+}  // namespace
