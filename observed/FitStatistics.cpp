@@ -50,6 +50,11 @@ TFitStatistics ComputeFit(std::span<const double> observed, std::span<const doub
     }
     if (spreadO) s.NSE = 1.0 - sse / sOO;
     if (!NearZeroSquared(sWill, scale)) s.Willmott = 1.0 - sse / sWill;
+    // Values so large that their squares overflow leave a statistic without a finite value:
+    // it is then undefined rather than infinite or NaN.
+    for (std::optional<double>* v : {&s.MeanObserved, &s.MeanSimulated, &s.Bias, &s.RMSE, &s.RelativeRMSE, &s.R2,
+                                     &s.NSE, &s.Willmott})
+        if (*v && !std::isfinite(**v)) v->reset();
     return s;
 }
 

@@ -77,6 +77,18 @@ TEST(FitStatisticsEmpty, NoPairsGiveOnlyACountOfZero)
     EXPECT_FALSE(s.MeanObserved || s.Bias || s.RMSE || s.RelativeRMSE || s.R2 || s.NSE || s.Willmott);
 }
 
+TEST(FitStatisticsEmpty, OverflowingValuesGiveUndefinedNotInfinite)
+{
+    const std::vector<double> obs{1e308, -1e308}, sim{-1e308, 1e308};
+    const TFitStatistics s = ComputeFit(obs, sim);
+    EXPECT_EQ(s.N, 2);
+    EXPECT_FALSE(s.RMSE.has_value());
+    for (const auto& v : {s.MeanObserved, s.Bias, s.RMSE, s.RelativeRMSE, s.R2, s.NSE, s.Willmott})
+        if (v) {
+            EXPECT_TRUE(std::isfinite(*v));
+        }
+}
+
 TEST(FitStatNames, RoundTripAndLossDirection)
 {
     for (TFitStat s : AllFitStats()) EXPECT_EQ(ParseFitStat(FitStatName(s)), s) << FitStatName(s);
