@@ -9,9 +9,8 @@
 
 #include "BatchCommand.h"
 #include "core/SmFileManager.h"
+#include "observed/FitExport.h"
 #include "observed/ObservedData.h"
-#include "output/DetailedOutput.h"
-#include "output/SummaryOutput.h"
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
 #include "textio/RegularFile.h"
@@ -28,27 +27,6 @@ std::string Absolute(const std::string& name)
     return fs::absolute(dx::ResolveCase(name), ec).lexically_normal().string();
 }
 
-// The session name in a timer file's RUNNAM line, or empty.
-std::string TimerSessionName(const std::string& timerFile)
-{
-    std::string text;
-    try {
-        text = dx::ReadRegularFile(timerFile);
-    } catch (const std::exception&) {
-        return {};
-    }
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = std::min(text.find('\n', pos), text.size());
-        const std::string line = TrimBlanks(std::string_view(text).substr(pos, end - pos));
-        pos = end + 1;
-        if (line.rfind("RUNNAM", 0) != 0) continue;
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        return StripQuotes(TrimBlanks(line.substr(eq + 1)));
-    }
-    return {};
-}
 
 std::string Number(double v, int precision = 6)
 {
@@ -57,16 +35,7 @@ std::string Number(double v, int precision = 6)
     return std::string(buf, r.ptr);
 }
 
-std::string ShortestNumber(double v)
-{
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
-const char* LevelName(TFitLevel l) { return l == TFitLevel::Day ? "day" : "season"; }
-
-const char* const PooledRun = "(all runs)";
 
 }  // namespace
 
@@ -130,16 +99,6 @@ TCompareFiles FindCompareFiles(const TCompareOptions& o)
     return files;
 }
 
-TFitResult CompareFiles(const std::string& outputFile, const std::string& observedFile, TOutputLevel level)
-{
-    const TObservedData obs = ReadObservedFile(observedFile);
-    TDetailedOutput detailed(outputFile);
-    detailed.ReadOutputFile(outputFile);
-    TSummaryOutput summary;
-    summary.ReadOutputFiles(outputFile);
-    const TSimulatedOutput sim(detailed, summary, obs.Variables, level);
-    return CompareObserved(obs, sim);
-}
 
 nlohmann::json FitToJson(const TFitResult& fit, const std::string& outputFile, const std::vector<TRunScore>* ranking,
                          TFitStat rankStat)
@@ -152,7 +111,7 @@ nlohmann::json FitToJson(const TFitResult& fit, const std::string& outputFile, c
     for (const TFitRow& r : fit.Rows) {
         nlohmann::json row;
         row["variable"] = r.Variable;
-        row["level"] = LevelName(r.Level);
+        row["level"] = FitLevelName(r.Level);
         row["run"] = r.Run.empty() ? nlohmann::json() : nlohmann::json(r.Run);
         for (TFitStat s : AllFitStats()) {
             const auto v = FitStatValue(r.Stats, s);
@@ -172,34 +131,12 @@ nlohmann::json FitToJson(const TFitResult& fit, const std::string& outputFile, c
     return j;
 }
 
-void WriteFitCsv(const TFitResult& fit, std::ostream& os)
-{
-    os << "variable,level,run";
-    for (TFitStat s : AllFitStats()) os << ',' << FitStatName(s);
-    os << '\n';
-    for (const TFitRow& r : fit.Rows) {
-        os << r.Variable << ',' << LevelName(r.Level) << ',' << (r.Run.empty() ? PooledRun : r.Run);
-        for (TFitStat s : AllFitStats()) {
-            const auto v = FitStatValue(r.Stats, s);
-            os << ',';
-            if (v) os << (s == TFitStat::N ? std::to_string(r.Stats.N) : ShortestNumber(*v));
-        }
-        os << '\n';
-    }
-}
 
-void WriteRankingCsv(const std::vector<TRunScore>& ranking, TFitStat stat, std::ostream& os)
-{
-    os << "rank,run," << FitStatName(stat) << '\n';
-    for (std::size_t i = 0; i < ranking.size(); ++i)
-        os << i + 1 << ',' << ranking[i].Run << ',' << (ranking[i].Score ? ShortestNumber(*ranking[i].Score) : "")
-           << '\n';
-}
 
 void WriteFitText(const TFitResult& fit, const std::string& outputFile, std::ostream& os)
 {
     os << "Observed:  " << fit.ObservedFile << "\nSimulated: " << outputFile << " (" << fit.Level << ")\n\n";
-    std::size_t varW = 8, runW = std::string(PooledRun).size();
+    std::size_t varW = 8, runW = std::string(PooledRunCaption).size();
     for (const TFitRow& r : fit.Rows) {
         varW = std::max(varW, r.Variable.size());
         runW = std::max(runW, r.Run.size());
@@ -209,8 +146,8 @@ void WriteFitText(const TFitResult& fit, const std::string& outputFile, std::ost
     for (TFitStat s : AllFitStats()) os << ' ' << std::setw(s == TFitStat::N ? 5 : 10) << FitStatName(s);
     os << '\n';
     for (const TFitRow& r : fit.Rows) {
-        os << std::left << std::setw(int(varW)) << r.Variable << "  " << std::setw(6) << LevelName(r.Level) << "  "
-           << std::setw(int(runW)) << (r.Run.empty() ? PooledRun : r.Run) << std::right;
+        os << std::left << std::setw(int(varW)) << r.Variable << "  " << std::setw(6) << FitLevelName(r.Level) << "  "
+           << std::setw(int(runW)) << (r.Run.empty() ? PooledRunCaption : r.Run) << std::right;
         for (TFitStat s : AllFitStats()) {
             if (s == TFitStat::N) {
                 os << ' ' << std::setw(5) << r.Stats.N;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "observed/FitExport.h"
 #include "observed/FitTable.h"
 #include "observed/SimulatedOutput.h"
 
@@ -31,15 +32,9 @@ struct TCompareFiles {
 // Throws ESmError saying what is missing and what to do.
 TCompareFiles FindCompareFiles(const TCompareOptions& options);
 
-// Reads the output files and the observations and compares them. Throws on a fault in the
-// observed file or an unreadable output file.
-TFitResult CompareFiles(const std::string& outputFile, const std::string& observedFile, TOutputLevel level);
-
 // The table and the ranking, in the three forms.
 nlohmann::json FitToJson(const TFitResult& fit, const std::string& outputFile, const std::vector<TRunScore>* ranking,
                          TFitStat rankStat);
-void WriteFitCsv(const TFitResult& fit, std::ostream& os);
-void WriteRankingCsv(const std::vector<TRunScore>& ranking, TFitStat stat, std::ostream& os);
 void WriteFitText(const TFitResult& fit, const std::string& outputFile, std::ostream& os);
 void WriteRankingText(const std::vector<TRunScore>& ranking, TFitStat stat, const std::string& variable,
                       std::ostream& os);
