@@ -93,6 +93,9 @@ TEST(CalibrateRun, RefusesWhatCannotBeVaried)
     EXPECT_EQ(ws.Run({"calibrate", "../runio/CALT.smx", "--vary", "TSUM1=4000:5000"}), 1);
     EXPECT_NE(ws.Stderr().find("variable table's range"), std::string::npos) << ws.Stderr();
     EXPECT_EQ(ws.Run({"calibrate", "../runio/CALT.smx", "--vary", "TSUM1=5:1"}), 2);
+    // The observed file may follow a --vary: it is not taken for a second bound.
+    EXPECT_EQ(ws.Run({"calibrate", "../runio/CALT.smx", "--vary", "TSUM1=500:900", "../nothere.csv"}), 1);
+    EXPECT_NE(ws.Stderr().find("nothere.csv"), std::string::npos) << ws.Stderr();
     EXPECT_EQ(ws.Run({"calibrate", "../runio/CALT.smx", "--vary", "TSUM1=500:900", "--stat", "n"}), 2);
 }
 

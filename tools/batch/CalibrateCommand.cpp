@@ -404,7 +404,10 @@ TBatchCommand AddCalibrateCommand(CLI::App& app)
         "The searches are bound-constrained Nelder-Mead (NLopt) from starting points drawn from --seed.");
     sub->add_option("SESSION", o->Session, "A saved session file (.smx)")->required();
     sub->add_option("OBS", o->Observed, "The observed-data file (.csv); default: <session>obs.csv beside the session");
-    sub->add_option("--vary", o->Vary, "A parameter and its bounds, NAME=LOW:HIGH (repeatable)")->required();
+    // One value a time, so that a name after it is still the observed file.
+    sub->add_option("--vary", o->Vary, "A parameter and its bounds, NAME=LOW:HIGH (repeatable)")
+        ->required()
+        ->allow_extra_args(false);
     sub->add_option("--stat", o->Stat, "The statistic to optimise: " + RankingStatNames() + " (default rmse)");
     sub->add_option("--var", o->Variable, "The variable the statistic is taken of (needed for rmse and bias over several)");
     sub->add_option("--max-evals", o->MaxEvaluations, "Parameter sets to try in all (default 60)")
