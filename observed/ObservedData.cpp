@@ -210,6 +210,8 @@ private:
     void Row(std::string_view line)
     {
         std::vector<TField> fields = SplitFields(line, m_sep);
+        // A spreadsheet's rows of separators alone are no observations.
+        if (std::all_of(fields.begin(), fields.end(), [](const TField& f) { return f.Text.empty(); })) return;
         if (fields.size() > m_columns.size()) {
             const bool extraEmpty = std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(m_columns.size()),
                                                 fields.end(), [](const TField& f) { return f.Text.empty(); });

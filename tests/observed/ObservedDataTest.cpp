@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TNumberCase{"CrLfBomComment", "\xEF\xBB\xBF# made-up values\r\nYEAR,DAY,WSO\r\n\r\n2001,150,1234.5\r\n"},
                       TNumberCase{"Exponent", "year,day,WSO\n2001,150,1.2345e3\n"},
                       TNumberCase{"DateColumn", "DATE;WSO\n2001-05-30;1234,5\n"},
-                      TNumberCase{"TrailingSeparators", "YEAR,DAY,WSO,,\n2001,150,1234.5,,\n"}),
+                      TNumberCase{"TrailingSeparators", "YEAR,DAY,WSO,,\n2001,150,1234.5,,\n"},
+                      TNumberCase{"RowsOfSeparatorsOnly", "YEAR;DAY;WSO\n;;\n2001;150;1234,5\n;;\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ObservedData, MissingValuesAreEmptyOrMinus99)
