@@ -20,6 +20,7 @@
 #include "core/SmSession.h"
 #include "observed/FitExport.h"
 #include "observed/ObservedData.h"
+#include "results/FormDetailedOutput.h"
 #include "textio/Dialogs.h"
 #include "textio/Paths.h"
 #include "ui/QtFileDialogs.h"
@@ -68,7 +69,10 @@ const std::vector<TFitStat>& RankStats()
 }  // namespace
 
 TFormFitTable::TFormFitTable(std::string outputFile, std::string observedFile, QWidget* parent)
-    : QDialog(parent), m_output(std::move(outputFile)), m_observed(std::move(observedFile))
+    : QDialog(parent),
+      m_output(std::move(outputFile)),
+      m_observed(std::move(observedFile)),
+      m_excel(ResultWorkbookName("fit"))
 {
     setObjectName("FormFitTable");
     setWindowTitle("Fit to observations");
@@ -119,6 +123,8 @@ TFormFitTable::TFormFitTable(std::string outputFile, std::string observedFile, Q
     m_observedButton->setObjectName("ObservedButton");
     m_exportButton = new QPushButton("&Export to CSV...", this);
     m_exportButton->setObjectName("ExportButton");
+    m_workbookButton = new QPushButton("Export to &workbook", this);
+    m_workbookButton->setObjectName("WorkbookButton");
     auto* close = new QPushButton("&Close", this);
     close->setObjectName("CloseButton");
 
@@ -155,6 +161,7 @@ TFormFitTable::TFormFitTable(std::string outputFile, std::string observedFile, Q
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_observedButton);
     buttons->addWidget(m_exportButton);
+    buttons->addWidget(m_workbookButton);
     buttons->addStretch(1);
     buttons->addWidget(close);
 
@@ -167,11 +174,12 @@ TFormFitTable::TFormFitTable(std::string outputFile, std::string observedFile, Q
     connect(m_variable, &QComboBox::currentIndexChanged, this, [this] { FillRanking(); });
     connect(m_observedButton, &QPushButton::clicked, this, &TFormFitTable::ObservedClick);
     connect(m_exportButton, &QPushButton::clicked, this, &TFormFitTable::ExportClick);
+    connect(m_workbookButton, &QPushButton::clicked, this, &TFormFitTable::ExportWorkbook);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     Compare();
 }
 
-TFormFitTable::~TFormFitTable() = default;
+TFormFitTable::~TFormFitTable() { m_excel.SetVisible(false); }
 
 ISmFileDialogs& TFormFitTable::FileDialogs()
 {
@@ -224,6 +232,7 @@ bool TFormFitTable::Compare()
     else if (const int i = m_variable->findData(previous); i >= 0) m_variable->setCurrentIndex(i);
     FillRanking();
     m_exportButton->setEnabled(!m_fit.Rows.empty());
+    m_workbookButton->setEnabled(!m_fit.Rows.empty());
     return problem.isEmpty() && !m_fit.Rows.empty();
 }
 
@@ -293,6 +302,39 @@ bool TFormFitTable::ExportCsv(const std::string& fileName)
         return false;
     }
     return true;
+}
+
+void TFormFitTable::ExportWorkbook()
+{
+    try {
+        m_excel.CreateExcelInstance();
+        m_excel.CreateNewSheet("Fit");
+        // What the grids show, cell by cell, headings first.
+        const auto copyGrid = [this](const QTableWidget* grid) {
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                m_excel.SetCell(c + 1, 1, grid->horizontalHeaderItem(c)->text().toStdString());
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    if (const QTableWidgetItem* item = grid->item(r, c))
+                        m_excel.SetCell(c + 1, r + 2, item->text().toStdString());
+            }
+        };
+        copyGrid(m_grid);
+        m_excel.CreateNewSheet("Ranking");
+        m_excel.SetCell(1, 1, "Observed: " + m_observed);
+        m_excel.SetCell(1, 2, "Ranked by " + m_stat->currentText().toStdString() + " of " +
+                                  m_variable->currentText().toStdString());
+        if (m_rank->rowCount() == 0) m_excel.SetCell(1, 3, m_rankMessage->text().toStdString());
+        else {
+            for (int c = 0; c < m_rank->columnCount(); ++c) {
+                m_excel.SetCell(c + 1, 4, m_rank->horizontalHeaderItem(c)->text().toStdString());
+                for (int r = 0; r < m_rank->rowCount(); ++r)
+                    m_excel.SetCell(c + 1, r + 5, m_rank->item(r, c)->text().toStdString());
+            }
+        }
+        m_excel.SetVisible(true);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
 }
 
 void TFormFitTable::ObservedClick()

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "observed/FitTable.h"
+#include "results/OLEExcel.h"
 
 class ISmFileDialogs;
 class QAction;
@@ -36,6 +37,10 @@ public:
     // could not be written.
     bool ExportCsv(const std::string& fileName);
     void SetFileDialogs(ISmFileDialogs* dialogs) { m_fileDialogs = dialogs; }
+    // The table and the ranking as two worksheets of the window's workbook, which is then
+    // written beside the output and opened.
+    void ExportWorkbook();
+    TOLEExcel& Workbook() { return m_excel; }
 
     void ObservedClick();
     void ExportClick();
@@ -49,6 +54,7 @@ private:
     TFitResult m_fit;
     ISmFileDialogs* m_fileDialogs = nullptr;
     std::unique_ptr<TQtFileDialogs> m_qtFileDialogs;
+    TOLEExcel m_excel;
 
     QLabel* m_files;
     QTableWidget* m_grid;
@@ -59,6 +65,7 @@ private:
     QPlainTextEdit* m_warnings;
     QPushButton* m_observedButton;
     QPushButton* m_exportButton;
+    QPushButton* m_workbookButton;
 };
 
 // Adds "Fit to observations..." to the menu: the working session's output against the

@@ -128,6 +128,35 @@ private slots:
         QCOMPARE(int(m_dialogs->Texts("Error").size()), 1);
     }
 
+    void exportsTheTableAndTheRankingToAWorkbook()
+    {
+        std::string opened;
+        const TOLEExcel::TOpener previous = TOLEExcel::SetOpener([&](const std::string& f) {
+            opened = f;
+            return true;
+        });
+        {
+            TFormFitTable w(m_ws->OutFile(), SampleObs());
+            auto* var = w.findChild<QComboBox*>("RankVariableBox");
+            var->setCurrentIndex(var->findText("TWSO"));
+            w.findChild<QPushButton*>("WorkbookButton")->click();
+            const std::vector<TOLEExcel::TSheet>& sheets = w.Workbook().Sheets();
+            QCOMPARE(int(sheets.size()), 2);
+            QCOMPARE(QString::fromStdString(sheets[0].Name), QString("Fit1"));
+            QCOMPARE(QString::fromStdString(sheets[0].Cells.at({1, 1})), QString("Variable"));
+            QCOMPARE(QString::fromStdString(sheets[0].Cells.at({1, 8})), QString("RMSE"));
+            QCOMPARE(QString::fromStdString(sheets[0].Cells.at({10, 3})), QString("(all runs)"));  // the last row
+            QCOMPARE(QString::fromStdString(sheets[1].Name), QString("Ranking1"));
+            QCOMPARE(QString::fromStdString(sheets[1].Cells.at({5, 1})), QString("1"));
+            QCOMPARE(QString::fromStdString(sheets[1].Cells.at({6, 1})), QString("2"));
+            QVERIFY(!opened.empty());
+            QVERIFY(QString::fromStdString(opened).endsWith("fit.xlsx"));
+            QVERIFY(fs::exists(opened));
+        }
+        TOLEExcel::SetOpener(previous);
+        QVERIFY(m_dialogs->shown.empty());
+    }
+
     void withoutObservedDataTheWindowAsksForThem()
     {
         TFormFitTable w(m_ws->OutFile(), "");
