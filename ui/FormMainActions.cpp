@@ -14,6 +14,7 @@
 #include "core/SmCommands.h"
 #include "core/SmSession.h"
 #include "results/FormDetailedOutput.h"
+#include "results/FormFitTable.h"
 #include "results/FormOutputSummary.h"
 #include "run/RunController.h"
 #include "run/RunProgress.h"
@@ -100,6 +101,7 @@ void TFormMain::CreateMenus()
     QMenu* result = menuBar()->addMenu("&Result");
     result->setObjectName("Result1");
     result->addActions({m_detailed, m_summary});
+    AddFitTableAction(result, this);
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("Help1");
     help->addActions({m_manual, m_webSite});

@@ -37,6 +37,7 @@ const std::vector<THelpPage>& HelpPages()
         {"output-files.html", "The output files"},
         {"workspace.html", "The workspace and its files"},
         {"batch.html", "The command line: semora-batch"},
+        {"observed.html", "Observed data, goodness of fit and calibration"},
         {"help.html", "Help, manual and About"},
         {"reference.html", "Reference: all topics"},
     };

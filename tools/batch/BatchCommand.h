@@ -19,6 +19,8 @@ struct TBatchCommand {
 
 TBatchCommand AddResultsCommand(CLI::App& app);
 TBatchCommand AddCatalogueCommand(CLI::App& app);
+TBatchCommand AddCompareCommand(CLI::App& app);
+TBatchCommand AddCalibrateCommand(CLI::App& app);
 struct TSessionOptions;
 // The options live in main, as long as the command line's parse.
 TBatchCommand AddWriteCommand(CLI::App& app, TSessionOptions& options);

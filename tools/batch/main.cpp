@@ -26,7 +26,9 @@ int main(int argc, char** argv)
                                         AddResultsCommand(app),
                                         AddSplitCommand(app, splitOptions),
                                         AddSlurmCommand(app, splitOptions),
-                                        AddMergeCommand(app, mergeDir)};
+                                        AddMergeCommand(app, mergeDir),
+                                        AddCompareCommand(app),
+                                        AddCalibrateCommand(app)};
 
     try {
         app.parse(argc, argv);
