@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "core/SmRunLock.h"
 #include "model/CropParameters.h"
 #include "model/DataFile.h"
 #include "model/ModelError.h"
@@ -533,6 +534,11 @@ int RunModelProgram(const std::string& programDir, std::ostream& log)
 {
     log << "SEMORA crop growth model\r\n";
     try {
+        // The run folder's lock, as the control centre and semora-batch take it: handed on by
+        // the run script that started the model, or taken here when it was started by hand.
+        TSmRunLock lock;
+        if (!dx::StartedWithRunLock() || dx::HandedOnLockArrived())
+            lock.Acquire(ReadDirectories(programDir).Runio, TRunLockWait::Fail, nullptr);
         RunModel(programDir, log);
         return 0;
     } catch (const EModelError& e) {

@@ -12,11 +12,13 @@ constexpr int SW_HIDE = 0;
 // by /bin/sh. Returns a value above 32 on success and 32 or less on failure (2: not found,
 // 5: access denied, 11: bad format, 31: other). Throws std::runtime_error when a string is
 // longer than 250 characters. The started process is stored in *pid when pid is given.
+// lockFd, when not -1, is a run folder lock that the started process and its children inherit
+// (named to them by dx::RunLockFdVariable); no other descriptor of ours reaches them.
 int ExecuteShell(const std::string& fileName, const std::string& params, const std::string& defaultDir,
-                 int showCmd, pid_t* pid = nullptr);
+                 int showCmd, pid_t* pid = nullptr, int lockFd = -1);
 // Uses the directory of fileName when defaultDir is empty; true when the start succeeded.
 bool ExecuteFile(const std::string& fileName, const std::string& params, const std::string& defaultDir,
-                 pid_t* pid = nullptr);
+                 pid_t* pid = nullptr, int lockFd = -1);
 // Opens a document with the desktop's opener (xdg-open); an error box when that fails.
 void OpenDocument(const std::string& fileName);
 // True while a process started here is still running (it is reaped once it has ended).
