@@ -10,6 +10,7 @@
 #include "run/RunSplit.h"
 #include "run/SplitFiles.h"
 #include "textio/DxErrors.h"
+#include "textio/FileSet.h"
 #include "textio/FileUtils.h"
 #include "textio/IniFile.h"
 #include "textio/Paths.h"
@@ -247,6 +248,7 @@ TMergeResult MergeParts(const std::string& dirName)
     // The session's outputs change only under the run folder's lock, as in a run.
     TSmRunLock lock;
     lock.Acquire(log.parent_path().string(), TRunLockWait::Fail, nullptr);
+    dx::CompleteFileSet(dx::OutputSetJournal(output.string()));
 
     TMergeResult result;
     result.Parts = parts;
@@ -300,27 +302,18 @@ TMergeResult MergeParts(const std::string& dirName)
               " season(s) in " + std::to_string(parts) + " part(s).\r\n";
     targets.emplace_back(log, merged);
 
-    // All files complete before any is put in place: a failure leaves the earlier output whole.
-    std::vector<fs::path> temps;
-    try {
-        for (const auto& [target, text] : targets) {
-            dx::TAtomicFile f(target);
-            f.Write(text);
-            temps.push_back(f.Keep());
-        }
-    } catch (...) {
-        std::error_code ec;
-        for (const fs::path& t : temps)
-            fs::remove(t, ec);
-        throw;
+    // All files complete before any is put in place, and put in place as one set: a failure
+    // or a kill leaves the earlier output whole, or a journal that names the set incomplete.
+    dx::TFileSetCommit set(dx::OutputSetJournal(output.string()));
+    for (const auto& [target, text] : targets) {
+        dx::TAtomicFile f(target);
+        f.Write(text);
+        set.Put(f.Keep(), target);
     }
-    for (const fs::path& s : stale) {
-        const fs::path old = dx::ResolveCase(s);
-        if (dx::FileExists(old)) RemoveFile(old.string(), true);
-    }
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        dx::CommitReplace(temps[i], targets[i].first);
-        result.Files.push_back(targets[i].first.string());
-    }
+    for (const fs::path& s : stale)
+        set.Remove(s);
+    set.Commit();
+    for (const auto& target : targets)
+        result.Files.push_back(target.first.string());
     return result;
 }

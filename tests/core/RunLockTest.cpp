@@ -305,3 +305,40 @@ TEST(FileManager, SavingCopiesTheWholeNewSetBeforeReplacingTheEarlierSave)
         EXPECT_EQ(ws.dir.Read(f), "new") << f;
     EXPECT_FALSE(fs::exists(ws.dir.path() / "output/WHEAT.pps")) << "no working .pps: the earlier one goes";
 }
+
+// A working output that a killed run or merge left half replaced is put right before it is
+// saved (the save holds the run folder's lock); one that cannot be completed is not saved.
+TEST(FileManager, SavingPutsRightAWorkingOutputLeftHalfReplaced)
+{
+    for (bool completable : {true, false}) {
+        NamesWorkspace ws;
+        TSmFileManager fm(ws.program);
+        ws.dir.Write("runio/RUNOPT.DAT", "runopt");
+        ws.dir.Write("output/SMX.OUT", "old output");
+        ws.dir.Write("output/SMX.PPS", "new pps");  // renamed before the kill
+        const std::string temp = ws.dir.Write("output/.SMX.OUT.tmp1_0", "new out");
+        if (!completable) fs::remove(temp);
+        ws.dir.Write("output/SMX.JNL", "SEMORA file set\nput\t7\t" + temp + "\t" + ws.dir.str() + "output/SMX.OUT\n" +
+                                           "put\t7\t" + ws.dir.str() + "output/.SMX.PPS.tmp1_1\t" + ws.dir.str() +
+                                           "output/SMX.PPS\nend\n");
+        ws.dir.Write("output/WHEAT.out", "earlier save");
+        if (completable) {
+            fm.SaveSessionFiles("WHEAT");
+            EXPECT_EQ(ws.dir.Read("output/WHEAT.out"), "new out");
+            EXPECT_EQ(ws.dir.Read("output/WHEAT.pps"), "new pps");
+            EXPECT_EQ(ws.dir.Read("output/SMX.OUT"), "new out");
+        } else {
+            try {
+                fm.SaveSessionFiles("WHEAT");
+                FAIL() << "saved";
+            } catch (const ESmError& e) {
+                const std::string msg = e.what();
+                EXPECT_NE(msg.find("could not be completed"), std::string::npos) << msg;
+                EXPECT_NE(msg.find(ws.dir.str() + "output/SMX.OUT"), std::string::npos) << msg;
+            }
+            EXPECT_EQ(ws.dir.Read("output/WHEAT.out"), "earlier save");
+            EXPECT_FALSE(fs::exists(ws.dir.path() / "output/SMX.PPS")) << "half of a set stays behind";
+        }
+        EXPECT_FALSE(fs::exists(ws.dir.path() / "output/SMX.JNL"));
+    }
+}
