@@ -132,6 +132,11 @@ std::string TSmFileManager::OutWaterName() const { return ExtractFileName(OutWat
 std::string TSmFileManager::OutSumFullName() const { return Upper(FOutPath + SMXWerkName() + ".sum"); }
 std::string TSmFileManager::OutSumName() const { return ExtractFileName(OutSumFullName()); }
 
+std::string TSmFileManager::InvalidSessionNameMessage(const std::string& given)
+{
+    return "'" + Printable(given) + "' is not a valid session name: use only letters, digits, '_' and '-'.";
+}
+
 bool TSmFileManager::ValidSessionName(std::string& sessionName) const
 {
     const std::string given = ExtractFileName(sessionName);
@@ -139,7 +144,7 @@ bool TSmFileManager::ValidSessionName(std::string& sessionName) const
     // The name becomes part of file names and of the model's input files: nothing that could
     // end a line, name a folder or hide the file is let through.
     if (sessionName.empty() || !std::all_of(sessionName.begin(), sessionName.end(), SessionNameChar)) {
-        ShowError("'" + Printable(given) + "' is not a valid session name: use only letters, digits, '_' and '-'.");
+        ShowError(InvalidSessionNameMessage(given));
         return false;
     }
     if (sessionName == SMXWerkName()) {

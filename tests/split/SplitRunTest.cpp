@@ -2,6 +2,8 @@
 // workspace; a stand-in sbatch records what would be submitted.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -106,6 +108,24 @@ TEST_F(SplitRunTest, AStoppedOrFailedPartStopsTheMergeAndLeavesTheOutput)
         EXPECT_NE(ws.Stderr().find(Parts() + "part001/SMX.LOG"), std::string::npos) << ws.Stderr();
         EXPECT_EQ(ReadWholeFile(ws.Find(Outputs[0])), merged) << c.what;
     }
+}
+
+// run-part.sh takes a part number of this split and nothing else: "abc" or "1.5" once ran
+// part 0 or 1.
+TEST_F(SplitRunTest, RunPartRefusesAnythingButAPartNumberOfTheSplit)
+{
+    ASSERT_EQ(ws.Run({"split", "../runio/BIG.smx", "--parts", "3", "--dir", Parts()}), 0) << ws.Stderr();
+    for (const char* index : {"abc", "1.5", "3", "-1", "01", "1x", "99999999999999999999"}) {
+        const int rc = Shell("'" + Parts() + "run-part.sh' '" + index + "' 2>'" + ws.dir.str() + "err.txt'");
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << index;
+        EXPECT_NE(ReadWholeFile(ws.dir.path() / "err.txt").find("INDEX must be a part number from 0 to 2"),
+                  std::string::npos)
+            << index;
+        for (int p = 0; p < 3; ++p)
+            EXPECT_FALSE(fs::exists(Parts() + "part00" + std::to_string(p) + "/SMX.LOG")) << index;
+    }
+    EXPECT_EQ(Shell("'" + Parts() + "run-part.sh' 2 >/dev/null"), 0);
+    EXPECT_TRUE(fs::exists(Parts() + "part002/SMX.LOG"));
 }
 
 TEST_F(SplitRunTest, AFolderOfOtherFilesIsNotTakenForASplit)

@@ -224,6 +224,13 @@ int RunRun(const TSessionOptions& options)
 
 int RunSave(const TSessionOptions& options)
 {
+    // A name, not a file: a folder part or an extension would otherwise be dropped silently
+    // ("../X" saved as X, "ab.cd" as AB).
+    if (options.Name.find_first_of("/\\.") != std::string::npos) {
+        ShowError(TSmFileManager::InvalidSessionNameMessage(options.Name));
+        std::cerr << "semora-batch: nothing was saved\n";
+        return ExitUsage;
+    }
     TBatchSession batch(options);
     if (!batch.Ready()) return batch.ExitCode();
     TGivenFile file(options.Name, options.Force);
