@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/SmRunLock.h"
+#include "run/PartCheck.h"
 #include "run/RunSplit.h"
 #include "run/SplitFiles.h"
 #include "textio/DxErrors.h"
@@ -233,17 +234,33 @@ TMergeResult MergeParts(const std::string& dirName)
     if (parts < 1 || partLog.empty() || value("Split", "Output").empty())
         throw ESmError("The split record " + manifest.string() + " is incomplete");
 
+    // A record edited to fewer parts would leave the others' runs out without a word.
+    if (dx::DirectoryExists(dir / PartFolderName(parts)))
+        throw ESmError("Cannot merge: " + manifest.string() + " names " + std::to_string(parts) +
+                       " part(s), but the folder also holds " + PartFolderName(parts) + ".");
     std::vector<TPartFiles> files;
+    int reruns = 0, seasons = 0;
     for (int p = 0; p < parts; ++p) {
         TPartFiles f;
         f.Folder = dir / PartFolderName(p);
         f.Log = dx::ResolveCase(f.Folder / partLog);
         f.Out = dx::ResolveCase(f.Folder / PartOutFolder / output.filename());
         f.Reruns = StrToIntOrZero(value(PartFolderName(p), "Reruns"));
-        if (const std::string fault = PartFault(f, static_cast<std::size_t>(p), dir); !fault.empty())
-            throw ESmError("Cannot merge: " + fault + ".");
+        const int partSeasons = StrToIntOrZero(value(PartFolderName(p), "Seasons"));
+        reruns += f.Reruns;
+        seasons += partSeasons;
+        std::string fault = PartFault(f, static_cast<std::size_t>(p), dir);
+        // Every output is checked before anything is written: cut short, damaged, or not this part's.
+        if (fault.empty())
+            fault = PartOutputFault(f.Out, ReadPartExpect(f.Folder, f.Reruns, partSeasons),
+                                    PartLabel(static_cast<std::size_t>(p)));
+        if (!fault.empty()) throw ESmError("Cannot merge: " + fault + ".");
         files.push_back(f);
     }
+    if (reruns != StrToIntOrZero(value("Split", "Reruns")) || seasons != StrToIntOrZero(value("Split", "Seasons")))
+        throw ESmError("Cannot merge: the parts in " + manifest.string() + " hold " + std::to_string(reruns) +
+                       " rerun(s) and " + std::to_string(seasons) + " season(s), the session " +
+                       value("Split", "Reruns") + " and " + value("Split", "Seasons") + ": the record was changed.");
 
     // The session's outputs change only under the run folder's lock, as in a run.
     TSmRunLock lock;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BatchCommand.h"
-#include "ResultsCheck.h"
+#include "output/OutputCheck.h"
 #include "core/SmFileManager.h"
 #include "output/DetailedOutput.h"
 #include "output/SummaryOutput.h"

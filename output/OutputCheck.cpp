@@ -1,4 +1,4 @@
-#include "ResultsCheck.h"
+#include "output/OutputCheck.h"
 
 #include <filesystem>
 #include <initializer_list>
