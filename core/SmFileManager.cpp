@@ -10,6 +10,7 @@
 #include "textio/Clock.h"
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
+#include "textio/FileSet.h"
 #include "textio/FileUtils.h"
 #include "textio/IniFile.h"
 #include "textio/Paths.h"
@@ -131,6 +132,11 @@ std::string TSmFileManager::OutWaterName() const { return ExtractFileName(OutWat
 std::string TSmFileManager::OutSumFullName() const { return Upper(FOutPath + SMXWerkName() + ".sum"); }
 std::string TSmFileManager::OutSumName() const { return ExtractFileName(OutSumFullName()); }
 
+std::string TSmFileManager::InvalidSessionNameMessage(const std::string& given)
+{
+    return "'" + Printable(given) + "' is not a valid session name: use only letters, digits, '_' and '-'.";
+}
+
 bool TSmFileManager::ValidSessionName(std::string& sessionName) const
 {
     const std::string given = ExtractFileName(sessionName);
@@ -138,7 +144,7 @@ bool TSmFileManager::ValidSessionName(std::string& sessionName) const
     // The name becomes part of file names and of the model's input files: nothing that could
     // end a line, name a folder or hide the file is let through.
     if (sessionName.empty() || !std::all_of(sessionName.begin(), sessionName.end(), SessionNameChar)) {
-        ShowError("'" + Printable(given) + "' is not a valid session name: use only letters, digits, '_' and '-'.");
+        ShowError(InvalidSessionNameMessage(given));
         return false;
     }
     if (sessionName == SMXWerkName()) {
@@ -181,11 +187,51 @@ void TSmFileManager::CopyInputFiles(const std::string& srcName, const std::strin
     for (const char* ext : {"rr.rer", "si.sit", "ti.tim"}) CopySessionFile(src + ext, dest + ext);
 }
 
+namespace {
+const char* const OutputExts[] = {".out", ".pps", ".wps", ".sum"};
+
+std::string JoinNames(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// Puts right an output set that a killed run, merge or save left half replaced (the caller
+// holds the run folder's lock). Raises ESmError when it could only be removed.
+void CompleteOutputSet(const std::string& base)
+{
+    const TFileSetRecovery r = CompleteFileSet(OutputSetJournal(base + ".out"));
+    if (r.Found && !r.Completed)
+        throw ESmError("The output " + base + " was incomplete (a run, merge or save was stopped while it replaced " +
+                       JoinNames(r.Files) + ") and could not be completed; its files were removed.");
+}
+}  // namespace
+
 void TSmFileManager::CopyOutputFiles(const std::string& srcName, const std::string& destName) const
 {
     const std::string src = FOutPath + RemoveFileExt(ExtractFileName(NativePath(srcName)));
     const std::string dest = FOutPath + RemoveFileExt(ExtractFileName(NativePath(destName)));
-    for (const char* ext : {".out", ".pps", ".wps", ".sum"}) CopySessionFile(src + ext, dest + ext);
+    if (SameText(src, dest)) return;
+    CompleteOutputSet(src);
+    // The copies replace the destination's files as one set.
+    TFileSetCommit set(OutputSetJournal(dest + ".out"));
+    bool any = false;
+    for (const char* ext : OutputExts) {
+        if (!FileExists(src + ext)) continue;
+        fs::path temp;
+        const int code = CopyFileToTemp(src + ext, dest + ext, temp);
+        if (code != 0) {
+            std::error_code ec;
+            const std::string fullSrc = fs::absolute(ResolveCase(src + ext), ec).lexically_normal().string();
+            const std::string fullDest = fs::absolute(ResolveCase(dest + ext), ec).lexically_normal().string();
+            throw ESmError(CopyFailedMessage(code, fullSrc, fullDest));
+        }
+        set.Put(temp, dest + ext);
+        any = true;
+    }
+    if (any) set.Commit();
 }
 
 void TSmFileManager::RemoveSessionFiles(const std::string& sessionName) const
@@ -212,39 +258,31 @@ void TSmFileManager::SaveSessionFiles(const std::string& sessionName) const
     for (const char* ext : {".out", ".pps", ".wps", ".sum"})
         parts.push_back({FOutPath + werk + ext, FOutPath + base + ext, false});
 
-    std::vector<std::pair<fs::path, fs::path>> staged;  // temporary file, target
-    auto dropStaged = [&] {
-        std::error_code ec;
-        for (const auto& s : staged)
-            fs::remove(s.first, ec);
-    };
+    CompleteOutputSet(FOutPath + werk);
+    CompleteOutputSet(FOutPath + base);
+    // The saved set is replaced as one: its journal lies beside its output files.
+    TFileSetCommit set(OutputSetJournal(FOutPath + base + ".out"));
     for (const TPart& p : parts) {
         if (!FileExists(p.src)) continue;
         fs::path temp;
         const int code = CopyFileToTemp(p.src, p.dest, temp);
         if (code != 0) {
-            dropStaged();
             std::error_code ec;
             const std::string fullSrc = fs::absolute(ResolveCase(p.src), ec).lexically_normal().string();
             const std::string fullDest = fs::absolute(ResolveCase(p.dest), ec).lexically_normal().string();
             throw ESmError("Session " + base + " was not saved; its files are as they were before.\n" +
                            CopyFailedMessage(code, fullSrc, fullDest));
         }
-        staged.emplace_back(temp, ResolveCase(p.dest));
+        set.Put(temp, p.dest);
     }
-    // Renames within a folder: the earlier save is replaced file by file only now.
+    for (const TPart& p : parts)
+        if (!p.keepWithoutSource && !FileExists(p.src)) set.Remove(p.dest);
+    set.Remove(FExecPath + ChangeFileExt(n, ".log"));
     try {
-        for (std::size_t i = 0; i < staged.size(); ++i) {
-            CommitReplace(staged[i].first, staged[i].second);
-            staged[i].first.clear();
-        }
+        set.Commit();
     } catch (const std::system_error& e) {
-        dropStaged();
         throw ESmError("Session " + base + " was saved only in part: " + e.what());
     }
-    RemoveFile(FExecPath + ChangeFileExt(n, ".log"), true);
-    for (const TPart& p : parts)
-        if (!p.keepWithoutSource && !FileExists(p.src)) RemoveFile(p.dest, true);
 }
 
 void TSmFileManager::RemoveInputFiles() const
@@ -256,7 +294,17 @@ void TSmFileManager::RemoveInputFiles() const
 
 void TSmFileManager::RemoveOutputFiles() const
 {
-    for (const char* ext : {".out", ".pps", ".wps", ".sum"}) RemoveFile(FOutPath + SMXWerkName() + ext, true);
+    const std::string base = FOutPath + SMXWerkName();
+    CompleteFileSet(OutputSetJournal(base + ".out"));
+    // As one set too: a kill part of the way must not leave summaries without their output.
+    TFileSetCommit set(OutputSetJournal(base + ".out"));
+    bool any = false;
+    for (const char* ext : OutputExts) {
+        set.Remove(base + ext);
+        std::error_code ec;
+        any = any || fs::exists(fs::symlink_status(ResolveCase(base + ext), ec));
+    }
+    if (any) set.Commit();
 }
 
 void TSmFileManager::MakeTempRunFile() const

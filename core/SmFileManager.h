@@ -60,6 +60,8 @@ public:
     // Refuses (with an error box) names that are empty or hold anything but letters, digits,
     // "_" and "-", and the working name; asks before cutting a longer name to 6 characters.
     bool ValidSessionName(std::string& sessionName) const;
+    // The refusal of a name that is not a valid session name, as ValidSessionName shows it.
+    static std::string InvalidSessionNameMessage(const std::string& given);
 
     // Copies one session's file set onto another. A source that is missing is skipped; a copy
     // of an existing source that fails raises ESmError with the copy failure message.

@@ -1,12 +1,8 @@
 #include "core/SmRunLock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -26,28 +22,17 @@ constexpr int PollMs = 50;
 // The locks this thread holds. flock belongs to an open file, so a second open of the same
 // file in this process would wait for itself: nested commands share the entry instead.
 struct THeldLock {
-    dev_t dev;
-    ino_t ino;
+    dx::TFileId id;
     int fd;
     int count;
 };
 thread_local std::vector<THeldLock> t_held;
 
-THeldLock* Find(dev_t dev, ino_t ino)
+THeldLock* Find(const dx::TFileId& id)
 {
     for (THeldLock& h : t_held)
-        if (h.dev == dev && h.ino == ino) return &h;
+        if (h.id == id) return &h;
     return nullptr;
-}
-
-bool TryLock(int fd)
-{
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno == EINTR) continue;
-        if (errno == EWOULDBLOCK) return false;
-        throw std::system_error(errno, std::generic_category(), "flock");
-    }
 }
 }  // namespace
 
@@ -71,54 +56,63 @@ bool TSmRunLock::Acquire(const std::string& runFolder, TRunLockWait wait, IEvent
     Release();
     m_folder = RunFolderText(runFolder);
     const fs::path file = dx::ResolveCase(fs::path(dx::WithTrailingSeparator(runFolder) + FileName));
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    int fd = dx::OpenLockFile(file);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == EPERM) return true;
-        throw std::system_error(errno, std::generic_category(), file.string());
+        const int err = errno;
+        std::error_code ec;
+        const std::string full = fs::absolute(file, ec).lexically_normal().string();
+        throw ESmError("Cannot lock the run folder: the lock file " + full + " cannot be opened (" +
+                       std::strerror(err) + "). Check that the run folder exists and that you may read it.");
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw ESmError(file.string() + " is not a regular file.");
-    }
-    if (THeldLock* held = Find(st.st_dev, st.st_ino)) {
-        ::close(fd);
+    const dx::TFileId id = dx::FileIdOf(fd);
+    if (THeldLock* held = Find(id)) {
+        dx::CloseFd(fd);
         ++held->count;
+    } else if (const int inherited = dx::InheritedLock(id); inherited >= 0) {
+        // Started by a run that already holds the lock: its descriptor is ours too.
+        dx::CloseFd(fd);
+        t_held.push_back({id, inherited, 1});
     } else {
         try {
-            if (!TryLock(fd)) {
+            if (!dx::TryLockFile(fd)) {
                 const std::string busy = "Another run is using " + m_folder;
                 if (wait == TRunLockWait::Fail) throw ESmError(busy + ".");
                 if (wait == TRunLockWait::Ask && !ConfirmOkCancel(busy + ".\r\nWait until it has finished?")) {
-                    ::close(fd);
+                    dx::CloseFd(fd);
                     return false;
                 }
                 if (wait == TRunLockWait::Wait) ShowInfo(busy + "; waiting...");
                 TBusyCursor busyCursor;
                 // Pumps only process what is pending, so the wait sleeps between its tries.
-                while (!TryLock(fd)) {
+                while (!dx::TryLockFile(fd)) {
                     if (pump) pump->ProcessEvents(PollMs);
                     std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
                 }
             }
         } catch (...) {
-            ::close(fd);
+            dx::CloseFd(fd);
             throw;
         }
-        t_held.push_back({st.st_dev, st.st_ino, fd, 1});
+        t_held.push_back({id, fd, 1});
     }
-    m_dev = st.st_dev;
-    m_ino = st.st_ino;
+    m_id = id;
     m_held = true;
     return true;
+}
+
+int TSmRunLock::Fd() const
+{
+    if (!m_held) return -1;
+    const THeldLock* held = Find(m_id);
+    return held ? held->fd : -1;
 }
 
 void TSmRunLock::Release()
 {
     if (!m_held) return;
     m_held = false;
-    THeldLock* held = Find(m_dev, m_ino);
+    THeldLock* held = Find(m_id);
     if (!held || --held->count > 0) return;
-    ::close(held->fd);
+    dx::CloseFd(held->fd);
     t_held.erase(t_held.begin() + (held - t_held.data()));
 }

@@ -134,6 +134,13 @@ TDataFile TDataFile::Parse(std::string_view text, const std::string& fileName, c
             if (e.Name.find(' ') != std::string::npos)
                 throw EModelError("unreadable line " + Where(kind, fileName, lineNo) + ": " + line,
                                   {"Expected NAME = value."});
+            // A second value would silently win over the first: the file is ambiguous.
+            for (const TDataEntry& earlier : f.m_entries)
+                if (dx::SameText(earlier.Name, e.Name))
+                    throw EModelError("in " + kind + " file " + fileName + ": variable " + e.Name + " is given twice, on line " +
+                                          std::to_string(earlier.Line) + " and on line " + std::to_string(lineNo),
+                                      {"line " + std::to_string(earlier.Line) + ": " + earlier.Name + " = " + earlier.Text,
+                                       "line " + std::to_string(lineNo) + ": " + line, "Keep one of them."});
             FillNumbers(e);
             continuable = e.Numeric || e.Text.empty();
             f.m_entries.push_back(std::move(e));

@@ -106,6 +106,18 @@ std::vector<TRerunValues> ReadRerunFile(const std::string& fileName)
     return ParseRerunText(ReadInputFile(fileName, "rerun", "Write the session's input files again."), fileName);
 }
 
+namespace {
+// A name within one folder that is seen there: no folder part, not "." or "..", not hidden,
+// nothing that would end a line.
+bool PlainFileName(const std::string& name)
+{
+    if (name.empty() || name[0] == '.' || name.find_first_of("/\\") != std::string::npos) return false;
+    for (unsigned char c : name)
+        if (c < 32 || c == 127) return false;
+    return true;
+}
+}  // namespace
+
 TRunOptions ReadRunOptions(const TDirectories& dirs)
 {
     const TDataFile f = TDataFile::Load(dirs.Runio + "runopt.dat", "run options");
@@ -123,12 +135,11 @@ TRunOptions ReadRunOptions(const TDirectories& dirs)
     o.SERIES = f.Int("SERIES", 0, 1);
     o.REPORT = f.Int("REPORT", 0, 1);
     o.RQUIRD = f.Int("RQUIRD", 0, 1);
-    if (o.FixName.empty() || o.FixName.find_first_of("/\\") != std::string::npos)
-        f.Fail(f.Find("FIXNAM"), "FIXNAM", "is not a file name: '" + o.FixName + "'");
-    if (o.IOPT2 == 4 && (o.RerunFile.empty() || o.RerunFile.find_first_of("/\\") != std::string::npos))
+    if (!PlainFileName(o.FixName)) f.Fail(f.Find("FIXNAM"), "FIXNAM", "is not a file name: '" + o.FixName + "'");
+    if (o.IOPT2 == 4 && !PlainFileName(o.RerunFile))
         f.Fail(f.Find("SMRRER"), "SMRRER", "is not a file name of the run directory: '" + o.RerunFile + "'");
     for (const auto* n : {&o.TimerFile, &o.SiteFile})
-        if (n->find_first_of("/\\") != std::string::npos || n->empty())
+        if (!PlainFileName(*n))
             throw EModelError("in run options file " + f.FileName() + ": '" + *n + "' is not a file name of the run directory");
     return o;
 }

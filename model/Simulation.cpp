@@ -7,12 +7,14 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
 
+#include "core/SmRunLock.h"
 #include "model/CropParameters.h"
 #include "model/DataFile.h"
 #include "model/ModelError.h"
@@ -23,6 +25,7 @@
 #include "model/SoilWater.h"
 #include "model/SummaryWriter.h"
 #include "model/Weather.h"
+#include "textio/FileSet.h"
 #include "textio/FileUtils.h"
 #include "textio/Paths.h"
 #include "textio/StrUtils.h"
@@ -396,6 +399,8 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     std::string out = OutputFileHeader(opt.FixName);
     if (options.WriteOutput) {
         if (!dx::DirectoryExists(dirs.Out)) throw EModelError("output directory not found: " + dirs.Out);
+        // A set that a killed run or merge left half replaced is put right before this run's.
+        dx::CompleteFileSet(dx::OutputSetJournal(base + ".OUT"));
         summary.OutFile = base + ".OUT";
         outFile.emplace(summary.OutFile);
     }
@@ -504,25 +509,29 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     if (firstFailure.load() < tasks.size()) std::rethrow_exception(slots[firstFailure.load() % window].Error);
 
     if (options.WriteOutput) {
-        // Summary files of an earlier run that this one does not write would mislead.
-        for (const char* ext : {".PPS", ".WPS", ".SUM"}) {
-            const std::string old = dx::ResolveCase(base + ext);
-            if (dx::FileExists(old)) RemoveFile(old, true);
-        }
+        // The detailed output and the summary files replace the earlier ones as one set;
+        // summary files of an earlier run that this one does not write would mislead.
+        dx::TFileSetCommit set(dx::OutputSetJournal(summary.OutFile));
         outFile->Write(out);
-        outFile->Commit();
+        set.Put(outFile->Keep(), summary.OutFile);
+        const TSummaryOptions so{opt.FixName, opt.SERIES == 1};
+        auto write = [&](const char* ext, bool wanted, const std::function<std::string()>& text) {
+            if (!wanted) {
+                set.Remove(base + ext);
+                return;
+            }
+            summary.SummaryFiles.push_back(base + ext);
+            dx::TAtomicFile f(base + ext);
+            f.Write(text());
+            set.Put(f.Keep(), base + ext);
+        };
+        write(".PPS", opt.REPORT == 1, [&] { return PotentialSummaryText(seasons, so); });
+        write(".WPS", opt.REPORT == 1 && opt.IPRODL >= 2, [&] { return WaterLimitedSummaryText(seasons, so); });
+        write(".SUM", opt.REPORT == 1 && opt.RQUIRD == 1, [&] { return StatisticsText(seasons, so); });
+        set.Commit();
         log << "Detailed output: " << summary.OutFile << "\r\n";
-        if (opt.REPORT == 1) {
-            const TSummaryOptions so{opt.FixName, opt.SERIES == 1};
-            auto write = [&](const char* ext, const std::string& text) {
-                summary.SummaryFiles.push_back(base + ext);
-                dx::WriteFileAtomic(base + ext, text);
-                log << "Summary output: " << base + ext << "\r\n";
-            };
-            write(".PPS", PotentialSummaryText(seasons, so));
-            if (opt.IPRODL >= 2) write(".WPS", WaterLimitedSummaryText(seasons, so));
-            if (opt.RQUIRD == 1) write(".SUM", StatisticsText(seasons, so));
-        }
+        for (const std::string& f : summary.SummaryFiles)
+            log << "Summary output: " << f << "\r\n";
     }
     log << "Simulation finished: " << summary.Runs << " run(s), " << summary.Seasons << " season(s) on " << threads
         << " thread(s).\r\n";
@@ -533,6 +542,11 @@ int RunModelProgram(const std::string& programDir, std::ostream& log)
 {
     log << "SEMORA crop growth model\r\n";
     try {
+        // The run folder's lock, as the control centre and semora-batch take it: handed on by
+        // the run script that started the model, or taken here when it was started by hand.
+        TSmRunLock lock;
+        if (!dx::StartedWithRunLock() || dx::HandedOnLockArrived())
+            lock.Acquire(ReadDirectories(programDir).Runio, TRunLockWait::Fail, nullptr);
         RunModel(programDir, log);
         return 0;
     } catch (const EModelError& e) {

@@ -10,6 +10,7 @@
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
 #include "textio/DxTextFile.h"
+#include "textio/FileSet.h"
 #include "textio/Paths.h"
 
 void TRunOutput::Reset()
@@ -192,6 +193,9 @@ void TRunOutput::ReadNutrients(TDxTextFile& OutFile)
 
 bool TDetailedOutput::ReadOutputFile(const std::string& aFileName)
 {
+    // A set that a killed run or merge left half replaced is not taken for a whole one.
+    if (const std::string incomplete = dx::IncompleteOutputSetMessage(aFileName); !incomplete.empty())
+        throw ESmError(incomplete);
     std::unique_ptr<TDxTextFile> file;
     try {
         file = std::make_unique<TDxTextFile>(aFileName);

@@ -6,6 +6,7 @@
 #include "output/OutputWords.h"
 #include "textio/Dialogs.h"
 #include "textio/DxTextFile.h"
+#include "textio/FileSet.h"
 
 using smout::Word;
 using smout::WordsFrom;
@@ -177,6 +178,11 @@ void TOutputSum::ReadRunsYears(const std::string& OutFileName)
 
 void TSummaryOutput::ReadOutputFiles(const std::string& OutputFile)
 {
+    // A set that a killed run or merge left half replaced is told, and nothing of it is read.
+    if (const std::string incomplete = dx::IncompleteOutputSetMessage(OutputFile); !incomplete.empty()) {
+        ShowError(incomplete);
+        return;
+    }
     TBusyCursor busy;
     ReadRunsPotential(OutputFile);
     ReadRunsWater(OutputFile);

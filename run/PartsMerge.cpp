@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "core/SmRunLock.h"
+#include "run/PartCheck.h"
 #include "run/RunSplit.h"
 #include "run/SplitFiles.h"
 #include "textio/DxErrors.h"
+#include "textio/FileSet.h"
 #include "textio/FileUtils.h"
 #include "textio/IniFile.h"
 #include "textio/Paths.h"
@@ -232,21 +234,38 @@ TMergeResult MergeParts(const std::string& dirName)
     if (parts < 1 || partLog.empty() || value("Split", "Output").empty())
         throw ESmError("The split record " + manifest.string() + " is incomplete");
 
+    // A record edited to fewer parts would leave the others' runs out without a word.
+    if (dx::DirectoryExists(dir / PartFolderName(parts)))
+        throw ESmError("Cannot merge: " + manifest.string() + " names " + std::to_string(parts) +
+                       " part(s), but the folder also holds " + PartFolderName(parts) + ".");
     std::vector<TPartFiles> files;
+    int reruns = 0, seasons = 0;
     for (int p = 0; p < parts; ++p) {
         TPartFiles f;
         f.Folder = dir / PartFolderName(p);
         f.Log = dx::ResolveCase(f.Folder / partLog);
         f.Out = dx::ResolveCase(f.Folder / PartOutFolder / output.filename());
         f.Reruns = StrToIntOrZero(value(PartFolderName(p), "Reruns"));
-        if (const std::string fault = PartFault(f, static_cast<std::size_t>(p), dir); !fault.empty())
-            throw ESmError("Cannot merge: " + fault + ".");
+        const int partSeasons = StrToIntOrZero(value(PartFolderName(p), "Seasons"));
+        reruns += f.Reruns;
+        seasons += partSeasons;
+        std::string fault = PartFault(f, static_cast<std::size_t>(p), dir);
+        // Every output is checked before anything is written: cut short, damaged, or not this part's.
+        if (fault.empty())
+            fault = PartOutputFault(f.Out, ReadPartExpect(f.Folder, f.Reruns, partSeasons),
+                                    PartLabel(static_cast<std::size_t>(p)));
+        if (!fault.empty()) throw ESmError("Cannot merge: " + fault + ".");
         files.push_back(f);
     }
+    if (reruns != StrToIntOrZero(value("Split", "Reruns")) || seasons != StrToIntOrZero(value("Split", "Seasons")))
+        throw ESmError("Cannot merge: the parts in " + manifest.string() + " hold " + std::to_string(reruns) +
+                       " rerun(s) and " + std::to_string(seasons) + " season(s), the session " +
+                       value("Split", "Reruns") + " and " + value("Split", "Seasons") + ": the record was changed.");
 
     // The session's outputs change only under the run folder's lock, as in a run.
     TSmRunLock lock;
     lock.Acquire(log.parent_path().string(), TRunLockWait::Fail, nullptr);
+    dx::CompleteFileSet(dx::OutputSetJournal(output.string()));
 
     TMergeResult result;
     result.Parts = parts;
@@ -300,27 +319,18 @@ TMergeResult MergeParts(const std::string& dirName)
               " season(s) in " + std::to_string(parts) + " part(s).\r\n";
     targets.emplace_back(log, merged);
 
-    // All files complete before any is put in place: a failure leaves the earlier output whole.
-    std::vector<fs::path> temps;
-    try {
-        for (const auto& [target, text] : targets) {
-            dx::TAtomicFile f(target);
-            f.Write(text);
-            temps.push_back(f.Keep());
-        }
-    } catch (...) {
-        std::error_code ec;
-        for (const fs::path& t : temps)
-            fs::remove(t, ec);
-        throw;
+    // All files complete before any is put in place, and put in place as one set: a failure
+    // or a kill leaves the earlier output whole, or a journal that names the set incomplete.
+    dx::TFileSetCommit set(dx::OutputSetJournal(output.string()));
+    for (const auto& [target, text] : targets) {
+        dx::TAtomicFile f(target);
+        f.Write(text);
+        set.Put(f.Keep(), target);
     }
-    for (const fs::path& s : stale) {
-        const fs::path old = dx::ResolveCase(s);
-        if (dx::FileExists(old)) RemoveFile(old.string(), true);
-    }
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        dx::CommitReplace(temps[i], targets[i].first);
-        result.Files.push_back(targets[i].first.string());
-    }
+    for (const fs::path& s : stale)
+        set.Remove(s);
+    set.Commit();
+    for (const auto& target : targets)
+        result.Files.push_back(target.first.string());
     return result;
 }

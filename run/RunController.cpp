@@ -57,14 +57,14 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
         if (!terminal.empty() && name.find(' ') == std::string::npos) {
             const std::string scriptDir = fs::absolute(fs::path(script)).parent_path().string();
             if (scriptDir.size() <= 250 &&
-                ExecuteShell(terminal, "-e /bin/sh " + name, scriptDir, SW_SHOWNORMAL, &pid) > 32) {
+                ExecuteShell(terminal, "-e /bin/sh " + name, scriptDir, SW_SHOWNORMAL, &pid, m_lockFd) > 32) {
                 if (!trackable) pid = 0;
                 return true;
             }
         }
     }
     m_direct = true;
-    return ExecuteFile(script, "", workDir, &pid, m_hidden ? SW_HIDE : SW_SHOWNORMAL);
+    return ExecuteFile(script, "", workDir, &pid, m_hidden ? SW_HIDE : SW_SHOWNORMAL, m_lockFd);
 }
 
 bool TShellRunLauncher::Running(pid_t pid) { return ProcessRunning(pid); }
@@ -145,7 +145,15 @@ bool Run1Click(TSmSession& session, ISmMainWindow& window, TRunSeams& seams)
     fm.RemoveOutputFiles();
     fm.MakeTempRunFile();
     pid_t pid = 0;
+    // The script and the model hold the lock with this command: a kill of the command alone
+    // leaves the folder locked until they have ended too.
+    struct THandOn {
+        IRunLauncher& launcher;
+        THandOn(IRunLauncher& l, int fd) : launcher(l) { launcher.HandOnLock(fd); }
+        ~THandOn() { launcher.HandOnLock(-1); }
+    };
     try {
+        THandOn handOn(seams.launcher, lock.Fd());
         pid = session.Run(seams.launcher, seams.programPath);
     } catch (...) {
         // Nothing was started that could remove the marker; the start's own error is the one told.

@@ -22,6 +22,12 @@ public:
     // in a terminal window, which stays until it is closed), so that the caller's own account
     // of time and memory includes the model's.
     virtual void Finish(pid_t) {}
+    // The run folder's lock descriptor that the next Start hands on to the script (-1: none),
+    // so that the lock stays held while the script or the model lives.
+    virtual void HandOnLock(int fd) { m_lockFd = fd; }
+
+protected:
+    int m_lockFd = -1;
 };
 
 // In a terminal window (x-terminal-emulator, else xterm) when a display and a terminal exist

@@ -83,12 +83,19 @@ std::string DirectIni(const TSmFileManager& fm, const fs::path& partDir)
 
 // Runs one part in its folder; stale output and log go first, so that a part that fails or is
 // stopped can never leave the files of an earlier run for the merge to take.
-std::string RunPartScript(const std::string& modelFile, const std::string& logName)
+std::string RunPartScript(const std::string& modelFile, const std::string& logName, std::size_t parts)
 {
+    const std::string last = std::to_string(parts - 1);
+    // Anything but a part number would run some other part ("abc" and "1.5" as part 0 or 1).
+    const std::string bad = "echo \"run-part.sh: INDEX must be a part number from 0 to " + last +
+                            ", not '$index'\" >&2; exit 2";
     return "#!/bin/sh\n"
-           "# Runs one part of a split SEMORA session: run-part.sh INDEX (0, 1, ...).\n"
+           "# Runs one part of a split SEMORA session: run-part.sh INDEX (0 to " + last + ").\n"
            "set -u\n"
            "index=${1:?usage: run-part.sh INDEX}\n"
+           "case \"$index\" in 0|[1-9]*) ;; *) " + bad + ";; esac\n"
+           "case \"$index\" in *[!0-9]*) " + bad + ";; esac\n"
+           "[ \"$index\" -le " + last + " ] || { " + bad + "; }\n"
            "here=$(cd \"$(dirname \"$0\")\" && pwd) || exit 1\n"
            "part=$(printf 'part%03d' \"$index\")\n"
            "cd \"$here/$part\" || exit 1\n"
@@ -229,7 +236,7 @@ TSplitResult WriteSplit(TSmSession& session, const std::string& dir, int parts, 
         m += IniLine("Seasons", std::to_string(part.Seasons));
     }
     const fs::path script = root / RunPartScriptName;
-    dx::WriteFileAtomic(script, RunPartScript(modelFile, fm.LogName()));
+    dx::WriteFileAtomic(script, RunPartScript(modelFile, fm.LogName(), result.Parts.size()));
     fs::permissions(script, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                     fs::perm_options::add);
     // Last: a split folder without its manifest is never taken for a complete one.

@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "textio/Dialogs.h"
 #include "textio/FileUtils.h"
+#include "textio/LockFile.h"
 #include "textio/Paths.h"
 #include "textio/StrUtils.h"
 
@@ -62,14 +64,29 @@ void ReapEnded()
     std::erase_if(pids, [](pid_t p) { return ::waitpid(p, nullptr, WNOHANG) != 0; });
 }
 
+// Our environment without a lock named to us, and with lockFd named when it is handed on.
+std::vector<std::string> ChildEnvironment(int lockFd)
+{
+    const std::string name = std::string(dx::RunLockFdVariable) + "=";
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e)
+        if (std::string_view(*e).substr(0, name.size()) != name) env.emplace_back(*e);
+    if (lockFd >= 0) env.push_back(name + std::to_string(lockFd));
+    return env;
+}
+
 // Starts argv detached: its own session, input from /dev/null, in dir when not empty.
 int SpawnDetached(std::vector<std::string> args, bool searchPath, const std::string& dir, pid_t* pid,
-                  bool hidden = false)
+                  bool hidden = false, int lockFd = -1)
 {
     ReapEnded();
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envText = ChildEnvironment(lockFd);
+    std::vector<char*> envp;
+    for (auto& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -79,6 +96,8 @@ int SpawnDetached(std::vector<std::string> args, bool searchPath, const std::str
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
+    // A descriptor duplicated onto itself loses its close-on-exec flag in the child only.
+    if (lockFd >= 0) posix_spawn_file_actions_adddup2(&actions, lockFd, lockFd);
     if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -94,8 +113,8 @@ int SpawnDetached(std::vector<std::string> args, bool searchPath, const std::str
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t child = 0;
-    const int rc = searchPath ? posix_spawnp(&child, argv[0], &actions, &attr, argv.data(), environ)
-                              : posix_spawn(&child, argv[0], &actions, &attr, argv.data(), environ);
+    const int rc = searchPath ? posix_spawnp(&child, argv[0], &actions, &attr, argv.data(), envp.data())
+                              : posix_spawn(&child, argv[0], &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) return ShellCode(rc);
@@ -106,7 +125,7 @@ int SpawnDetached(std::vector<std::string> args, bool searchPath, const std::str
 }  // namespace
 
 int ExecuteShell(const std::string& fileName, const std::string& params, const std::string& defaultDir,
-                 int showCmd, pid_t* pid)
+                 int showCmd, pid_t* pid, int lockFd)
 {
     if (fileName.size() > MaxShellString)
         throw std::runtime_error(Format("FileName too long (max. %d chars): %s", 250, fileName.c_str()));
@@ -132,15 +151,15 @@ int ExecuteShell(const std::string& fileName, const std::string& params, const s
     }
     args.push_back(program);
     for (auto& p : SplitParams(params)) args.push_back(std::move(p));
-    return SpawnDetached(std::move(args), !hasDir, defaultDir, pid, showCmd == SW_HIDE);
+    return SpawnDetached(std::move(args), !hasDir, defaultDir, pid, showCmd == SW_HIDE, lockFd);
 }
 
 bool ExecuteFile(const std::string& fileName, const std::string& params, const std::string& defaultDir, pid_t* pid,
-                 int showCmd)
+                 int showCmd, int lockFd)
 {
     std::string dir = defaultDir.empty() ? dx::ExtractFilePath(fileName) : defaultDir;
     RemoveTrailingBackslash(dir);
-    return ExecuteShell(fileName, params, dir, showCmd, pid) > 32;
+    return ExecuteShell(fileName, params, dir, showCmd, pid, lockFd) > 32;
 }
 
 void OpenDocument(const std::string& fileName)

@@ -13,11 +13,13 @@ constexpr int SW_HIDE = 0;
 // 5: access denied, 11: bad format, 31: other). Throws std::runtime_error when a string is
 // longer than 250 characters. The started process is stored in *pid when pid is given.
 // SW_HIDE sends its output to /dev/null; otherwise it writes where the caller does.
+// lockFd, when not -1, is a run folder lock that the started process and its children inherit
+// (named to them by dx::RunLockFdVariable); no other descriptor of ours reaches them.
 int ExecuteShell(const std::string& fileName, const std::string& params, const std::string& defaultDir,
-                 int showCmd, pid_t* pid = nullptr);
+                 int showCmd, pid_t* pid = nullptr, int lockFd = -1);
 // Uses the directory of fileName when defaultDir is empty; true when the start succeeded.
 bool ExecuteFile(const std::string& fileName, const std::string& params, const std::string& defaultDir,
-                 pid_t* pid = nullptr, int showCmd = SW_SHOWNORMAL);
+                 pid_t* pid = nullptr, int showCmd = SW_SHOWNORMAL, int lockFd = -1);
 // Opens a document with the desktop's opener (xdg-open); an error box when that fails.
 void OpenDocument(const std::string& fileName);
 // True while a process started here is still running (it is reaped once it has ended).

@@ -72,6 +72,18 @@ TEST_F(SampleCopy, SaveRefusesWhatTheDialogWouldRefuse)
     options.Name = "smx";
     EXPECT_EQ(RunSave(options), ExitUsage);
 
+    // A folder part or an extension is not cut off: the name is refused as other bad names are.
+    for (const char* name : {"../X", "ab/cd", "ab.cd", "ab\\cd"}) {
+        dialogs.shown.clear();
+        options.Name = name;
+        EXPECT_EQ(RunSave(options), ExitUsage) << name;
+        EXPECT_EQ(dialogs.Texts("Error"),
+                  std::vector<std::string>{"'" + std::string(name) +
+                                           "' is not a valid session name: use only letters, digits, '_' and '-'."});
+        for (const char* saved : {"X.smx", "CD.smx", "AB.smx"})
+            EXPECT_FALSE(dx::FileExists(dir.path() / "runio" / saved)) << name;
+    }
+
     options.Name = "wheat";
     EXPECT_EQ(RunSave(options), ExitOk);
     for (const char* f : {"WHEAT.smx", "WHEATti.tim", "WHEATsi.sit", "WHEATrr.rer"})

@@ -36,29 +36,33 @@ TEST(BatchRunFailure, PrintsTheModelsErrorAndTheLog)
     EXPECT_FALSE(ws.Exists("runio/SMX$$$.TMP"));
 }
 
-// Without a run folder setting the working files go to the program folder, as write puts
-// them; the script is started there by its full name, not looked for in PATH.
-TEST(BatchRunFailure, WithoutARunFolderSettingTheScriptStillStarts)
+// Without the folder settings, or with an empty run folder, nothing may land in the program
+// folder: the session commands refuse with an error and a non-zero exit code.
+TEST(BatchRunFailure, WithoutARunFolderSettingNothingIsWritten)
 {
     struct Case {
         const char* what;
         const char* ini;  // DIRECT.INI; none when empty
+        const char* message;
     };
     const Case cases[] = {
-        {"NoSettingsFile", ""},
-        {"EmptyRunFolder", "[Directory settings for SEMORA]\r\nOUTDIR=../output/\r\nRUNDIR=\r\n"},
+        {"NoSettingsFile", "", "File not found "},
+        {"EmptyRunFolder", "[Directory settings for SEMORA]\r\nOUTDIR=../output/\r\nRUNDIR=\r\n",
+         "RUNDIR in "},
+        {"EmptyOutputFolder", "[Directory settings for SEMORA]\r\nOUTDIR=\r\nRUNDIR=../runio/\r\n", "OUTDIR in "},
     };
     for (const Case& c : cases) {
-        TBatchRunWorkspace ws;
-        std::filesystem::remove(ws.Find("program/DIRECT.INI"));
-        if (*c.ini) ws.dir.Write("program/DIRECT.INI", c.ini);
-        const int rc = ws.Run({"run"});
-        const std::string err = ws.Stderr();
-        EXPECT_TRUE(rc == 0 || rc == 1) << c.what << ": " << rc;
-        EXPECT_EQ(err.find("Unable to execute"), std::string::npos) << c.what << "\n" << err;
-        EXPECT_TRUE(ws.Exists("program/RUN.SH")) << c.what;
-        EXPECT_TRUE(ws.Exists("program/SMX.LOG")) << c.what << ": the model did not run\n" << err;
-        EXPECT_FALSE(ws.Exists("program/SMX$$$.TMP")) << c.what;
+        for (const char* command : {"run", "write"}) {
+            TBatchRunWorkspace ws;
+            std::filesystem::remove(ws.Find("program/DIRECT.INI"));
+            if (*c.ini) ws.dir.Write("program/DIRECT.INI", c.ini);
+            EXPECT_EQ(ws.Run({command}), 1) << c.what << " " << command;
+            EXPECT_NE(ws.Stderr().find(c.message), std::string::npos) << ws.Stderr();
+            EXPECT_NE(ws.Stderr().find("nothing was written"), std::string::npos) << ws.Stderr();
+            for (const char* f : {"program/RUN.SH", "program/SMX.LOG", "program/SMX$$$.LCK", "program/SMXTI.TIM",
+                                  "program/RUNOPT.DAT"})
+                EXPECT_FALSE(ws.Exists(f)) << c.what << " " << command << ": " << f;
+        }
     }
 }
 

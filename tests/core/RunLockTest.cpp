@@ -2,7 +2,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -113,12 +116,84 @@ TEST(RunLock, ABusyFolderFailsAsksOrWaits)
     }
 }
 
-TEST(RunLock, AFolderWithoutRoomForTheLockIsNotLocked)
+// Nothing may run unlocked: a folder where no lock file can be opened at all is refused, and
+// the message names the file.
+TEST(RunLock, AFolderWhereNoLockFileCanBeOpenedIsRefusedNamingTheFile)
 {
     LockFolder f;
     TSmRunLock lock;
-    EXPECT_TRUE(lock.Acquire(f.dir.str() + "missing/", TRunLockWait::Fail, nullptr));
+    try {
+        lock.Acquire(f.dir.str() + "missing/", TRunLockWait::Fail, nullptr);
+        FAIL() << "no error";
+    } catch (const ESmError& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find(f.dir.str() + "missing/" + TSmRunLock::FileName + " cannot be opened"), std::string::npos)
+            << msg;
+    }
     EXPECT_FALSE(lock.Held());
+}
+
+namespace {
+// A lock file that this process may not open for writing: read-only for an ordinary user,
+// immutable for the superuser (who may write any file whatever its mode).
+bool MakeUnwritable(const fs::path& file)
+{
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::geteuid() != 0) return true;
+    return std::system(("chattr +i '" + file.string() + "' 2>/dev/null").c_str()) == 0;
+}
+void MakeWritable(const fs::path& file)
+{
+    if (::geteuid() == 0) (void)std::system(("chattr -i '" + file.string() + "' 2>/dev/null").c_str());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+}
+bool ForeignLockTaken(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return taken;
+}
+}  // namespace
+
+// Two users sharing a workspace: the second one may only read the first one's lock file, and
+// must still wait for the first one's run (flock works on a read-only descriptor).
+TEST(RunLock, ALockFileThatCannotBeWrittenIsLockedThroughAReadOnlyDescriptor)
+{
+    LockFolder f;
+    const fs::path file = fs::path(f.folder) / TSmRunLock::FileName;
+    f.dir.Write("runio/" + std::string(TSmRunLock::FileName), "");
+    if (!MakeUnwritable(file)) GTEST_SKIP() << "no way to make a file unwritable for this user";
+    {
+        TSmRunLock lock;
+        ASSERT_TRUE(lock.Acquire(f.folder, TRunLockWait::Fail, nullptr));
+        EXPECT_TRUE(lock.Held());
+        EXPECT_GE(lock.Fd(), 0);
+        EXPECT_FALSE(ForeignLockTaken(file)) << "another process could take the lock";
+    }
+    {
+        // And the other way round: a holder elsewhere makes this one wait or fail.
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        TSmRunLock lock;
+        EXPECT_THROW(lock.Acquire(f.folder, TRunLockWait::Fail, nullptr), ESmError);
+        ::close(fd);
+    }
+    MakeWritable(file);
+}
+
+TEST(RunLock, TheLockFileIsMadeForTheGroupWhateverTheUmask)
+{
+    LockFolder f;
+    const mode_t old = ::umask(077);
+    {
+        TSmRunLock lock;
+        ASSERT_TRUE(lock.Acquire(f.folder, TRunLockWait::Fail, nullptr));
+    }
+    ::umask(old);
+    const auto perms = fs::status(fs::path(f.folder) / TSmRunLock::FileName).permissions();
+    EXPECT_NE(perms & fs::perms::group_read, fs::perms::none);
+    EXPECT_NE(perms & fs::perms::group_write, fs::perms::none);
 }
 
 TEST(RunLock, TheRunFolderComesFromTheSettingsBesideTheProgram)
@@ -229,4 +304,41 @@ TEST(FileManager, SavingCopiesTheWholeNewSetBeforeReplacingTheEarlierSave)
     for (const char* f : {"runio/WHEAT.smx", "runio/WHEATti.tim", "output/WHEAT.out", "output/WHEAT.sum"})
         EXPECT_EQ(ws.dir.Read(f), "new") << f;
     EXPECT_FALSE(fs::exists(ws.dir.path() / "output/WHEAT.pps")) << "no working .pps: the earlier one goes";
+}
+
+// A working output that a killed run or merge left half replaced is put right before it is
+// saved (the save holds the run folder's lock); one that cannot be completed is not saved.
+TEST(FileManager, SavingPutsRightAWorkingOutputLeftHalfReplaced)
+{
+    for (bool completable : {true, false}) {
+        NamesWorkspace ws;
+        TSmFileManager fm(ws.program);
+        ws.dir.Write("runio/RUNOPT.DAT", "runopt");
+        ws.dir.Write("output/SMX.OUT", "old output");
+        ws.dir.Write("output/SMX.PPS", "new pps");  // renamed before the kill
+        const std::string temp = ws.dir.Write("output/.SMX.OUT.tmp1_0", "new out");
+        if (!completable) fs::remove(temp);
+        ws.dir.Write("output/SMX.JNL", "SEMORA file set\nput\t7\t" + temp + "\t" + ws.dir.str() + "output/SMX.OUT\n" +
+                                           "put\t7\t" + ws.dir.str() + "output/.SMX.PPS.tmp1_1\t" + ws.dir.str() +
+                                           "output/SMX.PPS\nend\n");
+        ws.dir.Write("output/WHEAT.out", "earlier save");
+        if (completable) {
+            fm.SaveSessionFiles("WHEAT");
+            EXPECT_EQ(ws.dir.Read("output/WHEAT.out"), "new out");
+            EXPECT_EQ(ws.dir.Read("output/WHEAT.pps"), "new pps");
+            EXPECT_EQ(ws.dir.Read("output/SMX.OUT"), "new out");
+        } else {
+            try {
+                fm.SaveSessionFiles("WHEAT");
+                FAIL() << "saved";
+            } catch (const ESmError& e) {
+                const std::string msg = e.what();
+                EXPECT_NE(msg.find("could not be completed"), std::string::npos) << msg;
+                EXPECT_NE(msg.find(ws.dir.str() + "output/SMX.OUT"), std::string::npos) << msg;
+            }
+            EXPECT_EQ(ws.dir.Read("output/WHEAT.out"), "earlier save");
+            EXPECT_FALSE(fs::exists(ws.dir.path() / "output/SMX.PPS")) << "half of a set stays behind";
+        }
+        EXPECT_FALSE(fs::exists(ws.dir.path() / "output/SMX.JNL"));
+    }
 }

@@ -50,7 +50,11 @@ TEST(Tables, InterpolateAndClamp)
 
 namespace {
 
-std::string TestCropText(const std::string& extra = "")
+// The test crop, with each "NAME = value" line of changes put in place of the line of that
+// name (a crop file may give a name only once), or added at the end.
+std::string TestCropText(const std::string& changes = "");
+
+std::string BaseCropText()
 {
     return R"(CRPNAM='Test crop'
 TBASEM = 0
@@ -101,7 +105,27 @@ RRI = 1.2
 RDMCR = 100
 CFET = 1
 DEPNR = 4.5
-)" + extra;
+)";
+}
+
+std::string TestCropText(const std::string& changes)
+{
+    std::string text = BaseCropText();
+    std::istringstream lines(changes);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        const std::string name = line.substr(0, line.find_first_of(" ="));
+        const std::size_t at = text.rfind("\n" + name + " ", text.size());
+        if (at == std::string::npos) {
+            text += line + "\r\n";
+            continue;
+        }
+        const std::size_t end = text.find('\n', at + 1);
+        text.replace(at + 1, end - at - 1, line);
+    }
+    return text;
 }
 
 TCropParameters TestCrop(const std::string& extra = "")
@@ -223,7 +247,7 @@ TEST(CropParameters, RefusesInconsistentOrOutOfRangeValues)
         TestCrop("TSUM1 = -5\r\n");
         FAIL();
     } catch (const EModelError& e) {
-        EXPECT_NE(std::string(e.what()).find("line 50: variable TSUM1 = -5 is outside its range"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("line 8: variable TSUM1 = -5 is outside its range"), std::string::npos)
             << e.what();
     }
 }

@@ -157,6 +157,18 @@ TEST(ModelProgram, ErrorsAreReportedAndNoOutputIsWritten)
         {{{"cropd/WWHEAT.CRP", "CRPNAM=", "XCRPNAM="}}, "WWHEAT.CRP: variable CRPNAM is missing"},
         {{{"runio/runopt.dat", "IOPT2  = 2", "IOPT2  = 4"}, {"runio/runopt.dat", "SMRRER =", "XSMRRER ="}},
          "runopt.dat: variable SMRRER is missing"},
+        // A key given twice would silently take the last value: the file, the key and both lines.
+        {{{"cropd/WWHEAT.CRP", "TSUM1  = 950.0", "TSUM1  = 950.0\r\nTSUM1 = 10"}},
+         "WWHEAT.CRP: variable TSUM1 is given twice, on line 30 and on line 31"},
+        {{{"runio/SMXTI.TIM", "ISDAY   = 1", "ISDAY   = 1\r\nisday = 5"}},
+         "SMXTI.TIM: variable isday is given twice, on line 28 and on line 29"},
+        {{{"soild/LOAM.SOL", "SM0    = 0.450", "SM0    = 0.450\r\nSM0 = 0.5"}},
+         "LOAM.SOL: variable SM0 is given twice, on line 18 and on line 19"},
+        {{{"runio/SMXSI.SIT", "WAV    = 20.000000", "WAV    = 20.000000\r\nWAV = 1"}},
+         "SMXSI.SIT: variable WAV is given twice"},
+        // The output's name must be a plain file name: no hidden files, nothing outside the folder.
+        {{{"runio/runopt.dat", "FIXNAM = 'SMX'", "FIXNAM = '..'"}}, "variable FIXNAM is not a file name: '..'"},
+        {{{"runio/runopt.dat", "FIXNAM = 'SMX'", "FIXNAM = '.SMX'"}}, "variable FIXNAM is not a file name: '.SMX'"},
     };
     for (const Case& c : cases) {
         TTempDir dir;

@@ -365,6 +365,41 @@ INSTANTIATE_TEST_SUITE_P(
                     {"{dir}SMX.pps: run R1: the row of year 1991 has missing values"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// --check holds the summary files against the detailed output: a summary file cut at a run
+// boundary, or one missing beside the others or that the working session's run options ask
+// for, reads as whole on its own.
+TEST(ResultsCheckSummaries, MissingOrCutSummaryFilesAreNamed)
+{
+    struct TCase {
+        const char* what;
+        std::string out, pps, wps;
+        std::string warning;  // "" : all whole
+    } cases[] = {
+        {"whole", Whole() + fixture::Run(Named("R2")), fixture::Pps({{}, fixture::TSumRun{"R2"}}), "", ""},
+        {"cut at a run boundary", Whole() + fixture::Run(Named("R2")), fixture::Pps({fixture::TSumRun{}}), "",
+         "{dir}SMX.pps: 1 run(s) where the detailed output has 2 (cut short?)"},
+        {"a run of one season with its one year row", Whole() + fixture::Run(Named("R2")),
+         fixture::Pps({{}, fixture::TSumRun{"R2", {"1990"}, false}}), "", ""},
+        {"missing beside the others", Whole() + fixture::Run(Water()), fixture::Pps({fixture::TSumRun{}}), "",
+         "{dir}SMX.wps: missing, but the other summary files are there"},
+    };
+    for (const TCase& c : cases) {
+        TFakeDialogs dialogs;
+        TTempDir dir;
+        const std::string file = dir.Write("SMX.OUT", c.out);
+        if (!c.pps.empty()) dir.Write("SMX.pps", c.pps);
+        if (!c.wps.empty()) dir.Write("SMX.wps", c.wps);
+        std::ostringstream out, err;
+        TResultsOptions check{file, false, ""};
+        check.Check = true;
+        const int rc = RunResults(check, out, err);
+        std::string warning = c.warning;
+        if (warning.starts_with("{dir}")) warning.replace(0, 5, dir.str());
+        EXPECT_EQ(err.str(), warning.empty() ? "" : "semora-batch: warning: " + warning + "\n") << c.what;
+        EXPECT_EQ(rc, warning.empty() ? 0 : 1) << c.what;
+    }
+}
+
 // A file that holds no run is a failure: nothing is printed.
 TEST_F(ResultsCommandTest, NoRunsIsAFailure)
 {

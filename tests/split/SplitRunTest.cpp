@@ -2,8 +2,12 @@
 // workspace; a stand-in sbatch records what would be submitted.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "tests/batchrun/BatchRunWorkspace.h"
 
@@ -106,6 +110,89 @@ TEST_F(SplitRunTest, AStoppedOrFailedPartStopsTheMergeAndLeavesTheOutput)
         EXPECT_NE(ws.Stderr().find(Parts() + "part001/SMX.LOG"), std::string::npos) << ws.Stderr();
         EXPECT_EQ(ReadWholeFile(ws.Find(Outputs[0])), merged) << c.what;
     }
+}
+
+// merge checks every part's output before it writes anything: a part's output cut short,
+// damaged, copied from another part or another split, a summary file missing or cut, and a
+// record edited to fewer parts are all refused, and the session's output stays as it was.
+TEST_F(SplitRunTest, MergeRefusesPartOutputsThatAreNotWholeOrNotThisSplits)
+{
+    ASSERT_EQ(ws.Run({"split", "../runio/BIG.smx", "--parts", "3", "--dir", Parts()}), 0) << ws.Stderr();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Shell("'" + Parts() + "run-part.sh' " + std::to_string(i)), 0);
+    // Another session's split, whose part stands in for one of this split's.
+    const std::string other = ws.dir.str() + "other/";
+    ASSERT_EQ(ws.Run({"split", "../runio/SJBEET.smx", "--parts", "1", "--dir", other}), 0) << ws.Stderr();
+    ASSERT_EQ(Shell("'" + other + "run-part.sh' 0"), 0);
+    ASSERT_EQ(ws.Run({"merge", Parts()}), 0) << ws.Stderr();
+    const std::string merged = ReadWholeFile(ws.Find(Outputs[0]));
+
+    const std::string out = Parts() + "part001/out/";
+    std::map<std::string, std::string> kept;
+    for (const char* f : {"SMX.OUT", "SMX.PPS", "SMX.WPS", "SMX.SUM"})
+        if (fs::exists(out + f)) kept[f] = ReadWholeFile(out + f);
+    const std::string manifest = ReadWholeFile(Parts() + "split.ini");
+    auto copyFrom = [&](const std::string& folder) {
+        for (const auto& [f, text] : kept) fs::copy_file(folder + f, out + f, fs::copy_options::overwrite_existing);
+    };
+    struct TCase {
+        const char* what;
+        std::function<void()> damage;
+        const char* message;
+    } cases[] = {
+        {"cut short", [&] { ws.dir.Write("parts/part001/out/SMX.OUT", kept["SMX.OUT"].substr(0, kept["SMX.OUT"].size() / 2)); },
+         "part 1 (part001): its output"},
+        {"NUL bytes",
+         [&] {
+             std::string t = kept["SMX.OUT"];
+             t.replace(t.size() / 3, 512, std::string(512, '\0'));
+             ws.dir.Write("parts/part001/out/SMX.OUT", t);
+         },
+         "holds NUL bytes"},
+        {"another part's", [&] { copyFrom(Parts() + "part000/out/"); }, "part 1 (part001): its output"},
+        {"another split's", [&] { copyFrom(other + "part000/out/"); }, "part 1 (part001): its output"},
+        {"summary missing", [&] { fs::remove(out + "SMX.PPS"); }, "part 1 (part001) wrote no SMX.PPS"},
+        {"summary cut at a run",
+         [&] {
+             const std::string& t = kept["SMX.PPS"];
+             ws.dir.Write("parts/part001/out/SMX.PPS", t.substr(0, t.find("**SEMORA run 2")));
+         },
+         "part 1 (part001): its SMX.PPS holds"},
+        {"record with fewer parts",
+         [&] {
+             std::string m = manifest;
+             m.replace(m.find("Parts=3"), 7, "Parts=2");
+             ws.dir.Write("parts/split.ini", m);
+         },
+         "names 2 part(s), but the folder also holds part002"},
+    };
+    for (const TCase& c : cases) {
+        c.damage();
+        EXPECT_EQ(ws.Run({"merge", Parts()}), 1) << c.what;
+        EXPECT_NE(ws.Stderr().find(c.message), std::string::npos) << c.what << "\n" << ws.Stderr();
+        EXPECT_EQ(ReadWholeFile(ws.Find(Outputs[0])), merged) << c.what;
+        for (const auto& [f, text] : kept) ws.dir.Write("parts/part001/out/" + f, text);
+        ws.dir.Write("parts/split.ini", manifest);
+    }
+    EXPECT_EQ(ws.Run({"merge", Parts()}), 0) << ws.Stderr();
+}
+
+// run-part.sh takes a part number of this split and nothing else: "abc" or "1.5" once ran
+// part 0 or 1.
+TEST_F(SplitRunTest, RunPartRefusesAnythingButAPartNumberOfTheSplit)
+{
+    ASSERT_EQ(ws.Run({"split", "../runio/BIG.smx", "--parts", "3", "--dir", Parts()}), 0) << ws.Stderr();
+    for (const char* index : {"abc", "1.5", "3", "-1", "01", "1x", "99999999999999999999"}) {
+        const int rc = Shell("'" + Parts() + "run-part.sh' '" + index + "' 2>'" + ws.dir.str() + "err.txt'");
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << index;
+        EXPECT_NE(ReadWholeFile(ws.dir.path() / "err.txt").find("INDEX must be a part number from 0 to 2"),
+                  std::string::npos)
+            << index;
+        for (int p = 0; p < 3; ++p)
+            EXPECT_FALSE(fs::exists(Parts() + "part00" + std::to_string(p) + "/SMX.LOG")) << index;
+    }
+    EXPECT_EQ(Shell("'" + Parts() + "run-part.sh' 2 >/dev/null"), 0);
+    EXPECT_TRUE(fs::exists(Parts() + "part002/SMX.LOG"));
 }
 
 TEST_F(SplitRunTest, AFolderOfOtherFilesIsNotTakenForASplit)

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "BatchCommand.h"
-#include "ResultsCheck.h"
+#include "output/OutputCheck.h"
 #include "core/SmFileManager.h"
 #include "output/DetailedOutput.h"
 #include "output/SummaryOutput.h"
+#include "run/PartCheck.h"
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
 
@@ -30,6 +31,26 @@ std::string DefaultOutputFile(const std::string& programDir)
     fs::current_path(cwd, ec);
     return out;
 }
+
+namespace {
+// The working session's run options tell which summary files its output has; a file given by
+// name has none to tell.
+TSummaryFilesAsked SummaryFilesAsked(const TResultsOptions& options)
+{
+    TSummaryFilesAsked asked;
+    if (!options.File.empty()) return asked;
+    const std::string dir =
+        dx::WithTrailingSeparator(options.ProgramDir.empty() ? TSmFileManager::ProgramDirectory() : options.ProgramDir);
+    const std::string runFolder = TSmFileManager::RunFolderOf(dir);
+    if (!dx::FileExists(fs::path(runFolder) / "runopt.dat")) return asked;
+    const TPartExpect e = ReadPartExpect(runFolder, 0, 0);
+    asked.Known = true;
+    asked.Pps = e.Pps;
+    asked.Wps = e.Wps;
+    asked.Sum = e.Sum;
+    return asked;
+}
+}  // namespace
 
 int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& err)
 {
@@ -72,6 +93,9 @@ int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& e
         TSummaryOutput summary;
         summary.ReadOutputFiles(file);
         for (std::string& line : IncompleteSummaryRuns(summary, file))
+            incomplete.push_back(std::move(line));
+        // Checking also holds the summary files against the detailed output's runs.
+        for (std::string& line : MissingSummaryRuns(DetailedReruns(detailed), summary, file, SummaryFilesAsked(options)))
             incomplete.push_back(std::move(line));
         os << file << ": " << detailed.Data.PotentialList.size() << " potential and " << detailed.Data.WaterList.size()
            << " water-limited runs, " << (incomplete.empty() ? "all read whole" : "some not read whole") << '\n';

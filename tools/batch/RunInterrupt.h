@@ -31,6 +31,7 @@ public:
         bool Start(const std::string& script, const std::string& workDir, pid_t& pid) override;
         bool Running(pid_t pid) override;
         void Finish(pid_t pid) override { m_inner.Finish(pid); }
+        void HandOnLock(int fd) override { m_inner.HandOnLock(fd); }
         bool Started() const { return m_started; }
 
     private:

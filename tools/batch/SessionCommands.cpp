@@ -19,6 +19,7 @@
 #include "run/RunController.h"
 #include "textio/Dialogs.h"
 #include "textio/DxTextFile.h"
+#include "textio/IniFile.h"
 #include "textio/Paths.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +94,25 @@ private:
     bool m_logShown = false;
 };
 
+// Without the folder settings, or with an empty run or output folder, the working files, the
+// script and the lock would land in the program folder: the command line refuses instead.
+std::string SettingsFault(const std::string& programDir)
+{
+    const std::string ini = dx::WithTrailingSeparator(programDir) + "DIRECT.INI";
+    if (!dx::FileExists(ini)) return "File not found " + ini;
+    try {
+        const TDxIniFile settings = TDxIniFile::Load(dx::ResolveCase(ini).string());
+        for (const char* key : {"RUNDIR", "OUTDIR"})
+            if (settings.HasKey(TSmFileManager::SettingsSection, key) &&
+                settings.ReadString(TSmFileManager::SettingsSection, key, "").empty())
+                return std::string(key) + " in " + ini + " is empty: it must name a folder (for example ..\\" +
+                       (std::string(key) == "RUNDIR" ? "runio" : "output") + "\\)";
+    } catch (const std::exception& e) {
+        return std::string("Cannot read ") + ini + ": " + e.what();
+    }
+    return {};
+}
+
 // Start-up as the control centre does it, then the saved session when one is given, all
 // under the run folder's lock, which the whole command keeps. Relative names are taken from
 // the caller's folder, before start-up changes it. Nothing is written unless the session was
@@ -112,6 +132,10 @@ public:
         const std::string dir =
             options.ProgramDir.empty() ? TSmFileManager::ProgramDirectory() : fs::absolute(options.ProgramDir).string();
         m_exit = ExitFailure;
+        if (const std::string fault = SettingsFault(dir); !fault.empty()) {
+            std::cerr << "semora-batch: " << fault << "; nothing was written\n";
+            return;
+        }
         try {
             // A signal while waiting ends the wait (TRunInterrupted), when RunRun listens for one.
             TSleepPump pump;
@@ -224,6 +248,13 @@ int RunRun(const TSessionOptions& options)
 
 int RunSave(const TSessionOptions& options)
 {
+    // A name, not a file: a folder part or an extension would otherwise be dropped silently
+    // ("../X" saved as X, "ab.cd" as AB).
+    if (options.Name.find_first_of("/\\.") != std::string::npos) {
+        ShowError(TSmFileManager::InvalidSessionNameMessage(options.Name));
+        std::cerr << "semora-batch: nothing was saved\n";
+        return ExitUsage;
+    }
     TBatchSession batch(options);
     if (!batch.Ready()) return batch.ExitCode();
     TGivenFile file(options.Name, options.Force);

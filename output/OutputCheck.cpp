@@ -1,4 +1,4 @@
-#include "ResultsCheck.h"
+#include "output/OutputCheck.h"
 
 #include <filesystem>
 #include <initializer_list>
@@ -176,5 +176,65 @@ std::vector<std::string> IncompleteSummaryRuns(const TSummaryOutput& out, const 
                 lines.push_back(sum + ": run " + TrimBlanks(rows.Value(i, 2).view()) + ": row has missing values");
         }
     }
+    return lines;
+}
+
+namespace {
+// The detailed output's reruns: each name once with its number of seasons, in order.
+template <class TList>
+std::vector<std::pair<std::string, std::size_t>> Reruns(const TList& runs)
+{
+    std::vector<std::pair<std::string, std::size_t>> out;
+    for (const auto& r : runs) {
+        if (out.empty() || out.back().first != r.Key)
+            out.emplace_back(r.Key, 1);
+        else
+            ++out.back().second;
+    }
+    return out;
+}
+
+template <class TList>
+void CompareRuns(const std::vector<std::pair<std::string, std::size_t>>& reruns, const TList& runs,
+                 const std::string& file, std::vector<std::string>& lines)
+{
+    std::vector<std::size_t> years;
+    for (const auto& r : runs)
+        if (!r.Object.Years.empty()) years.push_back(r.Object.Years.size());
+    if (years.size() != reruns.size()) {
+        lines.push_back(file + ": " + std::to_string(years.size()) + " run(s) where the detailed output has " +
+                        std::to_string(reruns.size()) + " (cut short?)");
+        return;
+    }
+    // Fewer rows than seasons is a run cut short; the readers' own checks see damaged rows.
+    for (std::size_t i = 0; i < years.size(); ++i)
+        if (years[i] < reruns[i].second)
+            lines.push_back(file + ": run " + std::to_string(i + 1) + " (" + reruns[i].first + ") has " +
+                            std::to_string(years[i]) + " year row(s) where the detailed output has " +
+                            std::to_string(reruns[i].second) + " season(s)");
+}
+}  // namespace
+
+TDetailedReruns DetailedReruns(const TDetailedOutput& detailed)
+{
+    return {Reruns(detailed.Data.PotentialList), Reruns(detailed.Data.WaterList)};
+}
+
+std::vector<std::string> MissingSummaryRuns(const TDetailedReruns& d, const TSummaryOutput& summary,
+                                            const std::string& outputFile, const TSummaryFilesAsked& asked)
+{
+    std::vector<std::string> lines;
+    const std::string pps = SummaryFileName(outputFile, "pps");
+    const std::string wps = SummaryFileName(outputFile, "wps");
+    const std::string sum = SummaryFileName(outputFile, "sum");
+    const bool anyThere = dx::FileExists(pps) || dx::FileExists(wps) || dx::FileExists(sum);
+    const bool ppsAsked = asked.Known ? asked.Pps : anyThere;
+    const bool wpsAsked = asked.Known ? asked.Wps : anyThere && !d.Water.empty();
+    for (const auto& [file, wanted] : {std::pair{pps, ppsAsked}, {wps, wpsAsked}, {sum, asked.Known && asked.Sum}})
+        if (wanted && !dx::FileExists(file))
+            lines.push_back(file + (asked.Known ? ": missing, but the run options ask for it"
+                                                : ": missing, but the other summary files are there"));
+    if (ppsAsked && dx::FileExists(pps)) CompareRuns(d.Potential, summary.PotentialOutputList, pps, lines);
+    if (wpsAsked && dx::FileExists(wps)) CompareRuns(d.Water, summary.WaterLimitedOutputList, wps, lines);
     return lines;
 }
