@@ -15,6 +15,7 @@
 
 #include "model/CropParameters.h"
 #include "model/DataFile.h"
+#include "model/FixedFormat.h"
 #include "model/ModelError.h"
 #include "model/OutputWriter.h"
 #include "model/Quefts.h"
@@ -286,13 +287,13 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     h.GroundwaterText = GroundwaterText(sw, run.RDMSOL);
     if (opt.IPRODL >= 2) {
         const TSoilParameters& so = run.Water.Soil;
-        h.SoilInfo = Format(
+        h.SoilInfo = FormatText(
             "soil: SMW %.3f  SMFCF %.3f  SM0 %.3f  CRAIRC %.3f  K0 %.2f cm/d  rooting depth at most %.0f cm", so.SMW,
             so.SMFCF, so.SM0, so.CRAIRC, so.K0, std::max(run.Params.RDI, std::min(run.Params.RDMCR, run.RDMSOL)));
         h.WaterInfo =
             sw.IZT == 1
-                ? GroundwaterText(sw, run.RDMSOL) + Format("; SSMAX %.2f cm, NOTINF %.2f", sw.SSMAX, sw.NOTINF)
-                : Format("initial available water %.1f cm, SMLIM %.3f; SSMAX %.2f cm, SSI %.2f cm, NOTINF %.2f%s",
+                ? GroundwaterText(sw, run.RDMSOL) + FormatText("; SSMAX %.2f cm, NOTINF %.2f", sw.SSMAX, sw.NOTINF)
+                : FormatText("initial available water %.1f cm, SMLIM %.3f; SSMAX %.2f cm, SSI %.2f cm, NOTINF %.2f%s",
                          sw.WAV, sw.SMLIM, sw.SSMAX, sw.SSI, sw.NOTINF, sw.IFUNRN == 1 ? " by storm size" : "");
     }
     if (!options.WriteOutput) return;

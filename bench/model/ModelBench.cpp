@@ -5,7 +5,8 @@
 // the machine may be shared), which is the rate per core whatever T is.
 // Usage: model_bench [--model PATH] [--reruns N] [--years Y] [--threads T] [--repeat R]
 //                    [--levels 1,2,3] [--keep DIR] [--workspace DIR]
-// --keep DIR keeps each level's output files in DIR/IPRODL<level> (for diff -r between builds).
+// --keep DIR keeps each level's output files in DIR/IPRODL<level>, the workspace folder in them
+// written as WORKSPACE (for diff -r between builds).
 // --workspace DIR stages the study there and keeps it (for a profiler run in DIR/program).
 #include <sched.h>
 #include <sys/resource.h>
@@ -211,8 +212,14 @@ int main(int argc, char** argv)
             if (!keep.empty()) {
                 const fs::path to = keep / ("IPRODL" + std::to_string(level));
                 fs::create_directories(to);
-                for (const auto& e : fs::directory_iterator(ws / "output"))
-                    fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
+                // The file names written hold the workspace folder, which differs from run to run.
+                for (const auto& e : fs::directory_iterator(ws / "output")) {
+                    std::string text = ReadText(e.path());
+                    const std::string folder = ws.string();
+                    for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+                        text.replace(at, folder.size(), "WORKSPACE");
+                    WriteText(to / e.path().filename(), text);
+                }
             }
             if (workspace.empty()) fs::remove_all(ws);
         }
