@@ -19,6 +19,7 @@ double CanopyAssimilation(double amax, double eff, double lai, double kdif, doub
 // Daily canopy gross assimilation (kg CO2/ha/d) by three-point Gaussian integration over the
 // day. avrad: global radiation in J/m2/d.
 double DailyGrossAssimilation(const TAstro& astro, double avrad, double amax, double eff, double lai, double kdif);
+double DailyGrossAssimilation(const TDayLight& light, double amax, double eff, double lai, double kdif);
 
 struct TCropRates {
     double GASS = 0;  // gross assimilation, kg CH2O/ha/d
@@ -40,6 +41,9 @@ public:
     // maxDmi: the dry matter increase of the potential crop on the same day, which a crop
     // short of water does not exceed.
     void Step(const TDayWeather& w, const TAstro& astro, double transpirationRatio = 1.0,
+              double maxDmi = std::numeric_limits<double>::infinity());
+    // The same with the day's light worked out before (DayLight of the day and its radiation).
+    void Step(const TDayWeather& w, const TDayLight& light, double transpirationRatio = 1.0,
               double maxDmi = std::numeric_limits<double>::infinity());
 
     // Potential transpiration (mm/d) from the light the canopy intercepts; 0 before emergence

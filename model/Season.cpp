@@ -138,12 +138,12 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
         } else {
             r.EVSOL += w.ET0 * (1.0 - crop.SoilCover());
         }
-        const TAstro astro = ComputeAstro(d.Doy, lat);
+        const TDayLight light = DayLight(ComputeAstro(d.Doy, lat), w.Rad * 1000.0);
         if (soil) {
-            reference.Step(w, astro);
-            crop.Step(w, astro, ratio, reference.Rates().DMI);
+            reference.Step(w, light);
+            crop.Step(w, light, ratio, reference.Rates().DMI);
         } else {
-            crop.Step(w, astro);
+            crop.Step(w, light);
         }
         if (!wasEmerged && crop.Emerged()) r.Emergence = d;
         if (!hadFlowered && crop.Flowered()) r.Anthesis = d;
