@@ -87,7 +87,6 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
     // Water-limited production: the potential crop grows alongside and bounds the daily growth.
     TPotentialCrop reference(p, rdmsol);
     weather.Day(r.Start.Year, r.Start.Doy);
-    const double lat = weather.Latitude();
 
     std::unique_ptr<TSoilWater> soil;
     if (water) {
@@ -138,7 +137,7 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
         } else {
             r.EVSOL += w.ET0 * (1.0 - crop.SoilCover());
         }
-        const TDayLight light = DayLight(ComputeAstro(d.Doy, lat), w.Rad * 1000.0);
+        const TDayLight& light = weather.Light(d.Year, d.Doy);
         if (soil) {
             reference.Step(w, light);
             crop.Step(w, light, ratio, reference.Rates().DMI);
