@@ -257,10 +257,13 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     ws.Seed = Fnv1a(run.Input->RunName, Fnv1a(t.CLFILE)) ^ static_cast<std::uint64_t>(i);
     TSeasonWeather weather(ws, weatherCache);
     const int interval = std::max(1, static_cast<int>(std::lround(t.PRDEL)));
-    task.Potential = RunPotentialSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather);
+    // The potential crop of the season also bounds the water-limited crop's daily growth.
+    TReferenceGrowth growth;
+    task.Potential = RunPotentialSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather,
+                                        opt.IPRODL >= 2 ? &growth : nullptr);
     if (opt.IPRODL >= 2)
-        task.Water =
-            RunWaterLimitedSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather, run.Water);
+        task.Water = RunWaterLimitedSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather, run.Water,
+                                           &growth);
 
     TRunHeader& h = task.Header;
     h.RunName = run.Input->RunName;
