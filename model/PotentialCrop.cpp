@@ -98,7 +98,7 @@ void TPotentialCrop::Initialise()
     m_wso = m_p.FOTB(m_dvs) * above;
     const double sla = m_wlv > 0 ? m_p.LAIEM / m_wlv : m_p.SLATB(m_dvs);
     m_leaves.clear();
-    m_leaves.push_back({m_wlv, 0.0, sla});
+    m_leaves.push_back(m_wlv, 0.0, sla);
     m_lai = LeafArea();
     m_laiexp = m_p.LAIEM;
     m_rd = m_p.RDI;
@@ -106,21 +106,20 @@ void TPotentialCrop::Initialise()
 
 double TPotentialCrop::LeafArea() const
 {
-    double lai = 0;
-    for (const auto& c : m_leaves)
-        lai += c.Weight * c.Sla;
+    double weight, lai;
+    m_leaves.Sums(weight, lai);
     return lai;
 }
 
 void TPotentialCrop::KillLeaves(double amount)
 {
     while (amount > 0 && !m_leaves.empty()) {
-        TLeafClass& c = m_leaves.front();
-        const double d = std::min(amount, c.Weight);
-        c.Weight -= d;
+        double& weight = m_leaves.FrontWeight();
+        const double d = std::min(amount, weight);
+        weight -= d;
         amount -= d;
         m_dwlv += d;
-        if (c.Weight <= 1e-12) m_leaves.pop_front();
+        if (weight <= 1e-12) m_leaves.pop_front();
     }
 }
 
@@ -145,8 +144,8 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
 {
     const double ratio = std::clamp(transpirationRatio, 0.0, 1.0);
     m_rates = {};
-    m_tmin.push_back(w.TMin);
-    if (m_tmin.size() > 7) m_tmin.pop_front();
+    if (m_tminCount == 7) std::copy(m_tmin + 1, m_tmin + 7, m_tmin), --m_tminCount;
+    m_tmin[m_tminCount++] = w.TMin;
     const double temp = (w.TMin + w.TMax) / 2.0;
     if (!m_sown) return;
     if (!m_emerged) {
@@ -164,7 +163,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
         double dvred = 1.0;
         if (m_p.IDSL == 1) dvred = std::clamp((light.Astro.DayLengthP - m_p.DLC) / (m_p.DLO - m_p.DLC), 0.0, 1.0);
         // A winter cereal develops only as far as the cold has vernalised it; past VERDVS
-        // the need is taken as met (WOFOST 7; Wang & Engel 1998).
+        // the need is taken as met (Wang & Engel 1998, Agricultural Systems 58: 1-24).
         if (!m_vernalised && m_dvs < m_p.VERDVS) {
             m_vern += m_p.VERRTB(temp);
             dvred *= std::clamp((m_vern - m_p.VERBAS) / (m_p.VERSAT - m_p.VERBAS), 0.0, 1.0);
@@ -185,9 +184,9 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     const double dtga = DailyGrossAssimilation(light, amax, eff, m_lai, kdif);
     const double tminra = [&] {
         double s = 0;
-        for (double t : m_tmin)
-            s += t;
-        return s / m_tmin.size();
+        for (int k = 0; k < m_tminCount; ++k)
+            s += m_tmin[k];
+        return s / static_cast<double>(m_tminCount);
     }();
     const double gass = dtga * 30.0 / 44.0 * m_p.TMNFTB(tminra) * ratio;
 
@@ -236,24 +235,20 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     const double dslv = m_wlv * std::max(std::clamp(0.03 * (m_lai - laicr) / laicr, 0.0, 0.03), 0.03 * (1.0 - ratio));
     KillLeaves(dslv);
     const double fysage = std::max(0.0, (temp - m_p.TBASE) / (35.0 - m_p.TBASE));
-    for (auto& c : m_leaves)
-        c.Age += fysage;
-    while (!m_leaves.empty() && m_leaves.front().Age > m_p.SPAN) {
-        m_dwlv += m_leaves.front().Weight;
+    m_leaves.AddAge(fysage);
+    while (!m_leaves.empty() && m_leaves.FrontAge() > m_p.SPAN) {
+        m_dwlv += m_leaves.FrontWeight();
         m_leaves.pop_front();
     }
-    if (grlv > 0) m_leaves.push_back({grlv, 0.0, slaNew});
+    if (grlv > 0) m_leaves.push_back(grlv, 0.0, slaNew);
 
     // Integration.
-    m_wlv = 0;
-    for (const auto& c : m_leaves)
-        m_wlv += c.Weight;
+    m_leaves.Sums(m_wlv, m_lai);
     m_wst += grst - drst;
     m_dwst += drst;
     m_wso += grso;
     m_wrt += grrt - drrt;
     m_dwrt += drrt;
-    m_lai = LeafArea();
     if (m_dvs < 1.0 && m_dvs + dvr >= 1.0) m_tagpAnthesis = TAGP();
     m_dvs = std::min(m_p.DVSEND, m_dvs + dvr);
     m_tsum += dtsum;

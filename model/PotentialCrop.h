@@ -1,9 +1,8 @@
 #pragma once
 // Potential crop growth: light and temperature determine growth, water and nutrients do not
-// limit it. Daily time step, following the SUCROS family of models (Spitters, van Keulen &
-// van Kraalingen 1989; Goudriaan & van Laar 1994) with leaf age classes as in WOFOST
-// (van Diepen et al. 1989, Soil Use and Management 5: 16-24).
-#include <deque>
+// limit it. Daily time step (Spitters, van Keulen & van Kraalingen 1989; Goudriaan & van Laar
+// 1994, Modelling Potential Crop Growth Processes), with leaf age classes that die at the end
+// of their life span (Soil Use and Management 5: 16-24, 1989).
 #include <limits>
 #include <vector>
 
@@ -78,10 +77,51 @@ public:
     const TCropRates& Rates() const { return m_rates; }
 
 private:
-    struct TLeafClass {
-        double Weight;  // kg/ha
-        double Age;     // physiological days
-        double Sla;     // ha/kg
+    // The leaf classes, oldest first, as three arrays: the daily loops run through them in order.
+    class TLeafClasses {
+    public:
+        bool empty() const { return m_first == m_weight.size(); }
+        void clear()
+        {
+            m_weight.clear(), m_age.clear(), m_sla.clear();
+            m_first = 0;
+        }
+        void push_back(double weight, double age, double sla)
+        {
+            m_weight.push_back(weight), m_age.push_back(age), m_sla.push_back(sla);
+        }
+        void pop_front()
+        {
+            // The dead classes' room is given back now and then, not on every death.
+            if (++m_first >= 32 && 2 * m_first >= m_weight.size()) {
+                m_weight.erase(m_weight.begin(), m_weight.begin() + m_first);
+                m_age.erase(m_age.begin(), m_age.begin() + m_first);
+                m_sla.erase(m_sla.begin(), m_sla.begin() + m_first);
+                m_first = 0;
+            }
+        }
+        double& FrontWeight() { return m_weight[m_first]; }
+        double FrontAge() const { return m_age[m_first]; }
+        void AddAge(double days)
+        {
+            double* age = m_age.data();
+            for (std::size_t k = m_first, n = m_age.size(); k < n; ++k)
+                age[k] += days;
+        }
+        // The leaf weight (kg/ha) and leaf area index, each summed from the oldest class on.
+        void Sums(double& weight, double& area) const
+        {
+            double w = 0, a = 0;
+            for (std::size_t k = m_first, n = m_weight.size(); k < n; ++k) {
+                w += m_weight[k];
+                a += m_weight[k] * m_sla[k];
+            }
+            weight = w, area = a;
+        }
+
+    private:
+        std::vector<double> m_weight, m_age, m_sla;  // kg/ha, physiological days, ha/kg
+        std::size_t m_first = 0;                     // classes before it are dead
     };
     void Initialise();
     double LeafArea() const;
@@ -100,7 +140,8 @@ private:
     double m_lai = 0, m_laiexp = 0;
     double m_rd = 0;
     double m_gasst = 0, m_mrest = 0, m_transp = 0;
-    std::deque<TLeafClass> m_leaves;  // oldest first
-    std::deque<double> m_tmin;        // minimum temperatures of the last 7 days
+    TLeafClasses m_leaves;
+    double m_tmin[7] = {};  // minimum temperatures of the last 7 days, oldest first
+    int m_tminCount = 0;
     TCropRates m_rates;
 };
