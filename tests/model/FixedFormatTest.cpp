@@ -34,13 +34,14 @@ std::string Ours(double v, int width, int decimals)
 TEST(FixedFormat, EdgeValuesAsPrintf)
 {
     const double values[] = {0.0, -0.0, 0.5, 1.5, 2.5, -0.5, -2.5, 0.125, 0.375, -0.125, 0.25, 0.75, 1.005, 2.675,
-                             0.045, -0.04, -0.004, -0.0004, 1e-320, -1e-320, 999.95, 9999.5, 99999.5, 1234567.25,
+                             0.045, -0.04, -0.004, -0.0004, 1e-320, -1e-320, 5e-324, 999.95, 4503599627370495.5, 4503599627370496.0, 9007199254740991.0,
+                             9007199254740992.0, 123456789012345.678, -0.0000005, 0.0000015, 0.0000025, 9999.5, 99999.5, 1234567.25,
                              std::nextafter(0.5, 0.0), std::nextafter(0.5, 1.0), std::nextafter(2.5, 3.0), 1e22, -1e300,
                              std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
                              -std::numeric_limits<double>::quiet_NaN()};
     for (double v : values)
-        for (int decimals : {0, 1, 2, 3})
+        for (int decimals : {0, 1, 2, 3, 6, 7})
             for (int width : {0, 5, 7, 8})
                 EXPECT_EQ(Ours(v, width, decimals), Printf(v, width, decimals)) << v << " %" << width << "." << decimals << "f";
 }
@@ -49,14 +50,14 @@ TEST(FixedFormat, EdgeValuesAsPrintf)
 TEST(FixedFormat, RandomValuesAsPrintf)
 {
     std::mt19937_64 gen(20261213);
-    std::uniform_real_distribution<double> mag(-8.0, 6.0);
-    for (int k = 0; k < 200000; ++k) {
+    std::uniform_real_distribution<double> mag(-8.0, 17.0);
+    for (int k = 0; k < 300000; ++k) {
         const double v = std::pow(10.0, mag(gen)) * (gen() & 1 ? -1 : 1);
-        const int decimals = static_cast<int>(gen() % 4);
+        const int decimals = static_cast<int>(gen() % 8);
         ASSERT_EQ(Ours(v, 7, decimals), Printf(v, 7, decimals)) << v;
     }
     for (int k = -20000; k <= 20000; ++k)
-        for (int decimals : {0, 1, 2, 3}) {
+        for (int decimals : {0, 1, 2, 3, 6}) {
             const double v = (k + 0.5) / std::pow(10.0, decimals);
             ASSERT_EQ(Ours(v, 6, decimals), Printf(v, 6, decimals)) << v;
         }
