@@ -126,7 +126,13 @@ void TPotentialCrop::KillLeaves(double amount)
 double TPotentialCrop::SoilCover() const
 {
     if (!m_emerged) return 0.0;
-    return 1.0 - std::exp(-0.75 * m_p.KDIFTB(m_dvs) * m_lai);
+    // Asked for several times a day (evaporation, transpiration, the soil's shade).
+    if (!(m_cover.Dvs == m_dvs && m_cover.Lai == m_lai)) {
+        m_cover.Dvs = m_dvs;
+        m_cover.Lai = m_lai;
+        m_cover.Value = 1.0 - std::exp(-0.75 * m_p.KDIFTB(m_dvs) * m_lai);
+    }
+    return m_cover.Value;
 }
 
 double TPotentialCrop::PotentialTranspiration(const TDayWeather& w) const
@@ -215,7 +221,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     const double drst = m_wst * m_p.RDRSTB(m_dvs);
 
     // Potential transpiration from the light the canopy intercepts.
-    const double tra = m_p.CFET * w.ET0 * (1.0 - std::exp(-0.75 * kdif * m_lai)) * ratio;
+    const double tra = m_p.CFET * w.ET0 * SoilCover() * ratio;
 
     // Leaf area of the new leaves: in the juvenile phase limited by a temperature-driven
     // exponential expansion, later by the specific leaf area.

@@ -144,4 +144,8 @@ private:
     double m_tmin[7] = {};  // minimum temperatures of the last 7 days, oldest first
     int m_tminCount = 0;
     TCropRates m_rates;
+    struct TCover {
+        double Dvs = -1, Lai = -1, Value = 0;
+    };
+    mutable TCover m_cover;  // SoilCover() of the state it was last worked out for
 };

@@ -313,8 +313,8 @@ const TDayWeather& TSeasonWeather::Day(int year, int doy)
 
 const TDayLight& TSeasonWeather::Light(int year, int doy)
 {
-    Day(year, doy);
-    return Year(year).Light[doy - 1];
+    const TDayWeather& d = Day(year, doy);
+    return m_last->Light[&d - m_last->Days.data()];
 }
 
 // Everything a built year depends on: the settings, the year and the place of the station
@@ -334,8 +334,12 @@ std::string TSeasonWeather::YearKey(int year) const
 
 const TWeatherYear& TSeasonWeather::Year(int year)
 {
+    if (m_last && m_lastYear == year) return *m_last;
     auto it = m_years.find(year);
-    if (it != m_years.end()) return *it->second;
+    if (it != m_years.end()) {
+        m_lastYear = year;
+        return *(m_last = it->second.get());
+    }
     // Daily weather takes its station from the first year the season reads.
     if (!m_station) {
         if (m_s.Format == 2) m_station = DailyFile(year);
@@ -358,7 +362,8 @@ const TWeatherYear& TSeasonWeather::Year(int year)
         }
         built = shared ? m_cache.KeepYear(key, std::move(y)) : std::move(y);
     }
-    return *m_years.emplace(year, std::move(built)).first->second;
+    m_lastYear = year;
+    return *(m_last = m_years.emplace(year, std::move(built)).first->second.get());
 }
 
 std::shared_ptr<const TStationFile> TSeasonWeather::DailyFile(int year)

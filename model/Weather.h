@@ -115,6 +115,8 @@ private:
     TWeatherCache& m_cache;
     std::shared_ptr<const TStationFile> m_station;  // formats 0 and 1; format 2: the first year read
     std::map<int, std::shared_ptr<const TWeatherYear>> m_years;
+    const TWeatherYear* m_last = nullptr;  // the year asked for last
+    int m_lastYear = 0;
 };
 
 int DaysInYear(int year);
