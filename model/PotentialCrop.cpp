@@ -104,7 +104,7 @@ void TPotentialCrop::Initialise()
     m_rd = m_p.RDI;
 }
 
-double TPotentialCrop::LeafArea() const
+double TPotentialCrop::LeafArea()
 {
     double weight, lai;
     m_leaves.Sums(weight, lai);
@@ -114,9 +114,10 @@ double TPotentialCrop::LeafArea() const
 void TPotentialCrop::KillLeaves(double amount)
 {
     while (amount > 0 && !m_leaves.empty()) {
-        double& weight = m_leaves.FrontWeight();
+        double weight = m_leaves.FrontWeight();
         const double d = std::min(amount, weight);
         weight -= d;
+        m_leaves.SetFrontWeight(weight);
         amount -= d;
         m_dwlv += d;
         if (weight <= 1e-12) m_leaves.pop_front();

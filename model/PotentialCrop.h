@@ -78,6 +78,8 @@ public:
 
 private:
     // The leaf classes, oldest first, as three arrays: the daily loops run through them in order.
+    // Their weight and area are summed from the oldest class on; while the older classes stay
+    // as they are, a new class adds to the sums of the day before, which is the same sum.
     class TLeafClasses {
     public:
         bool empty() const { return m_first == m_weight.size(); }
@@ -85,13 +87,19 @@ private:
         {
             m_weight.clear(), m_age.clear(), m_sla.clear();
             m_first = 0;
+            m_summed = false;
         }
         void push_back(double weight, double age, double sla)
         {
             m_weight.push_back(weight), m_age.push_back(age), m_sla.push_back(sla);
+            if (m_summed) {
+                m_sumWeight += weight;
+                m_sumArea += weight * sla;
+            }
         }
         void pop_front()
         {
+            m_summed = false;
             // The dead classes' room is given back now and then, not on every death.
             if (++m_first >= 32 && 2 * m_first >= m_weight.size()) {
                 m_weight.erase(m_weight.begin(), m_weight.begin() + m_first);
@@ -100,7 +108,12 @@ private:
                 m_first = 0;
             }
         }
-        double& FrontWeight() { return m_weight[m_first]; }
+        double FrontWeight() const { return m_weight[m_first]; }
+        void SetFrontWeight(double w)
+        {
+            m_summed = false;
+            m_weight[m_first] = w;
+        }
         double FrontAge() const { return m_age[m_first]; }
         void AddAge(double days)
         {
@@ -108,23 +121,29 @@ private:
             for (std::size_t k = m_first, n = m_age.size(); k < n; ++k)
                 age[k] += days;
         }
-        // The leaf weight (kg/ha) and leaf area index, each summed from the oldest class on.
-        void Sums(double& weight, double& area) const
+        // The leaf weight (kg/ha) and leaf area index.
+        void Sums(double& weight, double& area)
         {
-            double w = 0, a = 0;
-            for (std::size_t k = m_first, n = m_weight.size(); k < n; ++k) {
-                w += m_weight[k];
-                a += m_weight[k] * m_sla[k];
+            if (!m_summed) {
+                double w = 0, a = 0;
+                for (std::size_t k = m_first, n = m_weight.size(); k < n; ++k) {
+                    w += m_weight[k];
+                    a += m_weight[k] * m_sla[k];
+                }
+                m_sumWeight = w, m_sumArea = a;
+                m_summed = true;
             }
-            weight = w, area = a;
+            weight = m_sumWeight, area = m_sumArea;
         }
 
     private:
         std::vector<double> m_weight, m_age, m_sla;  // kg/ha, physiological days, ha/kg
         std::size_t m_first = 0;                     // classes before it are dead
+        bool m_summed = false;                       // the sums hold the living classes
+        double m_sumWeight = 0, m_sumArea = 0;
     };
     void Initialise();
-    double LeafArea() const;
+    double LeafArea();
     void KillLeaves(double amount);
 
     TCropParameters m_p;
