@@ -108,10 +108,22 @@ TStats Statistics(const std::vector<double>& v)
 
 std::string PotentialSummaryText(const std::vector<TRunSeasons>& runs, const TSummaryOptions& o)
 {
+    std::string out = PotentialSummaryHeading(o);
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        AppendPotentialSummaryRun(out, runs[k], k, o);
+    return FinishSummary(std::move(out));
+}
+
+std::string PotentialSummaryHeading(const TSummaryOptions& o)
+{
     std::string out;
     Heading(out, "summary of potential production", o);
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        const TRunSeasons& run = runs[k];
+    return out;
+}
+
+void AppendPotentialSummaryRun(std::string& out, const TRunSeasons& run, std::size_t k, const TSummaryOptions& o)
+{
+    {
         RunHead(out, run, k, "potential production");
         AppendFormatLine(out, "%4s %-8s %3s %4s %3s %4s %4s %4s %4s %4s %6s %6s %6s %6s %6s %5s %6s %6s %7s %7s %6s %6s",
                          "YR", "RUNNAM", "SET", "SOW", "-->", "EM", "ANT", "FLWR", "DUR", "HALT", "TWRT", "TWLV",
@@ -150,15 +162,26 @@ std::string PotentialSummaryText(const std::vector<TRunSeasons>& runs, const TSu
         }
         Line(out, "");
     }
-    return WithoutTrailingBlankLines(out);
 }
 
 std::string WaterLimitedSummaryText(const std::vector<TRunSeasons>& runs, const TSummaryOptions& o)
 {
+    std::string out = WaterLimitedSummaryHeading(o);
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        AppendWaterLimitedSummaryRun(out, runs[k], k, o);
+    return FinishSummary(std::move(out));
+}
+
+std::string WaterLimitedSummaryHeading(const TSummaryOptions& o)
+{
     std::string out;
     Heading(out, "summary of water-limited production", o);
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        const TRunSeasons& run = runs[k];
+    return out;
+}
+
+void AppendWaterLimitedSummaryRun(std::string& out, const TRunSeasons& run, std::size_t k, const TSummaryOptions& o)
+{
+    {
         RunHead(out, run, k, "water-limited production");
         AppendFormatLine(out, "%4s %-8s %3s %4s %4s %4s %6s %6s %6s %6s %5s %6s %6s %6s %6s %6s %6s %6s %6s %5s %5s", "YEAR",
                          "RUNNAM", "SET", "SOW", "EM", "DUR", "TWLV", "TWST", "TWSO", "TAGP", "LAIM", "HINDEX", "TRC",
@@ -207,10 +230,19 @@ std::string WaterLimitedSummaryText(const std::vector<TRunSeasons>& runs, const 
             Line(out, "");
         }
     }
-    return WithoutTrailingBlankLines(out);
 }
 
+std::string FinishSummary(std::string text) { return WithoutTrailingBlankLines(std::move(text)); }
+
 std::string StatisticsText(const std::vector<TRunSeasons>& runs, const TSummaryOptions& o)
+{
+    std::string out = StatisticsHeading(o);
+    for (const TRunSeasons& run : runs)
+        AppendStatisticsRun(out, run);
+    return out;
+}
+
+std::string StatisticsHeading(const TSummaryOptions& o)
 {
     std::string out;
     Line(out, "** SEMORA crop growth model, summary of long term simulated yield statistics");
@@ -221,7 +253,12 @@ std::string StatisticsText(const std::vector<TRunSeasons>& runs, const TSummaryO
     AppendFormatLine(out, "%-4s %-8s %3s %4s %4s %5s %6s %6s %6s %5s %6s %5s %5s %6s %5s %5s %6s %6s", "**PS", "RUNNAM",
                      "IZT", "SOW", "EM", "DUR", "TWLV", "TWST", "TWSO", "var%", "TAGP", "var%", "LAIM", "HINDEX",
                      "RYLD", "RAGP", "TRC", "RDMSOL");
-    for (const TRunSeasons& run : runs) {
+    return out;
+}
+
+void AppendStatisticsRun(std::string& out, const TRunSeasons& run)
+{
+    {
         for (int level = 1; level <= 2; ++level) {
             const auto& s = level == 1 ? run.Potential : run.Water;
             if (s.empty()) continue;
@@ -255,5 +292,4 @@ std::string StatisticsText(const std::vector<TRunSeasons>& runs, const TSummaryO
                              run.Header.RDMSOL);
         }
     }
-    return out;
 }
