@@ -27,6 +27,26 @@ TAstro ComputeAstro(int doy, double latitude)
     return a;
 }
 
+TDayLight DayLight(const TAstro& a, double avrad)
+{
+    TDayLight l;
+    l.Astro = a;
+    l.Dark = a.DayLength <= 0 || a.DSinBE <= 0 || avrad <= 0;
+    if (l.Dark) return l;
+    const double atmtr = a.Angot > 0 ? avrad / a.Angot : 0.0;
+    const double difpp = DiffuseFraction(atmtr) * atmtr * 0.5 * a.SolarConstant;
+    for (int i = 0; i < 3; ++i) {
+        const double hour = 12.0 + 0.5 * a.DayLength * XGauss[i];
+        const double sinb = std::max(0.0, a.SinLD + a.CosLD * std::cos(2.0 * Pi * (hour + 12.0) / 24.0));
+        const double par = 0.5 * avrad * sinb * (1.0 + 0.4 * sinb) / a.DSinBE;
+        const double pardif = std::min(par, sinb * difpp);
+        l.SinB[i] = sinb;
+        l.ParDir[i] = par - pardif;
+        l.ParDif[i] = pardif;
+    }
+    return l;
+}
+
 double AngstromRadiation(const TAstro& a, double sunshineHours, double angA, double angB)
 {
     if (a.DayLength <= 0) return 0.0;

@@ -15,6 +15,23 @@ struct TAstro {
 // doy 1..366, latitude in degrees (-67..67).
 TAstro ComputeAstro(int doy, double latitude);
 
+// Three-point Gaussian integration: points and weights on 0..1.
+inline constexpr double XGauss[3] = {0.1127017, 0.5000000, 0.8872983};
+inline constexpr double WGauss[3] = {0.2777778, 0.4444444, 0.2777778};
+
+// The light of one day at the three Gauss points of the morning (the afternoon mirrors it): it
+// depends on the day, the station and the radiation only, so it is worked out once per weather
+// day and shared by every crop that grows on it.
+struct TDayLight {
+    TAstro Astro;
+    bool Dark = true;  // no assimilation: no day length or no radiation
+    double SinB[3] = {};    // sine of the solar height
+    double ParDir[3] = {};  // direct and diffuse photosynthetically active radiation, J/m2/s
+    double ParDif[3] = {};
+};
+// avrad: global radiation in J/m2/d.
+TDayLight DayLight(const TAstro& a, double avrad);
+
 // Global radiation (J/m2/d) from sunshine duration by the Angstrom relation.
 double AngstromRadiation(const TAstro& a, double sunshineHours, double angA, double angB);
 

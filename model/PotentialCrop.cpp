@@ -5,13 +5,10 @@
 
 namespace {
 
-constexpr double XGauss[3] = {0.1127017, 0.5000000, 0.8872983};
-constexpr double WGauss[3] = {0.2777778, 0.4444444, 0.2777778};
-constexpr double Pi = 3.14159265358979323846;
-
-}  // namespace
-
-double CanopyAssimilation(double amax, double eff, double lai, double kdif, double sinb, double parDir, double parDif)
+// The canopy at one instant. laic: leaf area above the three Gauss layers; ekdif: the diffuse
+// light's extinction exp(-kdif * laic) at them, which does not change during the day.
+double Canopy(double amax, double eff, double lai, double kdif, double sinb, double parDir, double parDif,
+              const double (&laic)[3], const double (&ekdif)[3])
 {
     if (amax <= 0 || lai <= 0 || sinb <= 0) return 0.0;
     constexpr double scv = 0.2;  // scattering coefficient of leaves for visible light
@@ -21,39 +18,55 @@ double CanopyAssimilation(double amax, double eff, double lai, double kdif, doub
     const double kdirbl = (0.5 / sinb) * kdif / (0.8 * sq);
     const double kdirt = kdirbl * sq;
     const double amaxEff = std::max(2.0, amax);
+    // Sunlit leaves get the same direct light at every depth.
+    const double vispp = (1.0 - scv) * parDir / sinb;
+    const double esun = vispp > 0 ? std::exp(-vispp * eff / amaxEff) : 0.0;
     double fgros = 0;
     for (int i = 0; i < 3; ++i) {
-        const double laic = lai * XGauss[i];
-        const double visdf = (1.0 - refs) * parDif * kdif * std::exp(-kdif * laic);
-        const double vist = (1.0 - refs) * parDir * kdirt * std::exp(-kdirt * laic);
-        const double visd = (1.0 - scv) * parDir * kdirbl * std::exp(-kdirbl * laic);
+        const double visdf = (1.0 - refs) * parDif * kdif * ekdif[i];
+        const double vist = (1.0 - refs) * parDir * kdirt * std::exp(-kdirt * laic[i]);
+        const double fslla = std::exp(-kdirbl * laic[i]);  // fraction of sunlit leaves
+        const double visd = (1.0 - scv) * parDir * kdirbl * fslla;
         const double visshd = visdf + vist - visd;
         const double fgrsh = amax * (1.0 - std::exp(-visshd * eff / amaxEff));
-        const double vispp = (1.0 - scv) * parDir / sinb;
         double fgrsun = fgrsh;
-        if (vispp > 0)
-            fgrsun = amax * (1.0 - (amax - fgrsh) * (1.0 - std::exp(-vispp * eff / amaxEff)) / (eff * vispp));
-        const double fslla = std::exp(-kdirbl * laic);
+        if (vispp > 0) fgrsun = amax * (1.0 - (amax - fgrsh) * (1.0 - esun) / (eff * vispp));
         fgros += (fslla * fgrsun + (1.0 - fslla) * fgrsh) * WGauss[i];
     }
     return fgros * lai;
 }
 
+void Layers(double lai, double kdif, double (&laic)[3], double (&ekdif)[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        laic[i] = lai * XGauss[i];
+        ekdif[i] = std::exp(-kdif * laic[i]);
+    }
+}
+
+}  // namespace
+
+double CanopyAssimilation(double amax, double eff, double lai, double kdif, double sinb, double parDir, double parDif)
+{
+    double laic[3], ekdif[3];
+    Layers(lai, kdif, laic, ekdif);
+    return Canopy(amax, eff, lai, kdif, sinb, parDir, parDif, laic, ekdif);
+}
+
+double DailyGrossAssimilation(const TDayLight& l, double amax, double eff, double lai, double kdif)
+{
+    if (l.Dark || amax <= 0 || lai <= 0) return 0.0;
+    double laic[3], ekdif[3];
+    Layers(lai, kdif, laic, ekdif);
+    double dtga = 0;
+    for (int i = 0; i < 3; ++i)
+        dtga += Canopy(amax, eff, lai, kdif, l.SinB[i], l.ParDir[i], l.ParDif[i], laic, ekdif) * WGauss[i];
+    return dtga * l.Astro.DayLength;
+}
+
 double DailyGrossAssimilation(const TAstro& a, double avrad, double amax, double eff, double lai, double kdif)
 {
-    if (a.DayLength <= 0 || a.DSinBE <= 0 || avrad <= 0) return 0.0;
-    const double atmtr = a.Angot > 0 ? avrad / a.Angot : 0.0;
-    const double difpp = DiffuseFraction(atmtr) * atmtr * 0.5 * a.SolarConstant;
-    double dtga = 0;
-    for (int i = 0; i < 3; ++i) {
-        const double hour = 12.0 + 0.5 * a.DayLength * XGauss[i];
-        const double sinb = std::max(0.0, a.SinLD + a.CosLD * std::cos(2.0 * Pi * (hour + 12.0) / 24.0));
-        const double par = 0.5 * avrad * sinb * (1.0 + 0.4 * sinb) / a.DSinBE;
-        const double pardif = std::min(par, sinb * difpp);
-        const double pardir = par - pardif;
-        dtga += CanopyAssimilation(amax, eff, lai, kdif, sinb, pardir, pardif) * WGauss[i];
-    }
-    return dtga * a.DayLength;
+    return DailyGrossAssimilation(DayLight(a, avrad), amax, eff, lai, kdif);
 }
 
 TPotentialCrop::TPotentialCrop(const TCropParameters& p, double maxRootDepth)
@@ -85,36 +98,42 @@ void TPotentialCrop::Initialise()
     m_wso = m_p.FOTB(m_dvs) * above;
     const double sla = m_wlv > 0 ? m_p.LAIEM / m_wlv : m_p.SLATB(m_dvs);
     m_leaves.clear();
-    m_leaves.push_back({m_wlv, 0.0, sla});
+    m_leaves.push_back(m_wlv, 0.0, sla);
     m_lai = LeafArea();
     m_laiexp = m_p.LAIEM;
     m_rd = m_p.RDI;
 }
 
-double TPotentialCrop::LeafArea() const
+double TPotentialCrop::LeafArea()
 {
-    double lai = 0;
-    for (const auto& c : m_leaves)
-        lai += c.Weight * c.Sla;
+    double weight, lai;
+    m_leaves.Sums(weight, lai);
     return lai;
 }
 
 void TPotentialCrop::KillLeaves(double amount)
 {
     while (amount > 0 && !m_leaves.empty()) {
-        TLeafClass& c = m_leaves.front();
-        const double d = std::min(amount, c.Weight);
-        c.Weight -= d;
+        double weight = m_leaves.FrontWeight();
+        const double d = std::min(amount, weight);
+        weight -= d;
+        m_leaves.SetFrontWeight(weight);
         amount -= d;
         m_dwlv += d;
-        if (c.Weight <= 1e-12) m_leaves.pop_front();
+        if (weight <= 1e-12) m_leaves.pop_front();
     }
 }
 
 double TPotentialCrop::SoilCover() const
 {
     if (!m_emerged) return 0.0;
-    return 1.0 - std::exp(-0.75 * m_p.KDIFTB(m_dvs) * m_lai);
+    // Asked for several times a day (evaporation, transpiration, the soil's shade).
+    if (!(m_cover.Dvs == m_dvs && m_cover.Lai == m_lai)) {
+        m_cover.Dvs = m_dvs;
+        m_cover.Lai = m_lai;
+        m_cover.Value = 1.0 - std::exp(-0.75 * m_p.KDIFTB(m_dvs) * m_lai);
+    }
+    return m_cover.Value;
 }
 
 double TPotentialCrop::PotentialTranspiration(const TDayWeather& w) const
@@ -125,10 +144,15 @@ double TPotentialCrop::PotentialTranspiration(const TDayWeather& w) const
 
 void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double transpirationRatio, double maxDmi)
 {
+    Step(w, DayLight(astro, w.Rad * 1000.0), transpirationRatio, maxDmi);
+}
+
+void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double transpirationRatio, double maxDmi)
+{
     const double ratio = std::clamp(transpirationRatio, 0.0, 1.0);
     m_rates = {};
-    m_tmin.push_back(w.TMin);
-    if (m_tmin.size() > 7) m_tmin.pop_front();
+    if (m_tminCount == 7) std::copy(m_tmin + 1, m_tmin + 7, m_tmin), --m_tminCount;
+    m_tmin[m_tminCount++] = w.TMin;
     const double temp = (w.TMin + w.TMax) / 2.0;
     if (!m_sown) return;
     if (!m_emerged) {
@@ -144,7 +168,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     double dvr;
     if (m_dvs < 1.0) {
         double dvred = 1.0;
-        if (m_p.IDSL == 1) dvred = std::clamp((astro.DayLengthP - m_p.DLC) / (m_p.DLO - m_p.DLC), 0.0, 1.0);
+        if (m_p.IDSL == 1) dvred = std::clamp((light.Astro.DayLengthP - m_p.DLC) / (m_p.DLO - m_p.DLC), 0.0, 1.0);
         // A winter cereal develops only as far as the cold has vernalised it; past VERDVS
         // the need is taken as met (Wang & Engel 1998, Agricultural Systems 58: 1-24).
         if (!m_vernalised && m_dvs < m_p.VERDVS) {
@@ -164,12 +188,12 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     const double amax = m_p.AMAXTB(m_dvs) * m_p.TMPFTB(dtemp);
     const double kdif = m_p.KDIFTB(m_dvs);
     const double eff = m_p.EFFTB(temp);
-    const double dtga = DailyGrossAssimilation(astro, w.Rad * 1000.0, amax, eff, m_lai, kdif);
+    const double dtga = DailyGrossAssimilation(light, amax, eff, m_lai, kdif);
     const double tminra = [&] {
         double s = 0;
-        for (double t : m_tmin)
-            s += t;
-        return s / m_tmin.size();
+        for (int k = 0; k < m_tminCount; ++k)
+            s += m_tmin[k];
+        return s / static_cast<double>(m_tminCount);
     }();
     const double gass = dtga * 30.0 / 44.0 * m_p.TMNFTB(tminra) * ratio;
 
@@ -198,7 +222,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     const double drst = m_wst * m_p.RDRSTB(m_dvs);
 
     // Potential transpiration from the light the canopy intercepts.
-    const double tra = m_p.CFET * w.ET0 * (1.0 - std::exp(-0.75 * kdif * m_lai)) * ratio;
+    const double tra = m_p.CFET * w.ET0 * SoilCover() * ratio;
 
     // Leaf area of the new leaves: in the juvenile phase limited by a temperature-driven
     // exponential expansion, later by the specific leaf area.
@@ -218,24 +242,20 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     const double dslv = m_wlv * std::max(std::clamp(0.03 * (m_lai - laicr) / laicr, 0.0, 0.03), 0.03 * (1.0 - ratio));
     KillLeaves(dslv);
     const double fysage = std::max(0.0, (temp - m_p.TBASE) / (35.0 - m_p.TBASE));
-    for (auto& c : m_leaves)
-        c.Age += fysage;
-    while (!m_leaves.empty() && m_leaves.front().Age > m_p.SPAN) {
-        m_dwlv += m_leaves.front().Weight;
+    m_leaves.AddAge(fysage);
+    while (!m_leaves.empty() && m_leaves.FrontAge() > m_p.SPAN) {
+        m_dwlv += m_leaves.FrontWeight();
         m_leaves.pop_front();
     }
-    if (grlv > 0) m_leaves.push_back({grlv, 0.0, slaNew});
+    if (grlv > 0) m_leaves.push_back(grlv, 0.0, slaNew);
 
     // Integration.
-    m_wlv = 0;
-    for (const auto& c : m_leaves)
-        m_wlv += c.Weight;
+    m_leaves.Sums(m_wlv, m_lai);
     m_wst += grst - drst;
     m_dwst += drst;
     m_wso += grso;
     m_wrt += grrt - drrt;
     m_dwrt += drrt;
-    m_lai = LeafArea();
     if (m_dvs < 1.0 && m_dvs + dvr >= 1.0) m_tagpAnthesis = TAGP();
     m_dvs = std::min(m_p.DVSEND, m_dvs + dvr);
     m_tsum += dtsum;

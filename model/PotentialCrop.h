@@ -5,7 +5,6 @@
 // 1994, Modelling Potential Crop Growth Processes), growth and maintenance respiration (Penning
 // de Vries et al. 1974, Journal of Theoretical Biology 45: 339-377), leaves kept in age classes
 // that die when they reach their life span.
-#include <deque>
 #include <limits>
 #include <vector>
 
@@ -21,6 +20,7 @@ double CanopyAssimilation(double amax, double eff, double lai, double kdif, doub
 // Daily canopy gross assimilation (kg CO2/ha/d) by three-point Gaussian integration over the
 // day. avrad: global radiation in J/m2/d.
 double DailyGrossAssimilation(const TAstro& astro, double avrad, double amax, double eff, double lai, double kdif);
+double DailyGrossAssimilation(const TDayLight& light, double amax, double eff, double lai, double kdif);
 
 struct TCropRates {
     double GASS = 0;  // gross assimilation, kg CH2O/ha/d
@@ -42,6 +42,9 @@ public:
     // maxDmi: the dry matter increase of the potential crop on the same day, which a crop
     // short of water does not exceed.
     void Step(const TDayWeather& w, const TAstro& astro, double transpirationRatio = 1.0,
+              double maxDmi = std::numeric_limits<double>::infinity());
+    // The same with the day's light worked out before (DayLight of the day and its radiation).
+    void Step(const TDayWeather& w, const TDayLight& light, double transpirationRatio = 1.0,
               double maxDmi = std::numeric_limits<double>::infinity());
 
     // Potential transpiration (mm/d) from the light the canopy intercepts; 0 before emergence
@@ -76,13 +79,73 @@ public:
     const TCropRates& Rates() const { return m_rates; }
 
 private:
-    struct TLeafClass {
-        double Weight;  // kg/ha
-        double Age;     // physiological days
-        double Sla;     // ha/kg
+    // The leaf classes, oldest first, as three arrays: the daily loops run through them in order.
+    // Their weight and area are summed from the oldest class on; while the older classes stay
+    // as they are, a new class adds to the sums of the day before, which is the same sum.
+    class TLeafClasses {
+    public:
+        bool empty() const { return m_first == m_weight.size(); }
+        void clear()
+        {
+            m_weight.clear(), m_age.clear(), m_sla.clear();
+            m_first = 0;
+            m_summed = false;
+        }
+        void push_back(double weight, double age, double sla)
+        {
+            m_weight.push_back(weight), m_age.push_back(age), m_sla.push_back(sla);
+            if (m_summed) {
+                m_sumWeight += weight;
+                m_sumArea += weight * sla;
+            }
+        }
+        void pop_front()
+        {
+            m_summed = false;
+            // The dead classes' room is given back now and then, not on every death.
+            if (++m_first >= 32 && 2 * m_first >= m_weight.size()) {
+                m_weight.erase(m_weight.begin(), m_weight.begin() + m_first);
+                m_age.erase(m_age.begin(), m_age.begin() + m_first);
+                m_sla.erase(m_sla.begin(), m_sla.begin() + m_first);
+                m_first = 0;
+            }
+        }
+        double FrontWeight() const { return m_weight[m_first]; }
+        void SetFrontWeight(double w)
+        {
+            m_summed = false;
+            m_weight[m_first] = w;
+        }
+        double FrontAge() const { return m_age[m_first]; }
+        void AddAge(double days)
+        {
+            double* age = m_age.data();
+            for (std::size_t k = m_first, n = m_age.size(); k < n; ++k)
+                age[k] += days;
+        }
+        // The leaf weight (kg/ha) and leaf area index.
+        void Sums(double& weight, double& area)
+        {
+            if (!m_summed) {
+                double w = 0, a = 0;
+                for (std::size_t k = m_first, n = m_weight.size(); k < n; ++k) {
+                    w += m_weight[k];
+                    a += m_weight[k] * m_sla[k];
+                }
+                m_sumWeight = w, m_sumArea = a;
+                m_summed = true;
+            }
+            weight = m_sumWeight, area = m_sumArea;
+        }
+
+    private:
+        std::vector<double> m_weight, m_age, m_sla;  // kg/ha, physiological days, ha/kg
+        std::size_t m_first = 0;                     // classes before it are dead
+        bool m_summed = false;                       // the sums hold the living classes
+        double m_sumWeight = 0, m_sumArea = 0;
     };
     void Initialise();
-    double LeafArea() const;
+    double LeafArea();
     void KillLeaves(double amount);
 
     TCropParameters m_p;
@@ -98,7 +161,12 @@ private:
     double m_lai = 0, m_laiexp = 0;
     double m_rd = 0;
     double m_gasst = 0, m_mrest = 0, m_transp = 0;
-    std::deque<TLeafClass> m_leaves;  // oldest first
-    std::deque<double> m_tmin;        // minimum temperatures of the last 7 days
+    TLeafClasses m_leaves;
+    double m_tmin[7] = {};  // minimum temperatures of the last 7 days, oldest first
+    int m_tminCount = 0;
     TCropRates m_rates;
+    struct TCover {
+        double Dvs = -1, Lai = -1, Value = 0;
+    };
+    mutable TCover m_cover;  // SoilCover() of the state it was last worked out for
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 #include "model/ModelError.h"
 #include "model/PotentialCrop.h"
@@ -75,7 +76,8 @@ TDate FixedEnd(const TCropCalendar& c, TDate start)
 namespace {
 
 TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
-                        TSeasonWeather& weather, const TWaterSetup* water)
+                        TSeasonWeather& weather, const TWaterSetup* water, TReferenceGrowth* growth,
+                        const TReferenceGrowth* given)
 {
     TSeasonResult r;
     r.Start = SeasonStart(c, year, p.TBASEM, weather);
@@ -84,10 +86,11 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
     interval = std::max(1, interval);
 
     TPotentialCrop crop(p, rdmsol);
-    // Water-limited production: the potential crop grows alongside and bounds the daily growth.
+    // Water-limited production: the potential crop bounds the daily growth; it grows alongside
+    // unless its growth of the season is known already.
     TPotentialCrop reference(p, rdmsol);
+    if (growth) growth->Dmi.clear();
     weather.Day(r.Start.Year, r.Start.Doy);
-    const double lat = weather.Latitude();
 
     std::unique_ptr<TSoilWater> soil;
     if (water) {
@@ -138,12 +141,24 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
         } else {
             r.EVSOL += w.ET0 * (1.0 - crop.SoilCover());
         }
-        const TAstro astro = ComputeAstro(d.Doy, lat);
+        const TDayLight& light = weather.Light(d.Year, d.Doy);
         if (soil) {
-            reference.Step(w, astro);
-            crop.Step(w, astro, ratio, reference.Rates().DMI);
+            double maxDmi;
+            if (given) {
+                if (static_cast<std::size_t>(i) < given->Dmi.size())
+                    maxDmi = given->Dmi[i];
+                else if (given->EndedMature)
+                    maxDmi = 0.0;
+                else
+                    throw std::logic_error("the potential season ended before the water-limited one");
+            } else {
+                reference.Step(w, light);
+                maxDmi = reference.Rates().DMI;
+            }
+            crop.Step(w, light, ratio, maxDmi);
         } else {
-            crop.Step(w, astro);
+            crop.Step(w, light);
+            if (growth) growth->Dmi.push_back(crop.Rates().DMI);
         }
         if (!wasEmerged && crop.Emerged()) r.Emergence = d;
         if (!hadFlowered && crop.Flowered()) r.Anthesis = d;
@@ -177,6 +192,7 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
         if (last) break;
     }
     r.Halt = d;
+    if (growth) growth->EndedMature = crop.Mature();
     r.TWRT = crop.TWRT();
     r.TWLV = crop.TWLV();
     r.TWST = crop.TWST();
@@ -202,13 +218,14 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
 }  // namespace
 
 TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
-                                 TSeasonWeather& weather)
+                                 TSeasonWeather& weather, TReferenceGrowth* growth)
 {
-    return RunSeason(c, p, rdmsol, year, interval, weather, nullptr);
+    return RunSeason(c, p, rdmsol, year, interval, weather, nullptr, growth, nullptr);
 }
 
 TSeasonResult RunWaterLimitedSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
-                                    TSeasonWeather& weather, const TWaterSetup& water)
+                                    TSeasonWeather& weather, const TWaterSetup& water,
+                                    const TReferenceGrowth* reference)
 {
-    return RunSeason(c, p, rdmsol, year, interval, weather, &water);
+    return RunSeason(c, p, rdmsol, year, interval, weather, &water, nullptr, reference);
 }

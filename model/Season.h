@@ -67,11 +67,22 @@ struct TWaterSetup {
     int ISDAY = 1;  // day of the year on which the water balance starts, at the latest the crop start
 };
 
+// The potential crop's dry matter increase of each day of a season (kg/ha/d, from its start
+// day), which bounds the water-limited crop's growth in the same season.
+struct TReferenceGrowth {
+    std::vector<double> Dmi;
+    bool EndedMature = false;  // a mature crop grows no more after its last day
+};
+
 // Potential production of one season starting in `year`; rows every `interval` days and on
-// the last day. rdmsol: maximum rooting depth of the soil (cm).
+// the last day. rdmsol: maximum rooting depth of the soil (cm). growth: filled for the
+// water-limited season that follows, when given.
 TSeasonResult RunPotentialSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
-                                 TSeasonWeather& weather);
+                                 TSeasonWeather& weather, TReferenceGrowth* growth = nullptr);
 // Water-limited production of the same season: the soil water balance runs from the start
-// day of the water balance (bare soil until the crop starts) to the end of the crop.
+// day of the water balance (bare soil until the crop starts) to the end of the crop. Without
+// `reference` (what RunPotentialSeason gave for the same season) the potential crop is grown
+// alongside once more.
 TSeasonResult RunWaterLimitedSeason(const TCropCalendar& c, const TCropParameters& p, double rdmsol, int year, int interval,
-                                    TSeasonWeather& weather, const TWaterSetup& water);
+                                    TSeasonWeather& weather, const TWaterSetup& water,
+                                    const TReferenceGrowth* reference = nullptr);

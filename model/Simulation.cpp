@@ -17,6 +17,7 @@
 #include "core/SmRunLock.h"
 #include "model/CropParameters.h"
 #include "model/DataFile.h"
+#include "model/FixedFormat.h"
 #include "model/ModelError.h"
 #include "model/OutputWriter.h"
 #include "model/Quefts.h"
@@ -153,7 +154,8 @@ int SeasonCount(const TTimer& t)
 struct TPreparedRun {
     const TRunInput* Input = nullptr;
     TTimer Timer;
-    TCropParameters Params;
+    // Runs with the same crop file and the same crop values share one set of parameters.
+    std::shared_ptr<const TCropParameters> Params;
     TWaterSetup Water;
     TQueftsCrop Quefts;
     TNutrientSupply Nutrients;
@@ -182,7 +184,8 @@ std::string GroundwaterText(const TSiteWater& s, double rdmsol)
 }
 
 TPreparedRun PrepareRun(const TRunInput& run, const TDirectories& dirs, const TRunOptions& opt,
-                        std::map<std::string, TDataFile>& dataFiles)
+                        std::map<std::string, TDataFile>& dataFiles,
+                        std::map<std::string, std::shared_ptr<const TCropParameters>>& cropParams)
 {
     auto dataFile = [&](const std::string& name, const char* kind) -> const TDataFile& {
         auto it = dataFiles.find(name);
@@ -197,16 +200,21 @@ TPreparedRun PrepareRun(const TRunInput& run, const TDirectories& dirs, const TR
     p.RDMSOL = ReadSite(run.Site, soilName);
     TDataFile crop = dataFile(dirs.Crop + p.Timer.CRFILE, "crop");
     TDataFile soil = dataFile(dirs.Soil + soilName, "soil");
+    std::string cropKey = crop.FileName();
     for (const auto& [name, value] : run.CropSoilValues) {
-        if (crop.Has(name))
+        if (crop.Has(name)) {
             crop.Set(name, value);
+            cropKey += '\n' + name + '=' + value;
+        }
         else if (soil.Has(name))
             soil.Set(name, value);
         else
             throw EModelError("in rerun file " + dirs.Runio + opt.RerunFile + ": variable " + name + " of run " +
                               run.RunName + " is not a variable of the timer, site, crop or soil data");
     }
-    p.Params = TCropParameters::Read(crop);
+    auto& params = cropParams[cropKey];
+    if (!params) params = std::make_shared<const TCropParameters>(TCropParameters::Read(crop));
+    p.Params = params;
     CheckSoil(soil);
     p.CropFile = crop.FileName();
     p.SoilFile = soil.FileName();
@@ -259,10 +267,13 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     ws.Seed = Fnv1a(run.Input->RunName, Fnv1a(t.CLFILE)) ^ static_cast<std::uint64_t>(i);
     TSeasonWeather weather(ws, weatherCache);
     const int interval = std::max(1, static_cast<int>(std::lround(t.PRDEL)));
-    task.Potential = RunPotentialSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather);
+    // The potential crop of the season also bounds the water-limited crop's daily growth.
+    TReferenceGrowth growth;
+    task.Potential = RunPotentialSeason(t.Calendar, *run.Params, run.RDMSOL, weatherYear, interval, weather,
+                                        opt.IPRODL >= 2 ? &growth : nullptr);
     if (opt.IPRODL >= 2)
-        task.Water =
-            RunWaterLimitedSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather, run.Water);
+        task.Water = RunWaterLimitedSeason(t.Calendar, *run.Params, run.RDMSOL, weatherYear, interval, weather, run.Water,
+                                           &growth);
 
     TRunHeader& h = task.Header;
     h.RunName = run.Input->RunName;
@@ -275,7 +286,7 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
         h.RainFile = TWeatherCache::Locate({dirs.Climate, dirs.Weather}, t.RAFILE);
         h.RainName = weatherCache.Get(h.RainFile, "rainfall")->Description;
     }
-    h.CropName = run.Params.Description;
+    h.CropName = run.Params->Description;
     h.CropFile = run.CropFile;
     h.SoilName = run.SoilName;
     h.SoilFile = run.SoilFile;
@@ -289,13 +300,13 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     h.GroundwaterText = GroundwaterText(sw, run.RDMSOL);
     if (opt.IPRODL >= 2) {
         const TSoilParameters& so = run.Water.Soil;
-        h.SoilInfo = Format(
+        h.SoilInfo = FormatText(
             "soil: SMW %.3f  SMFCF %.3f  SM0 %.3f  CRAIRC %.3f  K0 %.2f cm/d  rooting depth at most %.0f cm", so.SMW,
-            so.SMFCF, so.SM0, so.CRAIRC, so.K0, std::max(run.Params.RDI, std::min(run.Params.RDMCR, run.RDMSOL)));
+            so.SMFCF, so.SM0, so.CRAIRC, so.K0, std::max(run.Params->RDI, std::min(run.Params->RDMCR, run.RDMSOL)));
         h.WaterInfo =
             sw.IZT == 1
-                ? GroundwaterText(sw, run.RDMSOL) + Format("; SSMAX %.2f cm, NOTINF %.2f", sw.SSMAX, sw.NOTINF)
-                : Format("initial available water %.1f cm, SMLIM %.3f; SSMAX %.2f cm, SSI %.2f cm, NOTINF %.2f%s",
+                ? GroundwaterText(sw, run.RDMSOL) + FormatText("; SSMAX %.2f cm, NOTINF %.2f", sw.SSMAX, sw.NOTINF)
+                : FormatText("initial available water %.1f cm, SMLIM %.3f; SSMAX %.2f cm, SSI %.2f cm, NOTINF %.2f%s",
                          sw.WAV, sw.SMLIM, sw.SSMAX, sw.SSI, sw.NOTINF, sw.IFUNRN == 1 ? " by storm size" : "");
     }
     if (!options.WriteOutput) return;
@@ -368,11 +379,12 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     if (!dirs.IniFound)
         log << "Note: " << dirs.Program << "DIRECT.INI not found; every folder is the program folder.\r\n";
     const TRunOptions opt = ReadRunOptions(dirs);
-    const std::vector<TRunInput> runs = BuildRuns(dirs, opt);
+    std::vector<TRunInput> runs = BuildRuns(dirs, opt);
 
     // Every input is read and checked first, in run order, so that the first faulty run is
     // the one reported.
     std::map<std::string, TDataFile> dataFiles;
+    std::map<std::string, std::shared_ptr<const TCropParameters>> cropParams;
     std::vector<TPreparedRun> prepared;
     // Which season of which run, in output order; a season's results live in a slot while it
     // is simulated and until it is collected.
@@ -381,8 +393,12 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         int Index = 0;
     };
     std::vector<TSeasonRef> tasks;
-    for (const TRunInput& run : runs) {
-        prepared.push_back(PrepareRun(run, dirs, opt, dataFiles));
+    for (TRunInput& run : runs) {
+        prepared.push_back(PrepareRun(run, dirs, opt, dataFiles, cropParams));
+        // What the run needs of its input files is in its prepared form now.
+        run.Timer = {};
+        run.Site = {};
+        run.CropSoilValues = {};
         for (int i = 0; i < prepared.back().Seasons; ++i) {
             tasks.emplace_back();
             tasks.back().Run = prepared.size() - 1;
@@ -406,6 +422,15 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     }
     constexpr std::size_t FlushAt = std::size_t{1} << 20;
     std::vector<TRunSeasons> seasons(prepared.size());
+    // The summary files' text grows run by run; a run's seasons go once its part is written.
+    const bool summaries = options.WriteOutput && opt.REPORT == 1;
+    const TSummaryOptions so{opt.FixName, opt.SERIES == 1};
+    std::string ppsText, wpsText, sumText;
+    if (summaries) {
+        ppsText = PotentialSummaryHeading(so);
+        if (opt.IPRODL >= 2) wpsText = WaterLimitedSummaryHeading(so);
+        if (opt.RQUIRD == 1) sumText = StatisticsHeading(so);
+    }
     std::set<std::string> nutrientNames;
     // Each season is logged as it is collected, in run and year order, and the log flushed: the
     // control centre follows the growing log to show the run's progress.
@@ -431,6 +456,14 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         if (lastOfRun && opt.IPRODL == 3 && options.WriteOutput &&
             nutrientNames.insert(dx::UpperCase(prepared[task.Run].Input->RunName)).second)
             AppendNutrientSummary(out, prepared[task.Run].Input->RunName, NutrientSummary(prepared[task.Run], rs));
+        if (lastOfRun) {
+            if (summaries) {
+                AppendPotentialSummaryRun(ppsText, rs, task.Run, so);
+                if (opt.IPRODL >= 2) AppendWaterLimitedSummaryRun(wpsText, rs, task.Run, so);
+                if (opt.RQUIRD == 1) AppendStatisticsRun(sumText, rs);
+            }
+            rs = TRunSeasons{};
+        }
         if (outFile && out.size() >= FlushAt) {
             outFile->Write(out);
             out.clear();
@@ -514,7 +547,6 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         dx::TFileSetCommit set(dx::OutputSetJournal(summary.OutFile));
         outFile->Write(out);
         set.Put(outFile->Keep(), summary.OutFile);
-        const TSummaryOptions so{opt.FixName, opt.SERIES == 1};
         auto write = [&](const char* ext, bool wanted, const std::function<std::string()>& text) {
             if (!wanted) {
                 set.Remove(base + ext);
@@ -525,9 +557,9 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
             f.Write(text());
             set.Put(f.Keep(), base + ext);
         };
-        write(".PPS", opt.REPORT == 1, [&] { return PotentialSummaryText(seasons, so); });
-        write(".WPS", opt.REPORT == 1 && opt.IPRODL >= 2, [&] { return WaterLimitedSummaryText(seasons, so); });
-        write(".SUM", opt.REPORT == 1 && opt.RQUIRD == 1, [&] { return StatisticsText(seasons, so); });
+        write(".PPS", summaries, [&] { return FinishSummary(std::move(ppsText)); });
+        write(".WPS", summaries && opt.IPRODL >= 2, [&] { return FinishSummary(std::move(wpsText)); });
+        write(".SUM", summaries && opt.RQUIRD == 1, [&] { return sumText; });
         set.Commit();
         log << "Detailed output: " << summary.OutFile << "\r\n";
         for (const std::string& f : summary.SummaryFiles)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "model/FixedFormat.h"
 #include "textio/StrUtils.h"
 
 namespace {
@@ -107,24 +108,36 @@ TStats Statistics(const std::vector<double>& v)
 
 std::string PotentialSummaryText(const std::vector<TRunSeasons>& runs, const TSummaryOptions& o)
 {
+    std::string out = PotentialSummaryHeading(o);
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        AppendPotentialSummaryRun(out, runs[k], k, o);
+    return FinishSummary(std::move(out));
+}
+
+std::string PotentialSummaryHeading(const TSummaryOptions& o)
+{
     std::string out;
     Heading(out, "summary of potential production", o);
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        const TRunSeasons& run = runs[k];
+    return out;
+}
+
+void AppendPotentialSummaryRun(std::string& out, const TRunSeasons& run, std::size_t k, const TSummaryOptions& o)
+{
+    {
         RunHead(out, run, k, "potential production");
-        Line(out, Format("%4s %-8s %3s %4s %3s %4s %4s %4s %4s %4s %6s %6s %6s %6s %6s %5s %6s %6s %7s %7s %6s %6s",
+        AppendFormatLine(out, "%4s %-8s %3s %4s %3s %4s %4s %4s %4s %4s %6s %6s %6s %6s %6s %5s %6s %6s %7s %7s %6s %6s",
                          "YR", "RUNNAM", "SET", "SOW", "-->", "EM", "ANT", "FLWR", "DUR", "HALT", "TWRT", "TWLV",
-                         "TWST", "TWSO", "TAGP", "LAIM", "HINDEX", "TRC", "GASST", "MREST", "TRANSP", "EVSOL"));
+                         "TWST", "TWSO", "TAGP", "LAIM", "HINDEX", "TRC", "GASST", "MREST", "TRANSP", "EVSOL");
         const auto& p = run.Potential;
         for (std::size_t i = 0; i < p.size(); ++i) {
             const TSeasonResult& r = p[i];
-            Line(out, Format("%4d %-8s %3d %4d %3s %4d %4d %4d %4d %4d %6.0f %6.0f %6.0f %6.0f %6.0f %5.2f %6.3f %6.1f "
+            AppendFormatLine(out, "%4d %-8s %3d %4d %3s %4d %4d %4d %4d %4d %6.0f %6.0f %6.0f %6.0f %6.0f %5.2f %6.3f %6.1f "
                              "%7.0f %7.0f "
                              "%6.1f %6.1f",
                              run.Years[i], Word(run.Header.RunName).c_str(), static_cast<int>(i + 1), Doy(r.Sowing),
                              "-->", Doy(r.Emergence), Doy(r.Anthesis), Days(r.Emergence, r.Anthesis), Duration(r),
                              Doy(r.Halt), r.TWRT, r.TWLV, r.TWST, r.TWSO, r.TAGP, r.MaxLAI, r.HINDEX, r.TRC, r.GASST,
-                             r.MREST, r.TRANSP, r.EVSOL));
+                             r.MREST, r.TRANSP, r.EVSOL);
         }
         if (o.Series && !p.empty()) {
             Line(out, "**");
@@ -149,19 +162,30 @@ std::string PotentialSummaryText(const std::vector<TRunSeasons>& runs, const TSu
         }
         Line(out, "");
     }
-    return WithoutTrailingBlankLines(out);
 }
 
 std::string WaterLimitedSummaryText(const std::vector<TRunSeasons>& runs, const TSummaryOptions& o)
 {
+    std::string out = WaterLimitedSummaryHeading(o);
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        AppendWaterLimitedSummaryRun(out, runs[k], k, o);
+    return FinishSummary(std::move(out));
+}
+
+std::string WaterLimitedSummaryHeading(const TSummaryOptions& o)
+{
     std::string out;
     Heading(out, "summary of water-limited production", o);
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        const TRunSeasons& run = runs[k];
+    return out;
+}
+
+void AppendWaterLimitedSummaryRun(std::string& out, const TRunSeasons& run, std::size_t k, const TSummaryOptions& o)
+{
+    {
         RunHead(out, run, k, "water-limited production");
-        Line(out, Format("%4s %-8s %3s %4s %4s %4s %6s %6s %6s %6s %5s %6s %6s %6s %6s %6s %6s %6s %6s %5s %5s", "YEAR",
+        AppendFormatLine(out, "%4s %-8s %3s %4s %4s %4s %6s %6s %6s %6s %5s %6s %6s %6s %6s %6s %6s %6s %6s %5s %5s", "YEAR",
                          "RUNNAM", "SET", "SOW", "EM", "DUR", "TWLV", "TWST", "TWSO", "TAGP", "LAIM", "HINDEX", "TRC",
-                         "RAINT", "DELWAT", "TRAT", "EVSOL", "LOSST", "TSR", "RYLD", "RAGP"));
+                         "RAINT", "DELWAT", "TRAT", "EVSOL", "LOSST", "TSR", "RYLD", "RAGP");
         const auto& w = run.Water;
         const auto& p = run.Potential;
         auto delwat = [&](std::size_t i) {
@@ -173,13 +197,13 @@ std::string WaterLimitedSummaryText(const std::vector<TRunSeasons>& runs, const 
         for (std::size_t i = 0; i < w.size(); ++i) {
             const TSeasonResult& r = w[i];
             const TWaterTotals& t = r.Water.Totals;
-            Line(out, Format("%4d %-8s %3d %4d %4d %4d %6.0f %6.0f %6.0f %6.0f %5.2f %6.3f %6.1f %6.1f %6.1f %6.1f "
+            AppendFormatLine(out, "%4d %-8s %3d %4d %4d %4d %6.0f %6.0f %6.0f %6.0f %5.2f %6.3f %6.1f %6.1f %6.1f %6.1f "
                              "%6.1f %6.1f %6.1f "
                              "%5.2f %5.2f",
                              run.Years[i], Word(run.Header.RunName).c_str(), static_cast<int>(i + 1), Doy(r.Sowing),
                              Doy(r.Emergence), Duration(r), r.TWLV, r.TWST, r.TWSO, r.TAGP, r.MaxLAI, r.HINDEX, r.TRC,
                              10.0 * t.Rain, delwat(i), 10.0 * t.Transpiration, 10.0 * (t.EvapSoil + t.EvapWater),
-                             10.0 * t.Lost, 10.0 * t.Runoff, ryld(i), ragp(i)));
+                             10.0 * t.Lost, 10.0 * t.Runoff, ryld(i), ragp(i));
         }
         Line(out, "");
         if (o.Series && !w.empty()) {
@@ -206,10 +230,19 @@ std::string WaterLimitedSummaryText(const std::vector<TRunSeasons>& runs, const 
             Line(out, "");
         }
     }
-    return WithoutTrailingBlankLines(out);
 }
 
+std::string FinishSummary(std::string text) { return WithoutTrailingBlankLines(std::move(text)); }
+
 std::string StatisticsText(const std::vector<TRunSeasons>& runs, const TSummaryOptions& o)
+{
+    std::string out = StatisticsHeading(o);
+    for (const TRunSeasons& run : runs)
+        AppendStatisticsRun(out, run);
+    return out;
+}
+
+std::string StatisticsHeading(const TSummaryOptions& o)
 {
     std::string out;
     Line(out, "** SEMORA crop growth model, summary of long term simulated yield statistics");
@@ -217,10 +250,15 @@ std::string StatisticsText(const std::vector<TRunSeasons>& runs, const TSummaryO
     Line(out,
          "** PS production situation (1 potential, 2 water-limited); means over the years of a run; var% variation "
          "coefficient (%) of the column before it");
-    Line(out, Format("%-4s %-8s %3s %4s %4s %5s %6s %6s %6s %5s %6s %5s %5s %6s %5s %5s %6s %6s", "**PS", "RUNNAM",
+    AppendFormatLine(out, "%-4s %-8s %3s %4s %4s %5s %6s %6s %6s %5s %6s %5s %5s %6s %5s %5s %6s %6s", "**PS", "RUNNAM",
                      "IZT", "SOW", "EM", "DUR", "TWLV", "TWST", "TWSO", "var%", "TAGP", "var%", "LAIM", "HINDEX",
-                     "RYLD", "RAGP", "TRC", "RDMSOL"));
-    for (const TRunSeasons& run : runs) {
+                     "RYLD", "RAGP", "TRC", "RDMSOL");
+    return out;
+}
+
+void AppendStatisticsRun(std::string& out, const TRunSeasons& run)
+{
+    {
         for (int level = 1; level <= 2; ++level) {
             const auto& s = level == 1 ? run.Potential : run.Water;
             if (s.empty()) continue;
@@ -244,15 +282,14 @@ std::string StatisticsText(const std::vector<TRunSeasons>& runs, const TSummaryO
             const int year = run.Years.empty() ? 2001 : run.Years.front();
             const int emDoy = static_cast<int>(std::lround(Statistics(em).Mean));
             const int emWrapped = emDoy > DaysInYear(year) ? emDoy - DaysInYear(year) : emDoy;
-            Line(out, Format("%-4d %-8s %3d %4d %4d %5.1f %6.0f %6.0f %6.0f %5.1f %6.0f %5.1f %5.2f %6.3f %5.2f %5.2f "
+            AppendFormatLine(out, "%-4d %-8s %3d %4d %4d %5.1f %6.0f %6.0f %6.0f %5.1f %6.0f %5.1f %5.2f %6.3f %5.2f %5.2f "
                              "%6.1f %6.1f",
                              level, Word(run.Header.RunName).c_str(), run.Header.IZT,
                              sow.empty() ? Missing : static_cast<int>(std::lround(Statistics(sow).Mean)), emWrapped,
                              Statistics(dur).Mean, Statistics(twlv).Mean, Statistics(twst).Mean, Statistics(twso).Mean,
                              Statistics(twso).CV, Statistics(tagp).Mean, Statistics(tagp).CV, Statistics(laim).Mean,
                              Statistics(hi).Mean, Statistics(ryld).Mean, Statistics(ragp).Mean, Statistics(trc).Mean,
-                             run.Header.RDMSOL));
+                             run.Header.RDMSOL);
         }
     }
-    return out;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -252,6 +253,22 @@ std::shared_ptr<const TStationFile> TWeatherCache::Get(const std::string& fullNa
     return f;
 }
 
+std::shared_ptr<const TWeatherYear> TWeatherCache::FindYear(const std::string& key)
+{
+    std::lock_guard lock(m_yearMutex);
+    auto it = m_years.find(key);
+    return it == m_years.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const TWeatherYear> TWeatherCache::KeepYear(const std::string& key, std::shared_ptr<const TWeatherYear> year)
+{
+    std::lock_guard lock(m_yearMutex);
+    auto it = m_years.find(key);
+    if (it != m_years.end()) return it->second;
+    if (m_years.size() < MaxYears) m_years.emplace(key, year);
+    return year;
+}
+
 std::string TWeatherCache::Locate(const std::vector<std::string>& dirs, const std::string& name)
 {
     for (const auto& d : dirs) {
@@ -298,23 +315,68 @@ std::string TSeasonWeather::StationDescription() { return Station().Description;
 
 const TDayWeather& TSeasonWeather::Day(int year, int doy)
 {
-    const auto& days = Year(year);
+    const auto& days = Year(year).Days;
     if (doy < 1 || doy > static_cast<int>(days.size()))
         throw EModelError("day " + std::to_string(doy) + " of " + std::to_string(year) + " is not a day of the year");
     return days[doy - 1];
 }
 
-const std::vector<TDayWeather>& TSeasonWeather::Year(int year)
+const TDayLight& TSeasonWeather::Light(int year, int doy)
 {
-    auto it = m_years.find(year);
-    if (it != m_years.end()) return it->second;
-    auto days = m_s.Format == 2 ? BuildDaily(year) : BuildMonthly(year);
-    const TStationFile& st = *m_station;
-    for (auto& d : days) d.ET0 = ReferenceET0(d, st.Lat, st.Elev);
-    return m_years.emplace(year, std::move(days)).first->second;
+    const TDayWeather& d = Day(year, doy);
+    return m_last->Light[&d - m_last->Days.data()];
 }
 
-std::vector<TDayWeather> TSeasonWeather::BuildDaily(int year)
+// Everything a built year depends on: the settings, the year and the place of the station
+// that evapotranspiration and light are worked out for (the season's first station).
+std::string TSeasonWeather::YearKey(int year) const
+{
+    auto bits = [](double v) {
+        std::uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return std::to_string(u);
+    };
+    const char sep = '\n';
+    return std::to_string(m_s.Format) + sep + m_s.WeatherDir + sep + m_s.ClimateDir + sep + m_s.StationFile + sep +
+           std::to_string(m_s.RainOption) + sep + m_s.RainFile + sep + std::to_string(m_s.RainYearOffset) + sep +
+           std::to_string(year) + sep + bits(m_station->Lat) + sep + bits(m_station->Elev);
+}
+
+const TWeatherYear& TSeasonWeather::Year(int year)
+{
+    if (m_last && m_lastYear == year) return *m_last;
+    auto it = m_years.find(year);
+    if (it != m_years.end()) {
+        m_lastYear = year;
+        return *(m_last = it->second.get());
+    }
+    // Daily weather takes its station from the first year the season reads.
+    if (!m_station) {
+        if (m_s.Format == 2) m_station = DailyFile(year);
+        else Station();
+    }
+    // Generated rain differs from season to season; other weather is the same for every
+    // season that reads the year.
+    const bool shared = m_s.RainOption != RainGenerated;
+    const std::string key = shared ? YearKey(year) : std::string();
+    std::shared_ptr<const TWeatherYear> built = shared ? m_cache.FindYear(key) : nullptr;
+    if (!built) {
+        auto y = std::make_shared<TWeatherYear>();
+        y->Station = m_station;
+        y->Days = m_s.Format == 2 ? BuildDaily(year) : BuildMonthly(year);
+        const TStationFile& st = *m_station;
+        y->Light.reserve(y->Days.size());
+        for (auto& d : y->Days) {
+            d.ET0 = ReferenceET0(d, st.Lat, st.Elev);
+            y->Light.push_back(DayLight(ComputeAstro(d.Doy, st.Lat), d.Rad * 1000.0));
+        }
+        built = shared ? m_cache.KeepYear(key, std::move(y)) : std::move(y);
+    }
+    m_lastYear = year;
+    return *(m_last = m_years.emplace(year, std::move(built)).first->second.get());
+}
+
+std::shared_ptr<const TStationFile> TSeasonWeather::DailyFile(int year)
 {
     const std::string name = WeatherFileName(year);
     std::error_code ec;
@@ -322,8 +384,13 @@ std::vector<TDayWeather> TSeasonWeather::BuildDaily(int year)
     if (!dx::FileExists(name) && !std::filesystem::exists(std::filesystem::symlink_status(dx::ResolveCase(name), ec)))
         throw EModelError("year " + std::to_string(year) + " is not in the weather data: " + name + " not found",
                           {YearsHint});
-    auto file = m_cache.Get(name, "weather");
-    if (!m_station) m_station = file;
+    return m_cache.Get(name, "weather");
+}
+
+std::vector<TDayWeather> TSeasonWeather::BuildDaily(int year)
+{
+    auto file = DailyFile(year);
+    const std::string& name = file->FileName;
     const TStationFile& f = *file;
     const int n = DaysInYear(year);
     if (static_cast<int>(f.Rows.size()) < n)

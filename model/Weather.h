@@ -58,10 +58,25 @@ struct TWeatherSettings {
     std::uint64_t Seed = 1;   // option 0
 };
 
-// Parsed station files, shared between seasons and reruns.
+// One year of daily weather as a season uses it, with each day's light for the crop.
+struct TWeatherYear {
+    std::shared_ptr<const TStationFile> Station;  // the station whose place it was worked out for
+    std::vector<TDayWeather> Days;
+    std::vector<TDayLight> Light;
+};
+
+// Parsed station files and built weather years, shared between seasons and reruns.
 class TWeatherCache {
 public:
+    // The most weather years kept; seasons beyond build their own.
+    static constexpr std::size_t MaxYears = 256;
+
     std::shared_ptr<const TStationFile> Get(const std::string& fullName, const std::string& kind);
+    // A year built before under the same key, or null.
+    std::shared_ptr<const TWeatherYear> FindYear(const std::string& key);
+    // Keeps a year under its key unless one is kept already (or the cache is full); returns
+    // the year kept under the key, or `year` itself.
+    std::shared_ptr<const TWeatherYear> KeepYear(const std::string& key, std::shared_ptr<const TWeatherYear> year);
     // The full name of a station file: found (without regard to case) in the first folder
     // that has it; the first folder when none has it.
     static std::string Locate(const std::vector<std::string>& dirs, const std::string& name);
@@ -69,6 +84,8 @@ public:
 private:
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<const TStationFile>> m_files;
+    std::mutex m_yearMutex;
+    std::map<std::string, std::shared_ptr<const TWeatherYear>> m_years;
 };
 
 // The weather of one season, built year by year as the season reaches it.
@@ -77,13 +94,17 @@ public:
     TSeasonWeather(TWeatherSettings settings, TWeatherCache& cache);
     // Throws EModelError when the year is not in the data or a value is missing.
     const TDayWeather& Day(int year, int doy);
+    // The light of a day (Day first): DayLight of the day at Latitude() and the day's radiation.
+    const TDayLight& Light(int year, int doy);
     double Latitude();
     // The weather file that holds (or would hold) a year, as the output names it.
     std::string WeatherFileName(int year) const;
     std::string StationDescription();
 
 private:
-    const std::vector<TDayWeather>& Year(int year);
+    const TWeatherYear& Year(int year);
+    std::string YearKey(int year) const;
+    std::shared_ptr<const TStationFile> DailyFile(int year);
     std::vector<TDayWeather> BuildDaily(int year);
     std::vector<TDayWeather> BuildMonthly(int year);
     void ApplyRain(std::vector<TDayWeather>& days, int year, const std::array<double, 12>& monthRain,
@@ -93,7 +114,9 @@ private:
     TWeatherSettings m_s;
     TWeatherCache& m_cache;
     std::shared_ptr<const TStationFile> m_station;  // formats 0 and 1; format 2: the first year read
-    std::map<int, std::vector<TDayWeather>> m_years;
+    std::map<int, std::shared_ptr<const TWeatherYear>> m_years;
+    const TWeatherYear* m_last = nullptr;  // the year asked for last
+    int m_lastYear = 0;
 };
 
 int DaysInYear(int year);

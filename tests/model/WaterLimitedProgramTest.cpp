@@ -310,7 +310,7 @@ TEST(WaterLimitedProgram, FilesAreTheSameWhateverTheNumberOfThreads)
     TTempDir dir;
     StageWorkspace(dir, "SJBEET");  // three reruns of ten years, all three summary files
     std::map<unsigned, std::vector<std::string>> files;
-    for (unsigned threads : {1u, 3u, 0u}) {
+    for (unsigned threads : {1u, 2u, 3u, 8u, 0u}) {
         std::string log;
         RunStaged(dir, threads, &log);
         for (const char* ext : {"OUT", "PPS", "WPS", "SUM"}) {
@@ -321,7 +321,9 @@ TEST(WaterLimitedProgram, FilesAreTheSameWhateverTheNumberOfThreads)
         log.erase(log.rfind(" on "));  // the thread count itself
         files[threads].push_back(log);
     }
+    EXPECT_TRUE(files[1] == files[2]);
     EXPECT_TRUE(files[1] == files[3]);
+    EXPECT_TRUE(files[1] == files[8]);
     EXPECT_TRUE(files[1] == files[0]);
 }
 

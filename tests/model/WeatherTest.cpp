@@ -172,3 +172,56 @@ TEST(StationFiles, RainOptionMustFitTheFormat)
     s.RainOption = RainInWeather;
     EXPECT_THROW(TSeasonWeather(s, cache), EModelError);
 }
+
+// Seasons share the years they read through the cache; a year must only be shared with a
+// season that would build the same one: not across rain years, rain options, stations or
+// places (each season works evapotranspiration and light out at its first year's station).
+TEST(StationFiles, SharedYearsAreThoseTheSeasonWouldBuild)
+{
+    TTempDir dir;
+    dir.Write("TEST.2001", DailyFile(2001, 365, "2001 2 10000 5.0 15.0 1.0 3.0 1.5 6.0"));
+    std::string place2 = DailyFile(2002, 365, "2002 2 12000 5.0 15.0 1.0 3.0 1.5 6.0");
+    place2.replace(place2.find("LAT = 52.0"), 10, "LAT = 40.0");
+    dir.Write("TEST.2002", place2);
+    dir.Write("OTHER.2001", DailyFile(2001, 365, "2001 2 10000 9.0 19.0 1.0 3.0 1.5 6.0"));
+    std::string rain = "** SMXDESCRIPTION=Rain\r\n** SMXFORMAT=99\r\n";
+    for (int y : {1990, 1991})
+        for (int d = 1; d <= 365; ++d)
+            rain += std::to_string(y) + " " + std::to_string(d) + " " + std::to_string(y - 1989 + d % 3) + ".0\r\n";
+    dir.Write("RAIN.RAI", rain);
+
+    auto day = [&](TWeatherCache& cache, TWeatherSettings s, int firstYear, int year, int doy) {
+        TSeasonWeather w(s, cache);
+        w.Day(firstYear, 1);
+        return std::pair{w.Day(year, doy), w.Light(year, doy)};
+    };
+    auto same = [](const std::pair<TDayWeather, TDayLight>& a, const std::pair<TDayWeather, TDayLight>& b) {
+        return a.first.Rain == b.first.Rain && a.first.TMin == b.first.TMin && a.first.ET0 == b.first.ET0 &&
+               a.second.Astro.DayLength == b.second.Astro.DayLength && a.second.ParDir[1] == b.second.ParDir[1];
+    };
+    TWeatherSettings fromFile = Daily(dir);
+    fromFile.RainOption = RainFromFile;
+    fromFile.RainFile = "RAIN.RAI";
+    TWeatherSettings later = fromFile;
+    later.RainYearOffset = 1991 - 2001;
+    fromFile.RainYearOffset = 1990 - 2001;
+    TWeatherSettings other = Daily(dir);
+    other.StationFile = "OTHER.";
+
+    const std::vector<std::tuple<TWeatherSettings, int, int>> cases = {
+        {fromFile, 2001, 2001}, {later, 2001, 2001}, {Daily(dir), 2001, 2001}, {other, 2001, 2001},
+        {Daily(dir), 2001, 2002}, {Daily(dir), 2002, 2002}};
+    TWeatherCache shared;
+    std::vector<std::pair<TDayWeather, TDayLight>> seen;
+    for (const auto& [s, first, year] : cases) {
+        TWeatherCache alone;
+        const auto expected = day(alone, s, first, year, 2);
+        EXPECT_TRUE(same(day(shared, s, first, year, 2), expected)) << "case " << seen.size();
+        seen.push_back(expected);
+    }
+    // The cases differ indeed, so that sharing the wrong year would show.
+    EXPECT_FALSE(same(seen[0], seen[1]));
+    EXPECT_FALSE(same(seen[0], seen[2]));
+    EXPECT_FALSE(same(seen[2], seen[3]));
+    EXPECT_FALSE(same(seen[4], seen[5]));
+}

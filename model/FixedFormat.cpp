@@ -1,0 +1,188 @@
+#include "model/FixedFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// Text gathered in a buffer on the stack and appended to the string in large pieces.
+class TSink {
+public:
+    explicit TSink(std::string& out) : m_out(out) {}
+    ~TSink() { Flush(); }
+    void Put(char c)
+    {
+        if (m_n == sizeof m_buf) Flush();
+        m_buf[m_n++] = c;
+    }
+    void Put(const char* s, std::size_t n)
+    {
+        if (n > sizeof m_buf - m_n) {
+            Flush();
+            if (n > sizeof m_buf) return m_out.append(s, n), void();
+        }
+        std::memcpy(m_buf + m_n, s, n);
+        m_n += n;
+    }
+    void Spaces(std::size_t n)
+    {
+        while (n-- > 0)
+            Put(' ');
+    }
+    void Flush()
+    {
+        m_out.append(m_buf, m_n);
+        m_n = 0;
+    }
+
+private:
+    std::string& m_out;
+    char m_buf[512];
+    std::size_t m_n = 0;
+};
+
+void Pad(TSink& out, int width, bool left, const char* text, std::size_t len)
+{
+    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+    if (!left && len < w) out.Spaces(w - len);
+    out.Put(text, len);
+    if (left && len < w) out.Spaces(w - len);
+}
+
+constexpr std::uint64_t Pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// The digits of value rounded to `decimals` places, half to even on the exact binary value as
+// glibc's printf rounds, for the values a table holds (below 2^53, at most 6 decimals). Returns
+// the length written, 0 when the value needs the general way.
+std::size_t ShortFixed(char* buf, double value, int decimals)
+{
+    if (decimals < 0 || decimals > 6 || !std::isfinite(value) || std::fabs(value) >= 9007199254740992.0) return 0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = bits >> 63;
+    const int exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int shift;  // value = mantissa * 2^-shift
+    if (exponent == 0)
+        shift = 1074;
+    else
+        mantissa |= std::uint64_t{1} << 52, shift = 1075 - exponent;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * Pow10[decimals];
+    std::uint64_t q;
+    if (shift <= 0) {
+        // An integer below 2^53: no rounding, and shift is 0 here.
+        if (shift < 0 || scaled > ~std::uint64_t{0}) return 0;
+        q = static_cast<std::uint64_t>(scaled);
+    } else if (shift >= 127) {
+        q = 0;  // far below half a unit of the last place
+    } else {
+        const unsigned __int128 whole = scaled >> shift;
+        const unsigned __int128 rest = scaled - (whole << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (whole > ~std::uint64_t{0}) return 0;
+        q = static_cast<std::uint64_t>(whole);
+        if (rest > half || (rest == half && (q & 1))) ++q;
+    }
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + q % 10);
+        q /= 10;
+    } while (q > 0);
+    while (n <= decimals)
+        digits[n++] = '0';  // at least one digit before the point
+    std::size_t len = 0;
+    if (negative) buf[len++] = '-';
+    for (int k = n - 1; k >= 0; --k) {
+        buf[len++] = digits[k];
+        if (k == decimals && decimals > 0) buf[len++] = '.';
+    }
+    return len;
+}
+
+void Fixed(TSink& out, double value, int width, int decimals, bool left)
+{
+    // Large enough for any double in fixed notation with the decimals the rows use.
+    char buf[400];
+    std::size_t len = ShortFixed(buf, value, decimals);
+    if (len == 0) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        if (r.ec != std::errc()) {
+            const int n = std::snprintf(buf, sizeof buf, left ? "%-*.*f" : "%*.*f", width, decimals, value);
+            out.Put(buf, n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1) : 0);
+            return;
+        }
+        len = static_cast<std::size_t>(r.ptr - buf);
+    }
+    Pad(out, width, left, buf, len);
+}
+
+void Int(TSink& out, long long value, int width, bool left)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    Pad(out, width, left, buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+}  // namespace
+
+void AppendFixed(std::string& out, double value, int width, int decimals)
+{
+    TSink sink(out);
+    Fixed(sink, value, width, decimals, false);
+}
+
+void AppendInt(std::string& out, long long value, int width)
+{
+    TSink sink(out);
+    Int(sink, value, width, false);
+}
+
+void AppendFormatted(std::string& out, std::string_view fmt, const TFormatArg* args, std::size_t count)
+{
+    std::size_t next = 0;
+    auto take = [&](TFormatArg::TKind kind) -> const TFormatArg& {
+        if (next >= count || args[next].Kind != kind)
+            throw std::logic_error("format \"" + std::string(fmt) + "\": argument " + std::to_string(next + 1) +
+                                   " does not match its conversion");
+        return args[next++];
+    };
+    TSink sink(out);
+    for (std::size_t i = 0; i < fmt.size(); ++i) {
+        const char c = fmt[i];
+        if (c != '%') {
+            sink.Put(c);
+            continue;
+        }
+        if (++i < fmt.size() && fmt[i] == '%') {
+            sink.Put('%');
+            continue;
+        }
+        bool left = false;
+        if (i < fmt.size() && fmt[i] == '-') left = true, ++i;
+        int width = 0, decimals = 6;
+        while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
+            width = width * 10 + (fmt[i++] - '0');
+        if (i < fmt.size() && fmt[i] == '.') {
+            decimals = 0;
+            while (++i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
+                decimals = decimals * 10 + (fmt[i] - '0');
+        }
+        const char conv = i < fmt.size() ? fmt[i] : '\0';
+        if (conv == 'f')
+            Fixed(sink, take(TFormatArg::Real).D, width, decimals, left);
+        else if (conv == 'd')
+            Int(sink, take(TFormatArg::Int).I, width, left);
+        else if (conv == 's') {
+            const std::string_view s = take(TFormatArg::Text).S;
+            Pad(sink, width, left, s.data(), s.size());
+        } else
+            throw std::logic_error("format \"" + std::string(fmt) + "\": unsupported conversion");
+    }
+    if (next != count)
+        throw std::logic_error("format \"" + std::string(fmt) + "\": " + std::to_string(count - next) + " argument(s) too many");
+}

@@ -1,0 +1,53 @@
+#pragma once
+// printf-style formatting of output rows without printf: the day tables are the bulk of the
+// output, and glibc's float printing costs more than the crop model's day. Only what the rows
+// use is supported: "%Nd", "%N.Mf" and "%Ns", each also left-aligned ("%-Nd"), width N optional,, "%%" and plain text.
+// Numbers are written by std::to_chars, which gives the same digits and rounding as printf
+// (the exact decimal value rounded half to even), in the "C" format whatever the locale.
+#include <string>
+#include <string_view>
+
+struct TFormatArg {
+    enum TKind { Int, Real, Text } Kind;
+    long long I = 0;
+    double D = 0;
+    std::string_view S;
+    TFormatArg(int v) : Kind(Int), I(v) {}
+    TFormatArg(long v) : Kind(Int), I(v) {}
+    TFormatArg(long long v) : Kind(Int), I(v) {}
+    TFormatArg(double v) : Kind(Real), D(v) {}
+    TFormatArg(const char* v) : Kind(Text), S(v) {}
+    TFormatArg(std::string_view v) : Kind(Text), S(v) {}
+    TFormatArg(const std::string& v) : Kind(Text), S(v) {}
+};
+
+// Appends a number right-aligned in `width` characters, as "%*.*f" and "%*d" do.
+void AppendFixed(std::string& out, double value, int width, int decimals);
+void AppendInt(std::string& out, long long value, int width);
+
+// Appends fmt with its conversions filled from args. Throws std::logic_error when a conversion
+// does not match its argument or the number of arguments differs (a fault of the caller).
+void AppendFormatted(std::string& out, std::string_view fmt, const TFormatArg* args, std::size_t count);
+
+template <typename... A>
+void AppendFormat(std::string& out, std::string_view fmt, const A&... args)
+{
+    const TFormatArg list[] = {TFormatArg(args)..., TFormatArg(0)};
+    AppendFormatted(out, fmt, list, sizeof...(A));
+}
+
+// The same as a line: fmt, its values and CR LF.
+template <typename... A>
+void AppendFormatLine(std::string& out, std::string_view fmt, const A&... args)
+{
+    AppendFormat(out, fmt, args...);
+    out += "\r\n";
+}
+
+template <typename... A>
+std::string FormatText(std::string_view fmt, const A&... args)
+{
+    std::string s;
+    AppendFormat(s, fmt, args...);
+    return s;
+}
