@@ -46,6 +46,7 @@ struct TCropParameters {
     // Partitioning
     TTable FRTB, FLTB, FSTB, FOTB;
     double SOSINK = 0;  // storage organ room per kg above-ground dry matter at anthesis; 0: no limit
+    double STMRES = 0;  // fraction of the stem dry matter at anthesis that is reserve for the grain; 0: none
     // Death
     TTable RDRRTB, RDRSTB;
     // Roots and transpiration

@@ -76,6 +76,7 @@ void TPotentialCrop::Initialise()
     m_tsum = 0;
     m_vern = 0;
     m_tagpAnthesis = 0;
+    m_reserve = -1;
     m_vernalised = m_p.VERSAT <= 0;
     const double fr = m_p.FRTB(m_dvs);
     m_wrt = fr * m_p.TDWI;
@@ -194,6 +195,9 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
             grso = room;
         }
     }
+    // After anthesis stem reserves make up what today's assimilates leave of the grain growth
+    // that the crop without water shortage reaches on the same day.
+    const double fromStems = StemReserveTransfer(grso, fo * (1.0 - fr) * maxDmi);
     const double drrt = m_wrt * m_p.RDRRTB(m_dvs);
     const double drst = m_wst * m_p.RDRSTB(m_dvs);
 
@@ -233,10 +237,18 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     m_wst += grst - drst;
     m_dwst += drst;
     m_wso += grso;
+    if (fromStems > 0) {
+        m_wst -= fromStems;
+        m_wso += fromStems * m_p.CVO;
+        m_reserve -= fromStems;
+    }
     m_wrt += grrt - drrt;
     m_dwrt += drrt;
     m_lai = LeafArea();
-    if (m_dvs < 1.0 && m_dvs + dvr >= 1.0) m_tagpAnthesis = TAGP();
+    if (m_dvs < 1.0 && m_dvs + dvr >= 1.0) {
+        m_tagpAnthesis = TAGP();
+        m_reserve = m_p.STMRES * m_wst;
+    }
     m_dvs = std::min(m_p.DVSEND, m_dvs + dvr);
     m_tsum += dtsum;
     m_rd = std::min(m_rdm, m_rd + m_p.RRI);

@@ -84,6 +84,8 @@ private:
     void Initialise();
     double LeafArea() const;
     void KillLeaves(double amount);
+    // Stem reserves moved to the grain today (kg/ha of stem dry matter), see StemReserves.cpp.
+    double StemReserveTransfer(double grso, double demand) const;
 
     TCropParameters m_p;
     double m_rdm;
@@ -92,6 +94,7 @@ private:
     double m_dvs = 0, m_tsum = 0;
     double m_vern = 0;
     double m_tagpAnthesis = 0;  // above-ground dry matter at anthesis (sets the storage organs' room)
+    double m_reserve = -1;      // stem reserves left for the grain (kg/ha); -1 before anthesis
     bool m_vernalised = false;
     double m_wlv = 0, m_wst = 0, m_wso = 0, m_wrt = 0;
     double m_dwlv = 0, m_dwst = 0, m_dwrt = 0;

@@ -27,6 +27,7 @@ void Set(TTempDir& dir, const std::string& file, const std::string& key, const s
 
 struct TYears {
     std::vector<double> Twso, Anthesis;
+    std::vector<double> Hindex, Rain;  // water-limited only: harvest index, rain of the season (mm)
     double Mean(const std::vector<double>& v) const
     {
         double s = 0;
@@ -49,6 +50,10 @@ TYears Years(const TTempDir& dir, bool water)
     for (const auto& r : first.Years) {
         y.Twso.push_back(Num(r.Object.Value[water ? 9 : 14]));
         if (!water) y.Anthesis.push_back(Num(r.Object.Value[7]));
+        if (water) {
+            y.Hindex.push_back(Num(r.Object.Value[12]));
+            y.Rain.push_back(Num(r.Object.Value[14]));
+        }
     }
     return y;
 }
@@ -217,4 +222,56 @@ TEST(CropPlausibility, LateSownWheatYieldsLess)
     EXPECT_GE(1.0 - late / early, 0.05);
     EXPECT_LE(1.0 - late / early, 0.15);
     RecordProperty("LossPercent", static_cast<int>(std::lround(100 * (1.0 - late / early))));
+}
+
+// Rain-fed wheat at Sevilla 1991-2010 in dry years. Under terminal drought stem reserves fill
+// much of the grain (Blum 1998, Euphytica 100: 77-83), so a season with 280-400 mm of rain
+// still yields 1 t/ha or more at a harvest index of some 0.2-0.35 rather than almost nothing
+// (water productivity of about 20 kg grain per mm beyond 110 mm of soil evaporation, French &
+// Schultz 1984, Aust. J. Agric. Res. 35: 743-764, bounds it from above). Wet seasons (600 mm
+// and more) reach the potential yield. Year-to-year CV of rain-fed wheat: 25-40 % in
+// Andalusia, 40-60 % in Murcia (national agricultural statistics); one field on one soil
+// varies more than a province's mean, so the bound here is the upper end of the drier band.
+TEST(CropPlausibility, SevillaWheatInDryYears)
+{
+    TTempDir dir;
+    StageWorkspace(dir, "SEVWW");
+    RunStaged(dir);
+    const TYears w = Years(dir, true), p = Years(dir, false);
+    ASSERT_EQ(w.Twso.size(), 20u);
+    ASSERT_EQ(p.Twso.size(), 20u);
+    struct Band {
+        const char* what;
+        double rainLow, rainHigh;     // seasons with this much rain (mm)
+        double minYield, minHi;       // each season at least
+        double meanHiLow, meanHiHigh; // their mean harvest index
+        double minOfPotential;        // each season's share of the potential yield at least
+    };
+    const Band bands[] = {{"terminal drought", 280, 400, 1000, 0.18, 0.20, 0.35, 0.0},
+                          {"wet", 600, 9999, 0, 0.30, 0.30, 0.50, 0.98}};
+    for (const Band& b : bands) {
+        SCOPED_TRACE(b.what);
+        double hi = 0;
+        int n = 0;
+        for (std::size_t i = 0; i < w.Twso.size(); ++i) {
+            if (w.Rain[i] < b.rainLow || w.Rain[i] >= b.rainHigh) continue;
+            SCOPED_TRACE(1991 + static_cast<int>(i));
+            EXPECT_GE(w.Twso[i], b.minYield);
+            EXPECT_GE(w.Hindex[i], b.minHi);
+            EXPECT_GE(w.Twso[i], b.minOfPotential * p.Twso[i]);
+            hi += w.Hindex[i];
+            ++n;
+        }
+        ASSERT_GE(n, 3);
+        EXPECT_GE(hi / n, b.meanHiLow);
+        EXPECT_LE(hi / n, b.meanHiHigh);
+    }
+    const double mean = w.Mean(w.Twso);
+    double var = 0;
+    for (double y : w.Twso)
+        var += (y - mean) * (y - mean) / w.Twso.size();
+    const double cv = 100 * std::sqrt(var) / mean;
+    EXPECT_GE(cv, 25);
+    EXPECT_LE(cv, 60);
+    RecordProperty("CvPercent", static_cast<int>(std::lround(cv)));
 }

@@ -15,6 +15,10 @@ COMMON_SRC = """* Sources of the parameter values (crop physiology literature):
 *      The cost of maintenance processes in plant cells. Annals of Botany 39: 77-92.
 *  [G] Goudriaan, J., van Laar, H.H. (1994). Modelling Potential Crop Growth Processes. Kluwer,
 *      Dordrecht (light use, Q10, canopy assimilation).
+*  [R] Blum, A. (1998). Improving wheat grain filling under stress by stem reserve
+*      mobilisation. Euphytica 100: 77-83; Gebbing, T., Schnyder, H. (1999). Pre-anthesis
+*      reserve utilization for protein and carbohydrate synthesis in grains of wheat. Plant
+*      Physiology 121: 871-878 (stem reserves of cereals moved to the grain after anthesis).
 *  Values marked (cal) were adjusted within published ranges so that potential yields at
 *  De Bilt 2001-2020 match Dutch potential yield levels.
 *
@@ -120,6 +124,13 @@ def sink(value, src=""):
         return ("SOSINK", "0.0", "storage organ room per kg above-ground dry matter at anthesis (0: not limited)")
     return ("SOSINK", f"{value:.2f}", f"storage organ room per kg above-ground dry matter at anthesis: the grain number is set before anthesis {src}")
 
+def reserves(value, src="[R]"):
+    """Stem reserves: the part of the stem dry matter at anthesis that is carbohydrate the grain
+    can draw on when the day's assimilates fall short of what it would take without drought."""
+    if value == 0:
+        return ("STMRES", "0.0", "fraction of the stem dry matter at anthesis moved to the storage organs under stress (0: none)")
+    return ("STMRES", f"{value:.2f}", f"fraction of the stem dry matter at anthesis that is reserve for the grain under stress {src}")
+
 def common_tail(cvl, cvo, cvr, cvs, rml, rmo, rmr, rms, src):
     return [
         ("#", f"Conversion of assimilates into dry matter (kg/kg) and maintenance respiration [{src}]"),
@@ -169,6 +180,7 @@ crop("WWHEAT.CRP", "Winter wheat, Netherlands",
       *shares([0, 0.1, 0.25, 0.5, 0.646, 0.75, 0.95, 1, 2], [0.65, 0.65, 0.7, 0.5, 0.25, 0.15, 0, 0, 0],
               [0, 0, 0, 0, 0, 0.2, 0.7, 1, 1]),  # ears from DVS 0.65, some 20 % of the crop at anthesis (cal)
       sink(0.72, "(Fischer 1985, J. Agric. Sci. 105: 447-461) (cal)"),
+      reserves(0.30),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -215,6 +227,7 @@ crop("SBARLEY.CRP", "Spring barley, Netherlands",
       ("FSTB", [(0, 0.25), (0.33, 0.25), (0.8, 0.75), (1, 0.7), (1.1, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
       ("FOTB", [(0, 0), (0.8, 0), (1, 0.3), (1.1, 1), (2, 1)], "fraction of above-ground dry matter to storage organs"),
       sink(0),
+      reserves(0.25),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -259,6 +272,7 @@ crop("MAIZE.CRP", "Grain maize, Netherlands",
       ("FRTB", [(0, 0.4), (0.1, 0.37), (0.2, 0.34), (0.3, 0.31), (0.4, 0.27), (0.5, 0.23), (0.6, 0.19), (0.7, 0.15), (0.8, 0.1), (0.9, 0.06), (1, 0), (2, 0)], "fraction of total dry matter to roots"),
       *shares([0, 0.33, 0.88, 0.95, 1.1, 1.2, 2], [0.62, 0.62, 0.15, 0.15, 0.1, 0, 0], [0, 0, 0, 0.1, 0.6, 1, 1]),  # (cal)
       sink(0),
+      reserves(0.15, "[R], [B]"),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -303,6 +317,7 @@ crop("POTATO.CRP", "Potato, ware potatoes, Netherlands",
       ("FRTB", [(0, 0.2), (1, 0.2), (1.36, 0), (2, 0)], "fraction of total dry matter to roots"),
       *shares([0, 1, 1.27, 1.6, 2], [0.75, 0.75, 0.12, 0.05, 0.05], [0, 0, 0.85, 0.92, 0.92]),  # haulm keeps growing (cal)
       sink(0),
+      reserves(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -351,6 +366,7 @@ crop("SUGBEET.CRP", "Sugar beet, Netherlands",
       ("FSTB", [(0, 0.1), (0.906, 0.1), (1.004, 0.1), (1.2, 0.1), (2, 0.1)], "fraction of above-ground dry matter to crowns and petioles"),
       ("FOTB", [(0, 0), (0.906, 0.3), (1.004, 0.65), (1.2, 0.8), (2, 0.8)], "fraction of above-ground dry matter to the beet"),
       sink(0),
+      reserves(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (2, 0)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (2, 0)], "relative death rate of stems"),
@@ -407,4 +423,12 @@ crop("WWHEATSP.CRP", "Winter wheat, bread wheat, southern Spain",
          "TSUM1": ("1150.0", "temperature sum from emergence to anthesis (degC d) [F], [LB]"),
          "TSUM2": ("800.0", "temperature sum from anthesis to maturity (degC d) [F], [LB]"),
          "RDMCR": ("150.0", "maximum rooting depth of the crop (cm)"),
+         # Thicker leaves of the rain-fed varieties: maximum leaf area 6-7 rather than 8 with
+         # ample water, within the range of wheat [H].
+         "SLATB": ([(0, 0.0018), (2, 0.0018)], "specific leaf area by development stage (ha/kg) [H] (cal)"),
+         # Fewer grains per kg of crop at anthesis: grain number falls with the warmer weeks
+         # before anthesis (photothermal quotient, Fischer 1985, J. Agric. Sci. 105: 447-461).
+         "SOSINK": ("0.48", "storage organ room per kg above-ground dry matter at anthesis: warm pre-anthesis weeks set fewer grains (Fischer 1985) (cal)"),
+         # Wheats bred for terminal drought store and move more stem reserves [R] (Blum 1998).
+         "STMRES": ("0.40", "fraction of the stem dry matter at anthesis that is reserve for the grain under stress: drought-adapted wheat [R]"),
      }), vern=(20, 5, 0.3, "PG; facultative wheat"))
