@@ -334,8 +334,10 @@ TNutrientSummary NutrientSummary(const TPreparedRun& run, const TRunSeasons& sea
         n.Ratio[c] = straw > 0 ? n.StorageOrgan[c] / straw : 0.0;
         n.HarvestIndex[c] = straw + n.StorageOrgan[c] > 0 ? n.StorageOrgan[c] / (straw + n.StorageOrgan[c]) : 0.0;
     }
-    const auto fp = QueftsFertiliser(run.Quefts, run.Nutrients, yp, yp);
-    const auto fw = QueftsFertiliser(run.Quefts, run.Nutrients, yw, yp);
+    const TFertiliserAdvice ap = QueftsAdvice(run.Quefts, run.Nutrients, yp, yp);
+    const TFertiliserAdvice aw = QueftsAdvice(run.Quefts, run.Nutrients, yw, yp);
+    const auto &fp = ap.Amount, &fw = aw.Amount;
+    n.AdviceNote = AdviceBoundText(ap, aw);
     n.FertN[0] = fp[0], n.FertP[0] = fp[1], n.FertK[0] = fp[2];
     n.FertN[2] = fw[0], n.FertP[2] = fw[1], n.FertK[2] = fw[2];
     return n;

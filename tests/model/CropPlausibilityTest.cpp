@@ -275,3 +275,49 @@ TEST(CropPlausibility, SevillaWheatInDryYears)
     EXPECT_LE(cv, 60);
     RecordProperty("CvPercent", static_cast<int>(std::lround(cv)));
 }
+
+// Fertiliser advice stays within the ranges of advisory tables whatever the site: N 0-250,
+// P 0-60, K 0-250 kg/ha (Sylvester-Bradley & Kindred 2009, J. Exp. Bot. 60: 1939-1951;
+// Jordan-Meille et al. 2012, Soil Use Manage. 28: 419-435). P and K replace what the crop
+// takes up less the soil supply, so a low first-year P recovery no longer multiplies them; the
+// output says which bound applied.
+TEST(CropPlausibility, FertiliserAdviceWithinAdvisoryRanges)
+{
+    struct Case {
+        const char* what;
+        const char* nbase;
+        const char* pbase;
+        const char* prec;
+        const char* kbase;
+        const char* bound;  // expected in the advice line
+    };
+    const Case cases[] = {{"sample site", "100", "25", "0.25", "120", "bound applied: none"},
+                          {"P recovery 0.1", "100", "25", "0.1", "120", "bound applied: none"},
+                          {"poor site", "10", "1", "0.1", "5", "N at its maximum of 250 kg/ha (potential"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir;
+        StageWorkspace(dir);
+        Set(dir, "runio/runopt.dat", "IPRODL", "3");
+        Set(dir, "runio/SMXSI.SIT", "NBASE", c.nbase);
+        Set(dir, "runio/SMXSI.SIT", "PBASE", c.pbase);
+        Set(dir, "runio/SMXSI.SIT", "PREC", c.prec);
+        Set(dir, "runio/SMXSI.SIT", "KBASE", c.kbase);
+        RunStaged(dir);
+        TDetailedOutput out;
+        out.ReadOutputFile(OutputFile(dir));
+        ASSERT_EQ(out.Data.NutrientsList.size(), 1u);
+        const TNutrients& n = out.Data.NutrientsList[0].Object;
+        for (int col : {1, 3}) {
+            EXPECT_LE(Num(n.FertilizerN[col]), 250);
+            EXPECT_LE(Num(n.FertilizerP[col]), 60);
+            EXPECT_LE(Num(n.FertilizerK[col]), 250);
+            EXPECT_GE(Num(n.FertilizerP[col]), 0);
+        }
+        // P replaces the uptake of some 9 t of grain (about 31 kg P at 295 kg grain per kg P)
+        // less the soil's supply, however poorly the fertiliser is recovered in its first year.
+        const double pUptake = 0.4 + Num(n.StorageOrgan[1]) / 295;
+        EXPECT_NEAR(Num(n.FertilizerP[1]), std::min(60.0, std::max(0.0, pUptake - std::stod(c.pbase))), 1.5);
+        EXPECT_NE(dir.Read("output/SMX.OUT").find(c.bound), std::string::npos);
+    }
+}

@@ -292,6 +292,43 @@ TEST(Quefts, FertiliserRequirementFollowsTargetSupplyAndRecovery)
     EXPECT_EQ(QueftsFertiliser(wheat, noP, target, ymax)[1], 0.0);
 }
 
+// Advice: N is the requirement, P and K the balanced uptake less the soil supply (not over the
+// recovery); each is cut to its advisory maximum, which is flagged; nothing when the soil suffices.
+TEST(Quefts, AdviceIsMaintenanceWithinBounds)
+{
+    TQueftsCrop wheat;
+    wheat.A = {28, 140, 24};
+    wheat.D = {62, 450, 96};
+    const double ymax = 12000, target = 9500;
+    struct Case {
+        const char* what;
+        TNutrientSupply soil;
+        std::array<double, 3> amount;
+        std::array<bool, 3> capped;
+    };
+    const double n = (5 + target / 45 - 100) / 0.6, p = 0.4 + target / 295 - 25, k = 2 + target / 60 - 120;
+    const Case cases[] = {
+        {"sample soil", {{100, 25, 120}, {0.6, 0.25, 0.6}}, {n, p, k}, {false, false, false}},
+        {"P recovery 0.1", {{100, 25, 120}, {0.6, 0.1, 0.6}}, {n, p, k}, {false, false, false}},
+        {"poor soil", {{10, 1, 5}, {0.5, 0.1, 0.5}}, {250, 0.4 + target / 295 - 1, 2 + target / 60 - 5}, {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TFertiliserAdvice a = QueftsAdvice(wheat, c.soil, target, ymax);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(a.Amount[i], c.amount[i], 0.1) << i;
+            EXPECT_EQ(a.Capped[i], c.capped[i]) << i;
+        }
+    }
+    const TNutrientSupply rich{{100, 25, 120}, {0.6, 0.25, 0.6}};
+    const TFertiliserAdvice none = QueftsAdvice(wheat, rich, QueftsYield(wheat, rich.Base, ymax) * 0.99, ymax);
+    EXPECT_EQ(none.Amount, (std::array<double, 3>{0, 0, 0}));
+    EXPECT_NE(AdviceBoundText(none, none).find("bound applied: none"), std::string::npos);
+    TFertiliserAdvice capped;
+    capped.Capped = {false, true, false};
+    EXPECT_NE(AdviceBoundText(none, capped).find("P at its maximum of 60 kg/ha (water-limited)"), std::string::npos);
+}
+
 // FAO Irrigation and Drainage Paper 56, the worked examples of the daily method.
 TEST(ReferenceEvapotranspiration, Fao56WorkedExamples)
 {
