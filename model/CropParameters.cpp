@@ -23,6 +23,12 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
 {
     TCropParameters p;
     p.Description = f.Text("CRPNAM");
+    // Files without a region fit everywhere.
+    if (f.Has("LATMIN") || f.Has("LATMAX")) {
+        p.LATMIN = f.Real("LATMIN", -90, 90);
+        p.LATMAX = f.Real("LATMAX", -90, 90);
+        if (p.LATMAX < p.LATMIN) f.Fail(f.Find("LATMAX"), "LATMAX", "must not be smaller than LATMIN");
+    }
     p.TBASEM = f.Real("TBASEM", -10, 20);
     p.TEFFMX = f.Real("TEFFMX", 10, 40);
     p.TSUMEM = f.Real("TSUMEM", 0, 500);

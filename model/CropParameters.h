@@ -20,6 +20,7 @@ private:
 
 struct TCropParameters {
     std::string Description;
+    double LATMIN = -90, LATMAX = 90;  // latitudes (degrees N) of the region the values were set for
     // Phenology
     double TBASEM = 0, TEFFMX = 0, TSUMEM = 0;  // emergence: base, maximum effective temperature, sum
     int IDSL = 0;                               // 0 temperature only, 1 with day length before anthesis

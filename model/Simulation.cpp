@@ -23,6 +23,7 @@
 #include "model/SoilWater.h"
 #include "model/SummaryWriter.h"
 #include "model/Weather.h"
+#include "reruns/CropRegion.h"
 #include "textio/FileUtils.h"
 #include "textio/Paths.h"
 #include "textio/StrUtils.h"
@@ -166,6 +167,7 @@ struct TSeasonTask {
     TRunHeader Header;
     TSeasonResult Potential, Water;
     std::string Out;  // the season's part of the detailed output
+    std::string Note;  // for the log: the crop used far outside its region (first season of a run)
     std::exception_ptr Error;
 };
 
@@ -257,6 +259,8 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     TSeasonWeather weather(ws, weatherCache);
     const int interval = std::max(1, static_cast<int>(std::lround(t.PRDEL)));
     task.Potential = RunPotentialSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather);
+    // The station's latitude is known once the season has read its weather.
+    if (i == 0) task.Note = CropRegionWarning(run.Params.Description, {run.Params.LATMIN, run.Params.LATMAX}, weather.Latitude());
     if (opt.IPRODL >= 2)
         task.Water =
             RunWaterLimitedSeason(t.Calendar, run.Params, run.RDMSOL, weatherYear, interval, weather, run.Water);
@@ -410,6 +414,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         log << "Run " << prepared[task.Run].Input->RunName << ", year " << task.Year
             << (opt.IPRODL >= 2 ? ", potential and water-limited production\r\n" : ", potential production\r\n")
             << std::flush;
+        if (!task.Note.empty()) log << task.Note << "\r\n";
         ++summary.Seasons;
         TRunSeasons& rs = seasons[task.Run];
         if (rs.Years.empty()) rs.Header = task.Header;

@@ -321,3 +321,48 @@ TEST(CropPlausibility, FertiliserAdviceWithinAdvisoryRanges)
         EXPECT_NE(dir.Read("output/SMX.OUT").find(c.bound), std::string::npos);
     }
 }
+
+// Each crop file states the latitudes its values were set for, and the model's log warns when
+// a crop is used more than 5 degrees beyond them: Dutch barley at Sevilla (37.4 N) flowers in
+// February and ripens in early April, seven weeks early. The southern autumn-sown barley at
+// Sevilla flowers from mid March to mid April and ripens in May at a harvest index of
+// 0.3-0.5 (Cantero-Martinez et al. 2003, Field Crops Res. 84: 341-357; Lopez-Castaneda &
+// Richards 1994, Field Crops Res. 37: 51-62), without a warning.
+TEST(CropPlausibility, CropsWarnFarFromTheirRegion)
+{
+    struct Case {
+        const char* session;
+        const char* crop;  // "" keeps the session's crop
+        bool warns;
+        double anthesisLow, anthesisHigh;  // day of the year; 0: not checked
+    };
+    const Case cases[] = {{"SEVWW", "BARLEYSP.CRP", false, 75, 105}, {"SEVWW", "SBARLEY.CRP", true, 0, 0},
+                          {"SEVWW", "", false, 0, 0},                {"DBCROP", "", false, 0, 0},
+                          {"SJBEET", "", true, 0, 0},                {"", "WWHEATSP.CRP", true, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.session) + " " + c.crop);
+        TTempDir dir;
+        StageWorkspace(dir, c.session);
+        Set(dir, "runio/runopt.dat", "IPRODL", "1");
+        if (*c.crop) Set(dir, "runio/SMXTI.TIM", "CRFILE", std::string("'") + c.crop + "'");
+        std::string log;
+        RunStaged(dir, 0, &log);
+        EXPECT_EQ(log.find("Warning: the crop") != std::string::npos, c.warns) << log.substr(0, 400);
+        if (c.anthesisLow == 0) continue;
+        TSummaryOutput sum;
+        sum.ReadOutputFiles(OutputFile(dir));
+        ASSERT_FALSE(sum.PotentialOutputList.empty());
+        int n = 0;
+        for (const auto& r : sum.PotentialOutputList[0].Object.Years) {
+            const TOutputLine& v = r.Object;
+            EXPECT_GE(Num(v.Value[7]), c.anthesisLow);
+            EXPECT_LE(Num(v.Value[7]), c.anthesisHigh);
+            EXPECT_GE(Num(v.Value[10]), 120);  // maturity (HALT) in May
+            EXPECT_LE(Num(v.Value[10]), 152);
+            EXPECT_GE(Num(v.Value[17]), 0.30);  // harvest index
+            EXPECT_LE(Num(v.Value[17]), 0.50);
+            ++n;
+        }
+        EXPECT_EQ(n, 20);
+    }
+}

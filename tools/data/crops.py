@@ -48,6 +48,7 @@ QUEFTS = {
     "SUGBEET.CRP": ("70", "180", "450", "1100", "45", "140", "est"),
     "MAIZESP.CRP": ("30", "70", "200", "600", "30", "120", "Janssen et al. 1990"),
     "WWHEATSP.CRP": ("28", "62", "140", "450", "24", "96", "Pathak et al. 2003"),
+    "BARLEYSP.CRP": ("28", "62", "140", "450", "24", "96", "as wheat, Pathak et al. 2003"),
 }
 
 def nutrient_params(fname):
@@ -91,9 +92,11 @@ def override(params, changes):
         out.append(item)
     return out
 
-def crop(fname, desc, notes, params, vern=(0, 0, 0, "")):
+def crop(fname, desc, notes, params, vern=(0, 0, 0, ""), region=(50.5, 53.5, "the Netherlands")):
     PARAMS[fname] = list(params)
-    params = list(params)
+    params = [("#", f"Region the values were set for: {region[2]} (the model warns beyond 5 degrees of it)"),
+              ("LATMIN", f"{region[0]:.1f}", "southern latitude of the region (degrees N)"),
+              ("LATMAX", f"{region[1]:.1f}", "northern latitude of the region (degrees N)")] + list(params)
     at = next(i for i, p in enumerate(params) if p[0] == "DVSEND") + 1
     params[at:at] = vern_params(*vern)
     params += nutrient_params(fname)
@@ -380,6 +383,7 @@ crop("SUGBEET.CRP", "Sugar beet, Netherlands",
 
 # Southern Spain (Guadalquivir valley, Sevilla; coastal Murcia). Same physiology as the crops
 # above; development, day length and vernalisation of the varieties grown there.
+SOUTH_REGION = (36.0, 38.5, "southern Spain, Guadalquivir valley and coastal Murcia")
 SOUTH_SRC = [
     "Sources for southern Spain:",
     "  [F] Allen, R.G., Pereira, L.S., Raes, D., Smith, M. (1998). Crop evapotranspiration. FAO",
@@ -411,7 +415,7 @@ crop("MAIZESP.CRP", "Grain maize, long-season hybrid, southern Spain",
          "FLTB": ([(0, 0.62), (0.33, 0.62), (0.8, 0.2), (1, 0.1), (1.2, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
          "FSTB": ([(0, 0.38), (0.33, 0.38), (0.8, 0.8), (1, 0.5), (1.2, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
          "FOTB": ([(0, 0), (0.33, 0), (0.8, 0), (1, 0.4), (1.2, 1), (2, 1)], "fraction of above-ground dry matter to the ears (cal)"),
-     }))
+     }), region=SOUTH_REGION)
 
 crop("WWHEATSP.CRP", "Winter wheat, bread wheat, southern Spain",
      ["Autumn-sown bread wheat of the facultative types grown in Andalusia, sown in November:",
@@ -431,4 +435,25 @@ crop("WWHEATSP.CRP", "Winter wheat, bread wheat, southern Spain",
          "SOSINK": ("0.48", "storage organ room per kg above-ground dry matter at anthesis: warm pre-anthesis weeks set fewer grains (Fischer 1985) (cal)"),
          # Wheats bred for terminal drought store and move more stem reserves [R] (Blum 1998).
          "STMRES": ("0.40", "fraction of the stem dry matter at anthesis that is reserve for the grain under stress: drought-adapted wheat [R]"),
-     }), vern=(20, 5, 0.3, "PG; facultative wheat"))
+     }), vern=(20, 5, 0.3, "PG; facultative wheat"), region=SOUTH_REGION)
+
+crop("BARLEYSP.CRP", "Barley, autumn-sown, southern Spain",
+     ["Two-row barley of the facultative types sown in November and December in Andalusia:",
+      "anthesis from late March to early April, some ten days before wheat, and maturity in",
+      "early May [CM], [LR]. Physiology as the Dutch spring barley [B]; day length and a small",
+      "vernalisation need as the southern wheat [PG]."] + SOUTH_SRC + [
+      "  [CM] Cantero-Martinez, C., Angas, P., Lampurlanes, J. (2003). Growth, yield and water",
+      "      productivity of barley (Hordeum vulgare L.) affected by tillage and N fertilization in",
+      "      Mediterranean semiarid, rainfed conditions of Spain. Field Crops Research 84: 341-357.",
+      "  [LR] Lopez-Castaneda, C., Richards, R.A. (1994). Variation in temperate cereals in rainfed",
+      "      environments. I. Grain yield, biomass and agronomic characteristics. Field Crops",
+      "      Research 37: 51-62 (barley flowers earlier than wheat and grows faster early on)."],
+     override(PARAMS["SBARLEY.CRP"], {
+         "IDSL": ("1", "development depends on temperature and day length [CM]"),
+         "DLO": ("14.0", "optimum day length for development (h) [CM]"),
+         "DLC": ("6.0", "critical day length, lower threshold (h) [CM]"),
+         "TSUM1": ("800.0", "temperature sum from emergence to anthesis (degC d) [CM], [LR] (cal)"),
+         "TSUM2": ("800.0", "temperature sum from anthesis to maturity (degC d) [CM] (cal)"),
+         "RDMCR": ("150.0", "maximum rooting depth of the crop (cm)"),
+         "STMRES": ("0.30", "fraction of the stem dry matter at anthesis that is reserve for the grain under stress [R]"),
+     }), vern=(20, 5, 0.3, "PG; facultative barley"), region=SOUTH_REGION)
