@@ -82,6 +82,9 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.RDMCR = f.Real("RDMCR", 10, 400);
     p.CFET = f.Real("CFET", 0.5, 1.5);
     p.DEPNR = f.Real("DEPNR", 1.0, 5.0);
+    // Older files: every crop as sensitive to oxygen shortage as the soil's critical air says.
+    if (f.Has("CRAIRF")) p.CRAIRF = f.Real("CRAIRF", 0.5, 3.0);
+    if (f.Has("OXDAYS")) p.OXDAYS = f.Real("OXDAYS", 1.0, 20.0);
     if (p.VERSAT > 0 && p.VERBAS >= p.VERSAT)
         f.Fail(f.Find("VERBAS"), "VERBAS", "must be smaller than VERSAT when VERSAT > 0");
     if (p.IDSL == 1 && p.DLO <= p.DLC) f.Fail(f.Find("DLO"), "DLO", "must be larger than DLC when IDSL = 1");

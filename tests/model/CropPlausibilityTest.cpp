@@ -366,3 +366,44 @@ TEST(CropPlausibility, CropsWarnFarFromTheirRegion)
         EXPECT_EQ(n, 20);
     }
 }
+
+// Oxygen shortage with a shallow water table on the sand of DBGW (drains at the table's
+// depth), 2000-2009 or 2001-2010: the yield lost against the same crop without the effect
+// falls off gradually with the depth of the table and nearly vanishes at 1 m (drain-depth
+// trials, Wesseling & van Wijk 1957, in Drainage of Agricultural Lands, Agronomy 7: 461-504).
+// Winter wheat bears a wet winter (Cannell et al. 1980, J. Sci. Food Agric. 31: 117-132), and
+// potato, the most sensitive crop per day of waterlogging, loses something too.
+TEST(CropPlausibility, WaterloggingLossesByCropAndDepth)
+{
+    struct Case {
+        const char* crop;
+        int sowing, encho, endDay, startYear, depth;
+        double lossLow, lossHigh;  // percent
+    };
+    const Case cases[] = {{"WWHEAT.CRP", 288, 2, 270, 2000, 40, 5, 40},   {"POTATO.CRP", 105, 3, 273, 2001, 40, 3, 40},
+                          {"SUGBEET.CRP", 95, 1, 288, 2001, 60, 2, 30},  {"MAIZE.CRP", 115, 3, 300, 2001, 60, 1, 30},
+                          {"WWHEAT.CRP", 288, 2, 270, 2000, 100, 0, 2},  {"SUGBEET.CRP", 95, 1, 288, 2001, 100, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.crop) + " table at " + std::to_string(c.depth));
+        double yield[2] = {};
+        for (int ox : {0, 1}) {
+            TTempDir dir;
+            StageWorkspace(dir, "DBGW");
+            Set(dir, "runio/runopt.dat", "IOXWL", std::to_string(ox));
+            Set(dir, "runio/SMXTI.TIM", "CRFILE", std::string("'") + c.crop + "'");
+            Set(dir, "runio/SMXTI.TIM", "IDSOW", std::to_string(c.sowing));
+            Set(dir, "runio/SMXTI.TIM", "IENCHO", std::to_string(c.encho));
+            Set(dir, "runio/SMXTI.TIM", "IDAYEN", std::to_string(c.endDay));
+            Set(dir, "runio/SMXTI.TIM", "ISYR", std::to_string(c.startYear));
+            Set(dir, "runio/SMXSI.SIT", "ZTI", std::to_string(c.depth));
+            Set(dir, "runio/SMXSI.SIT", "DD", std::to_string(c.depth));
+            RunStaged(dir);
+            const TYears y = Years(dir, true);
+            ASSERT_EQ(y.Twso.size(), 10u);
+            yield[ox] = y.Mean(y.Twso);
+        }
+        const double loss = 100 * (1 - yield[1] / yield[0]);
+        EXPECT_GE(loss, c.lossLow);
+        EXPECT_LE(loss, c.lossHigh);
+    }
+}

@@ -208,6 +208,78 @@ TEST(SoilWater, OxygenShortageOnlyWhenAskedFor)
     }
 }
 
+// Crops differ in their response to waterlogging: in the same wet soil potato transpires least,
+// sugar beet and maize more, winter wheat most (Kozlowski 1984, Flooding and Plant Growth;
+// Setter & Waters 2003, Plant Soil 253: 1-34); in cold weather roots need little oxygen, so
+// winter waterlogging costs wheat little (Cannell et al. 1980, J. Sci. Food Agric. 31:
+// 117-132). A soil at field capacity is aired enough for the most sensitive crop.
+TEST(SoilWater, OxygenShortageByCropAndTemperature)
+{
+    auto crop = [](const char* name) {
+        return TCropParameters::Read(TDataFile::Load((SourceDir() / "data" / "cropd" / name).string(), "crop"));
+    };
+    const TSoilParameters clay = Soil("CLAY.SOL");
+    auto transpired = [&](const TCropParameters& p, double temp, int days) {
+        TSiteWater s;
+        s.IZT = 1;
+        s.ZTI = 25;
+        s.IOXWL = 1;
+        TSoilWater w(clay, s, 30, 30);
+        TWaterDay d;
+        d.Rain = 3.0;
+        d.ET0 = 0.3;
+        d.Crop = true;
+        d.SoilCover = 0.8;
+        d.PotTra = 0.24;
+        d.RootDepth = 30;
+        d.DEPNR = p.DEPNR;
+        d.AirFactor = p.CRAIRF;
+        d.OxygenDays = p.OXDAYS;
+        d.Temp = temp;
+        double sum = 0;
+        for (int i = 0; i < days; ++i)
+            sum += w.Step(d);
+        return sum / (days * d.PotTra);
+    };
+    struct Case {
+        const char* crop;
+        double temp;
+        bool suffers;  // transpires less than 95 % of its potential over the first 3 days
+    };
+    const Case cases[] = {{"POTATO.CRP", 15, true},  {"SUGBEET.CRP", 15, true}, {"MAIZE.CRP", 15, true},
+                          {"WWHEAT.CRP", 15, true},  {"WWHEAT.CRP", 2, false},  {"POTATO.CRP", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.crop) + " at " + std::to_string(c.temp));
+        EXPECT_EQ(transpired(crop(c.crop), c.temp, 3) < 0.95, c.suffers);
+    }
+    const double potato = transpired(crop("POTATO.CRP"), 15, 6), beet = transpired(crop("SUGBEET.CRP"), 15, 6),
+                 maize = transpired(crop("MAIZE.CRP"), 15, 6), wheat = transpired(crop("WWHEAT.CRP"), 15, 6),
+                 barley = transpired(crop("SBARLEY.CRP"), 15, 6);
+    EXPECT_LT(potato, beet);
+    EXPECT_LE(beet, maize + 1e-9);
+    EXPECT_LT(maize, wheat);
+    EXPECT_NEAR(barley, wheat, 1e-9);
+    // At field capacity without groundwater no crop lacks air, on any sample soil.
+    for (const char* soilName : {"SAND.SOL", "LOAM.SOL", "CLAY.SOL", "PEAT.SOL"}) {
+        SCOPED_TRACE(soilName);
+        const TSoilParameters soil = Soil(soilName);
+        TSiteWater s;
+        s.IOXWL = 1;
+        s.WAV = 100 * (soil.SMFCF - soil.SMW);  // fills 100 cm to field capacity
+        TSoilWater w(soil, s, 100, 100);
+        TWaterDay d;
+        d.ET0 = 0.3;
+        d.Crop = true;
+        d.SoilCover = 0.8;
+        d.PotTra = 0.24;
+        d.RootDepth = 100;
+        d.AirFactor = crop("POTATO.CRP").CRAIRF;
+        d.OxygenDays = 1;
+        w.Step(d);
+        EXPECT_FALSE(w.WetStress());
+    }
+}
+
 // QUEFTS: uptake never exceeds supply, the yield grows with every supply up to the maximum
 // and vanishes when nothing is taken up beyond the minimum.
 TEST(Quefts, UptakeAndYieldRespondToSupply)

@@ -19,6 +19,11 @@ COMMON_SRC = """* Sources of the parameter values (crop physiology literature):
 *      mobilisation. Euphytica 100: 77-83; Gebbing, T., Schnyder, H. (1999). Pre-anthesis
 *      reserve utilization for protein and carbohydrate synthesis in grains of wheat. Plant
 *      Physiology 121: 871-878 (stem reserves of cereals moved to the grain after anthesis).
+*  [W] Wesseling, J., van Wijk, W.R. (1957). Soil physical conditions in relation to drain depth.
+*      In: Drainage of Agricultural Lands, Agronomy 7: 461-504 (critical air content);
+*      Kozlowski, T.T. (1984). Flooding and Plant Growth. Academic Press; Setter, T.L., Waters, I.
+*      (2003). Plant and Soil 253: 1-34 (potato most sensitive to waterlogging, sugar beet and
+*      maize sensitive, the small-grain cereals bear several days).
 *  Values marked (cal) were adjusted within published ranges so that potential yields at
 *  De Bilt 2001-2020 match Dutch potential yield levels.
 *
@@ -134,6 +139,11 @@ def reserves(value, src="[R]"):
         return ("STMRES", "0.0", "fraction of the stem dry matter at anthesis moved to the storage organs under stress (0: none)")
     return ("STMRES", f"{value:.2f}", f"fraction of the stem dry matter at anthesis that is reserve for the grain under stress {src}")
 
+def oxygen(factor, days):
+    """Oxygen shortage [W]: factor on the soil's critical air content and days until the full effect."""
+    return [("CRAIRF", f"{factor:.1f}", "factor on the critical air content of the soil: air the roots need [W]"),
+            ("OXDAYS", f"{days:.0f}", "days of oxygen shortage until its effect is full [W]")]
+
 def common_tail(cvl, cvo, cvr, cvs, rml, rmo, rmr, rms, src):
     return [
         ("#", f"Conversion of assimilates into dry matter (kg/kg) and maintenance respiration [{src}]"),
@@ -193,6 +203,7 @@ crop("WWHEAT.CRP", "Winter wheat, Netherlands",
       ("RDMCR", "125.0", "maximum rooting depth of the crop (cm)"),
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "4.5", "crop group number for soil water depletion"),
+      *oxygen(1.0, 6),
      ], vern=(50, 10, 0.3, "Porter & Gawith 1999; Wang & Engel 1998"))
 
 # Spring barley
@@ -240,6 +251,7 @@ crop("SBARLEY.CRP", "Spring barley, Netherlands",
       ("RDMCR", "120.0", "maximum rooting depth of the crop (cm)"),
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "4.5", "crop group number for soil water depletion"),
+      *oxygen(1.0, 6),
      ])
 
 # Grain maize
@@ -285,6 +297,7 @@ crop("MAIZE.CRP", "Grain maize, Netherlands",
       ("RDMCR", "100.0", "maximum rooting depth of the crop (cm)"),
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "4.5", "crop group number for soil water depletion"),
+      *oxygen(1.5, 2),
      ])
 
 # Potato
@@ -330,6 +343,7 @@ crop("POTATO.CRP", "Potato, ware potatoes, Netherlands",
       ("RDMCR", "50.0", "maximum rooting depth of the crop (cm)"),
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "3.0", "crop group number for soil water depletion"),
+      *oxygen(2.0, 1),
      ])
 
 # Sugar beet
@@ -379,6 +393,7 @@ crop("SUGBEET.CRP", "Sugar beet, Netherlands",
       ("RDMCR", "120.0", "maximum rooting depth of the crop (cm)"),
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "2.0", "crop group number for soil water depletion"),
+      *oxygen(1.5, 2),
      ])
 
 # Southern Spain (Guadalquivir valley, Sevilla; coastal Murcia). Same physiology as the crops
