@@ -407,3 +407,37 @@ TEST(CropPlausibility, WaterloggingLossesByCropAndDepth)
         EXPECT_LE(loss, c.lossHigh);
     }
 }
+
+// Potential yields at De Bilt 2001-2020 at the level of field trials, not of national averages
+// (potato some 45-60 t/ha fresh, sugar beet 80-90 t/ha): potato tubers 70-90 t/ha fresh at
+// 22 % dry matter (Haverkort & Struik 2015, Field Crops Res. 182: 76-85), beet roots 95-120
+// t/ha fresh at 23 % dry matter (Jaggard & Qi 2006, in Sugar Beet, Blackwell).
+TEST(CropPlausibility, PotentialsAtFieldTrialLevels)
+{
+    TTempDir dir;
+    StageWorkspace(dir, "DBCROP");
+    Set(dir, "runio/runopt.dat", "IPRODL", "1");
+    RunStaged(dir);
+    TSummaryOutput sum;
+    sum.ReadOutputFiles(OutputFile(dir));
+    struct Range {
+        double freshLow, freshHigh, dryMatter;  // t/ha fresh; dry matter fraction
+    };
+    const std::map<std::string, Range> ranges = {{"POTATO", {70, 90, 0.22}}, {"BEET", {95, 120, 0.23}}};
+    int checked = 0;
+    for (const auto& run : sum.PotentialOutputList) {
+        const auto& years = run.Object.Years;
+        if (years.empty()) continue;
+        const auto it = ranges.find(TrimBlanks(years[0].Object.Value[2].str()));
+        if (it == ranges.end()) continue;
+        SCOPED_TRACE(it->first);
+        double mean = 0;
+        for (const auto& r : years)
+            mean += Num(r.Object.Value[14]) / years.size();
+        const double fresh = mean / it->second.dryMatter / 1000;
+        EXPECT_GE(fresh, it->second.freshLow);
+        EXPECT_LE(fresh, it->second.freshHigh);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
+}
