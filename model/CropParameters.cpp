@@ -75,6 +75,7 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.FOTB = TTable(f.Table("FOTB", 0, 1));
     if (f.Has("SOSINK")) p.SOSINK = f.Real("SOSINK", 0, 5);
     if (f.Has("STMRES")) p.STMRES = f.Real("STMRES", 0, 0.6);
+    if (f.Has("PTQREF")) p.PTQREF = f.Real("PTQREF", 0, 5);
     p.RDRRTB = TTable(f.Table("RDRRTB", 0, 1));
     p.RDRSTB = TTable(f.Table("RDRSTB", 0, 1));
     p.RDI = f.Real("RDI", 0, 100);

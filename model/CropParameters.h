@@ -48,6 +48,9 @@ struct TCropParameters {
     TTable FRTB, FLTB, FSTB, FOTB;
     double SOSINK = 0;  // storage organ room per kg above-ground dry matter at anthesis; 0: no limit
     double STMRES = 0;  // fraction of the stem dry matter at anthesis that is reserve for the grain; 0: none
+    // Photothermal quotient (MJ/m2/d per degC, 30 days before anthesis) at which SOSINK holds;
+    // 0: the grain room does not depend on it.
+    double PTQREF = 0;
     // Death
     TTable RDRRTB, RDRSTB;
     // Roots and transpiration

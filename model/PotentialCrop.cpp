@@ -77,6 +77,7 @@ void TPotentialCrop::Initialise()
     m_vern = 0;
     m_tagpAnthesis = 0;
     m_reserve = -1;
+    m_grainSet = 1;
     m_vernalised = m_p.VERSAT <= 0;
     const double fr = m_p.FRTB(m_dvs);
     m_wrt = fr * m_p.TDWI;
@@ -130,6 +131,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     m_rates = {};
     m_tmin.push_back(w.TMin);
     if (m_tmin.size() > 7) m_tmin.pop_front();
+    RecordPreAnthesisWeather(w);
     const double temp = (w.TMin + w.TMax) / 2.0;
     if (!m_sown) return;
     if (!m_emerged) {
@@ -189,7 +191,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     // times the above-ground dry matter at anthesis. What they cannot take is not formed: a
     // crop whose sinks are full slows its photosynthesis.
     if (m_p.SOSINK > 0 && m_tagpAnthesis > 0) {
-        const double room = std::max(0.0, m_p.SOSINK * m_tagpAnthesis - m_wso);
+        const double room = std::max(0.0, GrainRoom() - m_wso);
         if (grso > room) {
             dmi -= grso - room;
             grso = room;
@@ -247,6 +249,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     m_lai = LeafArea();
     if (m_dvs < 1.0 && m_dvs + dvr >= 1.0) {
         m_tagpAnthesis = TAGP();
+        m_grainSet = PhotothermalGrainFactor();
         m_reserve = m_p.STMRES * m_wst;
     }
     m_dvs = std::min(m_p.DVSEND, m_dvs + dvr);

@@ -16,6 +16,6 @@ double TPotentialCrop::StemReserveTransfer(double grso, double demand) const
     if (m_reserve <= 0 || !std::isfinite(demand) || demand <= grso || m_p.CVO <= 0) return 0.0;
     // The reserves are carbohydrate and are converted into grain as fresh assimilates are.
     double grain = demand - grso;
-    if (m_p.SOSINK > 0 && m_tagpAnthesis > 0) grain = std::min(grain, m_p.SOSINK * m_tagpAnthesis - m_wso - grso);
+    if (m_p.SOSINK > 0 && m_tagpAnthesis > 0) grain = std::min(grain, GrainRoom() - m_wso - grso);
     return std::clamp(grain / m_p.CVO, 0.0, std::min(m_reserve, m_wst));
 }

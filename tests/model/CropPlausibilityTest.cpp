@@ -441,3 +441,26 @@ TEST(CropPlausibility, PotentialsAtFieldTrialLevels)
     }
     EXPECT_EQ(checked, 2);
 }
+
+// Winter wheat at De Bilt sown ever later: a month's delay from mid October costs 5-15 % of
+// the potential yield, and the loss keeps growing with later sowing rather than shrinking
+// again after 1 December (sowing-date trials, Spink et al. 2000, Ann. Appl. Biol. 137:
+// 179-188; later crops flower in warmer weeks and set fewer grains, Fischer 1985).
+TEST(CropPlausibility, LaterSownWheatLosesMore)
+{
+    std::vector<double> yields;
+    for (int sowing : {288, 320, 335, 350, 365}) {
+        TTempDir dir;
+        StageWorkspace(dir);
+        Set(dir, "runio/runopt.dat", "IPRODL", "1");
+        Set(dir, "runio/SMXTI.TIM", "IDSOW", std::to_string(sowing));
+        RunStaged(dir);
+        const TYears y = Years(dir, false);
+        ASSERT_EQ(y.Twso.size(), 20u);
+        yields.push_back(y.Mean(y.Twso));
+    }
+    EXPECT_GE(1.0 - yields[1] / yields[0], 0.05);
+    EXPECT_LE(1.0 - yields[1] / yields[0], 0.15);
+    for (std::size_t i = 2; i < yields.size(); ++i)
+        EXPECT_LT(yields[i], yields[i - 1]) << i;
+}

@@ -193,6 +193,7 @@ crop("WWHEAT.CRP", "Winter wheat, Netherlands",
       *shares([0, 0.1, 0.25, 0.5, 0.646, 0.75, 0.95, 1, 2], [0.65, 0.65, 0.7, 0.5, 0.25, 0.15, 0, 0, 0],
               [0, 0, 0, 0, 0, 0.2, 0.7, 1, 1]),  # ears from DVS 0.65, some 20 % of the crop at anthesis (cal)
       sink(0.72, "(Fischer 1985, J. Agric. Sci. 105: 447-461) (cal)"),
+      ("PTQREF", "1.90", "photothermal quotient of the 30 days before anthesis at which SOSINK holds; the grain room changes in proportion to it (MJ/m2/d per degC; Fischer 1985) (cal)"),
       reserves(0.30),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
@@ -454,9 +455,9 @@ crop("WWHEATSP.CRP", "Winter wheat, bread wheat, southern Spain",
          # Thicker leaves of the rain-fed varieties: maximum leaf area 6-7 rather than 8 with
          # ample water, within the range of wheat [H].
          "SLATB": ([(0, 0.0018), (2, 0.0018)], "specific leaf area by development stage (ha/kg) [H] (cal)"),
-         # Fewer grains per kg of crop at anthesis: grain number falls with the warmer weeks
-         # before anthesis (photothermal quotient, Fischer 1985, J. Agric. Sci. 105: 447-461).
-         "SOSINK": ("0.48", "storage organ room per kg above-ground dry matter at anthesis: warm pre-anthesis weeks set fewer grains (Fischer 1985) (cal)"),
+         # Fewer grains per kg of crop at anthesis than in the Netherlands, to the yield level of
+         # irrigated wheat in the region [LB] (grain number: Fischer 1985, J. Agric. Sci. 105: 447-461).
+         "SOSINK": ("0.54", "storage organ room per kg above-ground dry matter at anthesis (Fischer 1985) (cal)"),
          # Wheats bred for terminal drought store and move more stem reserves [R] (Blum 1998).
          "STMRES": ("0.40", "fraction of the stem dry matter at anthesis that is reserve for the grain under stress: drought-adapted wheat [R]"),
      }), vern=(20, 5, 0.3, "PG; facultative wheat"), region=SOUTH_REGION)
