@@ -104,6 +104,9 @@ def crop(fname, desc, notes, params, vern=(0, 0, 0, ""), region=(50.5, 53.5, "th
               ("LATMAX", f"{region[1]:.1f}", "northern latitude of the region (degrees N)")] + list(params)
     at = next(i for i, p in enumerate(params) if p[0] == "DVSEND") + 1
     params[at:at] = vern_params(*vern)
+    if not any(p[0] == "PTQREF" for p in params):
+        at = next(i for i, p in enumerate(params) if p[0] == "SOSINK") + 1
+        params[at:at] = [("PTQREF", "0.0", "photothermal quotient at which SOSINK holds (0: the grain room does not depend on it)")]
     params += nutrient_params(fname)
     L = [f"** SEMORA crop data file: {desc}", f"CRPNAM='{desc}'"]
     L += COMMON_SRC.rstrip("\n").split("\n")
