@@ -23,6 +23,12 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
 {
     TCropParameters p;
     p.Description = f.Text("CRPNAM");
+    // Files without a region fit everywhere.
+    if (f.Has("LATMIN") || f.Has("LATMAX")) {
+        p.LATMIN = f.Real("LATMIN", -90, 90);
+        p.LATMAX = f.Real("LATMAX", -90, 90);
+        if (p.LATMAX < p.LATMIN) f.Fail(f.Find("LATMAX"), "LATMAX", "must not be smaller than LATMIN");
+    }
     p.TBASEM = f.Real("TBASEM", -10, 20);
     p.TEFFMX = f.Real("TEFFMX", 10, 40);
     p.TSUMEM = f.Real("TSUMEM", 0, 500);
@@ -68,6 +74,8 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.FSTB = TTable(f.Table("FSTB", 0, 1));
     p.FOTB = TTable(f.Table("FOTB", 0, 1));
     if (f.Has("SOSINK")) p.SOSINK = f.Real("SOSINK", 0, 5);
+    if (f.Has("STMRES")) p.STMRES = f.Real("STMRES", 0, 0.6);
+    if (f.Has("PTQREF")) p.PTQREF = f.Real("PTQREF", 0, 5);
     p.RDRRTB = TTable(f.Table("RDRRTB", 0, 1));
     p.RDRSTB = TTable(f.Table("RDRSTB", 0, 1));
     p.RDI = f.Real("RDI", 0, 100);
@@ -75,6 +83,9 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.RDMCR = f.Real("RDMCR", 10, 400);
     p.CFET = f.Real("CFET", 0.5, 1.5);
     p.DEPNR = f.Real("DEPNR", 1.0, 5.0);
+    // Older files: every crop as sensitive to oxygen shortage as the soil's critical air says.
+    if (f.Has("CRAIRF")) p.CRAIRF = f.Real("CRAIRF", 0.5, 3.0);
+    if (f.Has("OXDAYS")) p.OXDAYS = f.Real("OXDAYS", 1.0, 20.0);
     if (p.VERSAT > 0 && p.VERBAS >= p.VERSAT)
         f.Fail(f.Find("VERBAS"), "VERBAS", "must be smaller than VERSAT when VERSAT > 0");
     if (p.IDSL == 1 && p.DLO <= p.DLC) f.Fail(f.Find("DLO"), "DLO", "must be larger than DLC when IDSL = 1");

@@ -20,6 +20,7 @@ private:
 
 struct TCropParameters {
     std::string Description;
+    double LATMIN = -90, LATMAX = 90;  // latitudes (degrees N) of the region the values were set for
     // Phenology
     double TBASEM = 0, TEFFMX = 0, TSUMEM = 0;  // emergence: base, maximum effective temperature, sum
     int IDSL = 0;                               // 0 temperature only, 1 with day length before anthesis
@@ -46,12 +47,19 @@ struct TCropParameters {
     // Partitioning
     TTable FRTB, FLTB, FSTB, FOTB;
     double SOSINK = 0;  // storage organ room per kg above-ground dry matter at anthesis; 0: no limit
+    double STMRES = 0;  // fraction of the stem dry matter at anthesis that is reserve for the grain; 0: none
+    // Photothermal quotient (MJ/m2/d per degC, 30 days before anthesis) at which SOSINK holds;
+    // 0: the grain room does not depend on it.
+    double PTQREF = 0;
     // Death
     TTable RDRRTB, RDRSTB;
     // Roots and transpiration
     double RDI = 0, RRI = 0, RDMCR = 0;
     double CFET = 1;
     double DEPNR = 4.5;  // crop group for soil water depletion (1 sensitive .. 5 tolerant)
+    // Oxygen shortage: factor on the soil's critical air content (larger: the crop needs more
+    // air), and the days of shortage after which its effect is full.
+    double CRAIRF = 1.0, OXDAYS = 4.0;
 
     // Throws EModelError naming the file, line and variable.
     static TCropParameters Read(const TDataFile& f);

@@ -201,5 +201,6 @@ void AppendNutrientSummary(std::string& out, const std::string& runName, const T
     row("Fertilizer N kg/ha", n.FertN, 0);
     row("Fertilizer P kg/ha", n.FertP, 0);
     row("Fertilizer K kg/ha", n.FertK, 0);
+    if (!n.AdviceNote.empty()) Line(out, n.AdviceNote);
     Line(out, "");
 }

@@ -27,6 +27,7 @@ struct TNutrientSummary {
     double Base[3] = {}, Rec[3] = {};
     double Leaves[3] = {}, Stems[3] = {}, StorageOrgan[3] = {}, Ratio[3] = {}, HarvestIndex[3] = {};
     double FertN[3] = {}, FertP[3] = {}, FertK[3] = {};
+    std::string AdviceNote;  // how the advice was made and which bound applied
 };
 
 std::string OutputFileHeader(const std::string& session);

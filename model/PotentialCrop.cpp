@@ -89,6 +89,8 @@ void TPotentialCrop::Initialise()
     m_tsum = 0;
     m_vern = 0;
     m_tagpAnthesis = 0;
+    m_reserve = -1;
+    m_grainSet = 1;
     m_vernalised = m_p.VERSAT <= 0;
     const double fr = m_p.FRTB(m_dvs);
     m_wrt = fr * m_p.TDWI;
@@ -153,6 +155,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     m_rates = {};
     if (m_tminCount == 7) std::copy(m_tmin + 1, m_tmin + 7, m_tmin), --m_tminCount;
     m_tmin[m_tminCount++] = w.TMin;
+    RecordPreAnthesisWeather(w);
     const double temp = (w.TMin + w.TMax) / 2.0;
     if (!m_sown) return;
     if (!m_emerged) {
@@ -212,12 +215,15 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     // times the above-ground dry matter at anthesis. What they cannot take is not formed: a
     // crop whose sinks are full slows its photosynthesis.
     if (m_p.SOSINK > 0 && m_tagpAnthesis > 0) {
-        const double room = std::max(0.0, m_p.SOSINK * m_tagpAnthesis - m_wso);
+        const double room = std::max(0.0, GrainRoom() - m_wso);
         if (grso > room) {
             dmi -= grso - room;
             grso = room;
         }
     }
+    // After anthesis stem reserves make up what today's assimilates leave of the grain growth
+    // that the crop without water shortage reaches on the same day.
+    const double fromStems = StemReserveTransfer(grso, fo * (1.0 - fr) * maxDmi);
     const double drrt = m_wrt * m_p.RDRRTB(m_dvs);
     const double drst = m_wst * m_p.RDRSTB(m_dvs);
 
@@ -254,9 +260,18 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     m_wst += grst - drst;
     m_dwst += drst;
     m_wso += grso;
+    if (fromStems > 0) {
+        m_wst -= fromStems;
+        m_wso += fromStems * m_p.CVO;
+        m_reserve -= fromStems;
+    }
     m_wrt += grrt - drrt;
     m_dwrt += drrt;
-    if (m_dvs < 1.0 && m_dvs + dvr >= 1.0) m_tagpAnthesis = TAGP();
+    if (m_dvs < 1.0 && m_dvs + dvr >= 1.0) {
+        m_tagpAnthesis = TAGP();
+        m_grainSet = PhotothermalGrainFactor();
+        m_reserve = m_p.STMRES * m_wst;
+    }
     m_dvs = std::min(m_p.DVSEND, m_dvs + dvr);
     m_tsum += dtsum;
     m_rd = std::min(m_rdm, m_rd + m_p.RRI);

@@ -5,6 +5,7 @@
 // 1994, Modelling Potential Crop Growth Processes), growth and maintenance respiration (Penning
 // de Vries et al. 1974, Journal of Theoretical Biology 45: 339-377), leaves kept in age classes
 // that die when they reach their life span.
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -147,6 +148,12 @@ private:
     void Initialise();
     double LeafArea();
     void KillLeaves(double amount);
+    // Stem reserves moved to the grain today (kg/ha of stem dry matter), see StemReserves.cpp.
+    double StemReserveTransfer(double grso, double demand) const;
+    // Grain set by the weather of the weeks before anthesis, see GrainSet.cpp.
+    void RecordPreAnthesisWeather(const TDayWeather& w);
+    double PhotothermalGrainFactor() const;
+    double GrainRoom() const { return m_p.SOSINK * m_tagpAnthesis * m_grainSet; }
 
     TCropParameters m_p;
     double m_rdm;
@@ -155,6 +162,9 @@ private:
     double m_dvs = 0, m_tsum = 0;
     double m_vern = 0;
     double m_tagpAnthesis = 0;  // above-ground dry matter at anthesis (sets the storage organs' room)
+    double m_reserve = -1;      // stem reserves left for the grain (kg/ha); -1 before anthesis
+    double m_grainSet = 1;      // grain room relative to the crop of the reference weather
+    std::deque<double> m_ptqRad, m_ptqTemp;  // radiation (MJ/m2/d) and mean temperature of the last days
     bool m_vernalised = false;
     double m_wlv = 0, m_wst = 0, m_wso = 0, m_wrt = 0;
     double m_dwlv = 0, m_dwst = 0, m_dwrt = 0;

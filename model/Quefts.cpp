@@ -99,3 +99,35 @@ std::array<double, 3> QueftsFertiliser(const TQueftsCrop& c, const TNutrientSupp
         if (s.Rec[i] > 0) f[i] = std::max(0.0, (need[i] - s.Base[i]) / s.Rec[i]);
     return f;
 }
+
+TFertiliserAdvice QueftsAdvice(const TQueftsCrop& c, const TNutrientSupply& s, double target, double ymax)
+{
+    TFertiliserAdvice a;
+    const auto need = QueftsFertiliser(c, s, target, ymax);
+    if (need == std::array<double, 3>{0, 0, 0}) return a;  // the soil alone reaches the target
+    const auto uptake = QueftsBalancedUptake(c, std::min(target, ymax));
+    for (int i = 0; i < 3; ++i) {
+        const double calc = i == 0 ? need[0] : std::max(0.0, uptake[i] - s.Base[i]);
+        a.Capped[i] = calc > AdviceMaximum[i];
+        a.Amount[i] = std::min(calc, AdviceMaximum[i]);
+    }
+    return a;
+}
+
+std::string AdviceBoundText(const TFertiliserAdvice& potential, const TFertiliserAdvice& water)
+{
+    static const char* names[3] = {"N", "P", "K"};
+    std::string capped;
+    for (int i = 0; i < 3; ++i) {
+        if (!potential.Capped[i] && !water.Capped[i]) continue;
+        const char* where = potential.Capped[i] && water.Capped[i] ? "potential and water-limited"
+                            : potential.Capped[i]                  ? "potential"
+                                                                   : "water-limited";
+        if (!capped.empty()) capped += "; ";
+        capped += std::string(names[i]) + " at its maximum of " + std::to_string(static_cast<int>(AdviceMaximum[i])) +
+                  " kg/ha (" + where + ")";
+    }
+    return "Advice: N for the target over its recovery, P and K the crop's uptake less the soil supply "
+           "(maintenance), within N 0-250, P 0-60, K 0-250 kg/ha; bound applied: " +
+           (capped.empty() ? std::string("none") : capped);
+}

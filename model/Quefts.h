@@ -15,6 +15,7 @@
 // within some 15 % of the target while the target stays clearly below the maximum. Only a
 // target at the very maximum would need maximum accumulation, which no advice asks for.
 #include <array>
+#include <string>
 
 class TDataFile;
 
@@ -41,3 +42,21 @@ std::array<double, 3> QueftsBalancedUptake(const TQueftsCrop& c, double target);
 // the soil alone reaches it by QUEFTS, otherwise per nutrient the balanced uptake less the
 // soil supply, divided by the recovery. A nutrient whose recovery is 0 gets none.
 std::array<double, 3> QueftsFertiliser(const TQueftsCrop& c, const TNutrientSupply& s, double target, double ymax);
+
+// Fertiliser advice as advisory schemes give it. N: the requirement above. P and K: the
+// maintenance approach, which replaces what the crop takes up less what the soil supplies;
+// what the crop does not recover in the first year stays in the soil for later crops, so
+// the first-year recovery does not divide it (Jordan-Meille et al. 2012, Soil Use and
+// Management 28: 419-435; Mengel & Kirkby 2001, Principles of Plant Nutrition, 5th ed.).
+// Each amount is bounded to the range of advisory tables: N 0-250 kg N/ha (economic optima of
+// cereals, Sylvester-Bradley & Kindred 2009, Journal of Experimental Botany 60: 1939-1951),
+// P 0-60 kg P/ha, K 0-250 kg K/ha (Jordan-Meille et al. 2012; Mengel & Kirkby 2001).
+constexpr std::array<double, 3> AdviceMaximum{250, 60, 250};
+struct TFertiliserAdvice {
+    std::array<double, 3> Amount{};   // N, P, K (kg/ha)
+    std::array<bool, 3> Capped{};     // the amount is the advisory maximum, not the calculation
+};
+TFertiliserAdvice QueftsAdvice(const TQueftsCrop& c, const TNutrientSupply& s, double target, double ymax);
+// One line for the nutrient summary that says how P and K are advised and which bound applied
+// in the potential and water-limited columns.
+std::string AdviceBoundText(const TFertiliserAdvice& potential, const TFertiliserAdvice& water);

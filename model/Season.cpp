@@ -131,6 +131,9 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
             wd.PotTra = pot / 10.0;
             wd.SoilCover = crop.SoilCover();
             wd.DEPNR = p.DEPNR;
+            wd.AirFactor = p.CRAIRF;
+            wd.OxygenDays = p.OXDAYS;
+            wd.Temp = (w.TMin + w.TMax) / 2.0;
             wd.Crop = pot > 0;
             wd.RootDepth = std::max(p.RDI, crop.RootDepth());
             const double ta = soil->Step(wd) * 10.0;

@@ -26,6 +26,7 @@
 #include "model/SoilWater.h"
 #include "model/SummaryWriter.h"
 #include "model/Weather.h"
+#include "reruns/CropRegion.h"
 #include "textio/FileSet.h"
 #include "textio/FileUtils.h"
 #include "textio/Paths.h"
@@ -171,6 +172,7 @@ struct TSeasonTask {
     TRunHeader Header;
     TSeasonResult Potential, Water;
     std::string Out;  // the season's part of the detailed output
+    std::string Note;  // for the log: the crop used far outside its region (first season of a run)
     std::exception_ptr Error;
 };
 
@@ -271,6 +273,9 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     TReferenceGrowth growth;
     task.Potential = RunPotentialSeason(t.Calendar, *run.Params, run.RDMSOL, weatherYear, interval, weather,
                                         opt.IPRODL >= 2 ? &growth : nullptr);
+    // The station's latitude is known once the season has read its weather.
+    if (i == 0)
+        task.Note = CropRegionWarning(run.Params->Description, {run.Params->LATMIN, run.Params->LATMAX}, weather.Latitude());
     if (opt.IPRODL >= 2)
         task.Water = RunWaterLimitedSeason(t.Calendar, *run.Params, run.RDMSOL, weatherYear, interval, weather, run.Water,
                                            &growth);
@@ -348,8 +353,10 @@ TNutrientSummary NutrientSummary(const TPreparedRun& run, const TRunSeasons& sea
         n.Ratio[c] = straw > 0 ? n.StorageOrgan[c] / straw : 0.0;
         n.HarvestIndex[c] = straw + n.StorageOrgan[c] > 0 ? n.StorageOrgan[c] / (straw + n.StorageOrgan[c]) : 0.0;
     }
-    const auto fp = QueftsFertiliser(run.Quefts, run.Nutrients, yp, yp);
-    const auto fw = QueftsFertiliser(run.Quefts, run.Nutrients, yw, yp);
+    const TFertiliserAdvice ap = QueftsAdvice(run.Quefts, run.Nutrients, yp, yp);
+    const TFertiliserAdvice aw = QueftsAdvice(run.Quefts, run.Nutrients, yw, yp);
+    const auto &fp = ap.Amount, &fw = aw.Amount;
+    n.AdviceNote = AdviceBoundText(ap, aw);
     n.FertN[0] = fp[0], n.FertP[0] = fp[1], n.FertK[0] = fp[2];
     n.FertN[2] = fw[0], n.FertP[2] = fw[1], n.FertK[2] = fw[2];
     return n;
@@ -438,6 +445,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         log << "Run " << prepared[task.Run].Input->RunName << ", year " << task.Year
             << (opt.IPRODL >= 2 ? ", potential and water-limited production\r\n" : ", potential production\r\n")
             << std::flush;
+        if (!task.Note.empty()) log << task.Note << "\r\n";
         ++summary.Seasons;
         TRunSeasons& rs = seasons[task.Run];
         if (rs.Years.empty()) rs.Header = task.Header;

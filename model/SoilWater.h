@@ -47,6 +47,9 @@ struct TWaterDay {
     double DEPNR = 4.5;    // crop group number for soil water depletion
     bool Crop = false;     // a transpiring crop stands on the field
     double RootDepth = 0;  // cm, today
+    double AirFactor = 1;  // the crop's factor on the critical air content (CRAIRF)
+    double OxygenDays = 4; // days of oxygen shortage until its effect is full (OXDAYS)
+    double Temp = 15;      // mean air temperature (degC): roots need less oxygen in the cold
 };
 
 class TSoilWater {
@@ -83,6 +86,8 @@ public:
 
 private:
     double Equilibrium(double height) const;  // cumulative water of the profile above the table
+    double CriticalAir(double cropFactor) const;  // the crop's critical air content (cm3/cm3)
+    static double OxygenDemand(double temp);       // relative oxygen demand of roots (0..1)
     double SubsoilStorage(double zt, double rd) const;
     double DepthFromStorage(double s, double rd) const;
     double CapillaryFlux(double distance, double suction) const;

@@ -27,6 +27,7 @@ void Set(TTempDir& dir, const std::string& file, const std::string& key, const s
 
 struct TYears {
     std::vector<double> Twso, Anthesis;
+    std::vector<double> Hindex, Rain;  // water-limited only: harvest index, rain of the season (mm)
     double Mean(const std::vector<double>& v) const
     {
         double s = 0;
@@ -49,6 +50,10 @@ TYears Years(const TTempDir& dir, bool water)
     for (const auto& r : first.Years) {
         y.Twso.push_back(Num(r.Object.Value[water ? 9 : 14]));
         if (!water) y.Anthesis.push_back(Num(r.Object.Value[7]));
+        if (water) {
+            y.Hindex.push_back(Num(r.Object.Value[12]));
+            y.Rain.push_back(Num(r.Object.Value[14]));
+        }
     }
     return y;
 }
@@ -217,4 +222,245 @@ TEST(CropPlausibility, LateSownWheatYieldsLess)
     EXPECT_GE(1.0 - late / early, 0.05);
     EXPECT_LE(1.0 - late / early, 0.15);
     RecordProperty("LossPercent", static_cast<int>(std::lround(100 * (1.0 - late / early))));
+}
+
+// Rain-fed wheat at Sevilla 1991-2010 in dry years. Under terminal drought stem reserves fill
+// much of the grain (Blum 1998, Euphytica 100: 77-83), so a season with 280-400 mm of rain
+// still yields 1 t/ha or more at a harvest index of some 0.2-0.35 rather than almost nothing
+// (water productivity of about 20 kg grain per mm beyond 110 mm of soil evaporation, French &
+// Schultz 1984, Aust. J. Agric. Res. 35: 743-764, bounds it from above). Wet seasons (600 mm
+// and more) reach the potential yield. Year-to-year CV of rain-fed wheat: 25-40 % in
+// Andalusia, 40-60 % in Murcia (national agricultural statistics); one field on one soil
+// varies more than a province's mean, so the bound here is the upper end of the drier band.
+TEST(CropPlausibility, SevillaWheatInDryYears)
+{
+    TTempDir dir;
+    StageWorkspace(dir, "SEVWW");
+    RunStaged(dir);
+    const TYears w = Years(dir, true), p = Years(dir, false);
+    ASSERT_EQ(w.Twso.size(), 20u);
+    ASSERT_EQ(p.Twso.size(), 20u);
+    struct Band {
+        const char* what;
+        double rainLow, rainHigh;     // seasons with this much rain (mm)
+        double minYield, minHi;       // each season at least
+        double meanHiLow, meanHiHigh; // their mean harvest index
+        double minOfPotential;        // each season's share of the potential yield at least
+    };
+    const Band bands[] = {{"terminal drought", 280, 400, 1000, 0.18, 0.20, 0.35, 0.0},
+                          {"wet", 600, 9999, 0, 0.30, 0.30, 0.50, 0.98}};
+    for (const Band& b : bands) {
+        SCOPED_TRACE(b.what);
+        double hi = 0;
+        int n = 0;
+        for (std::size_t i = 0; i < w.Twso.size(); ++i) {
+            if (w.Rain[i] < b.rainLow || w.Rain[i] >= b.rainHigh) continue;
+            SCOPED_TRACE(1991 + static_cast<int>(i));
+            EXPECT_GE(w.Twso[i], b.minYield);
+            EXPECT_GE(w.Hindex[i], b.minHi);
+            EXPECT_GE(w.Twso[i], b.minOfPotential * p.Twso[i]);
+            hi += w.Hindex[i];
+            ++n;
+        }
+        ASSERT_GE(n, 3);
+        EXPECT_GE(hi / n, b.meanHiLow);
+        EXPECT_LE(hi / n, b.meanHiHigh);
+    }
+    const double mean = w.Mean(w.Twso);
+    double var = 0;
+    for (double y : w.Twso)
+        var += (y - mean) * (y - mean) / w.Twso.size();
+    const double cv = 100 * std::sqrt(var) / mean;
+    EXPECT_GE(cv, 25);
+    EXPECT_LE(cv, 60);
+    RecordProperty("CvPercent", static_cast<int>(std::lround(cv)));
+}
+
+// Fertiliser advice stays within the ranges of advisory tables whatever the site: N 0-250,
+// P 0-60, K 0-250 kg/ha (Sylvester-Bradley & Kindred 2009, J. Exp. Bot. 60: 1939-1951;
+// Jordan-Meille et al. 2012, Soil Use Manage. 28: 419-435). P and K replace what the crop
+// takes up less the soil supply, so a low first-year P recovery no longer multiplies them; the
+// output says which bound applied.
+TEST(CropPlausibility, FertiliserAdviceWithinAdvisoryRanges)
+{
+    struct Case {
+        const char* what;
+        const char* nbase;
+        const char* pbase;
+        const char* prec;
+        const char* kbase;
+        const char* bound;  // expected in the advice line
+    };
+    const Case cases[] = {{"sample site", "100", "25", "0.25", "120", "bound applied: none"},
+                          {"P recovery 0.1", "100", "25", "0.1", "120", "bound applied: none"},
+                          {"poor site", "10", "1", "0.1", "5", "N at its maximum of 250 kg/ha (potential"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir;
+        StageWorkspace(dir);
+        Set(dir, "runio/runopt.dat", "IPRODL", "3");
+        Set(dir, "runio/SMXSI.SIT", "NBASE", c.nbase);
+        Set(dir, "runio/SMXSI.SIT", "PBASE", c.pbase);
+        Set(dir, "runio/SMXSI.SIT", "PREC", c.prec);
+        Set(dir, "runio/SMXSI.SIT", "KBASE", c.kbase);
+        RunStaged(dir);
+        TDetailedOutput out;
+        out.ReadOutputFile(OutputFile(dir));
+        ASSERT_EQ(out.Data.NutrientsList.size(), 1u);
+        const TNutrients& n = out.Data.NutrientsList[0].Object;
+        for (int col : {1, 3}) {
+            EXPECT_LE(Num(n.FertilizerN[col]), 250);
+            EXPECT_LE(Num(n.FertilizerP[col]), 60);
+            EXPECT_LE(Num(n.FertilizerK[col]), 250);
+            EXPECT_GE(Num(n.FertilizerP[col]), 0);
+        }
+        // P replaces the uptake of some 9 t of grain (about 31 kg P at 295 kg grain per kg P)
+        // less the soil's supply, however poorly the fertiliser is recovered in its first year.
+        const double pUptake = 0.4 + Num(n.StorageOrgan[1]) / 295;
+        EXPECT_NEAR(Num(n.FertilizerP[1]), std::min(60.0, std::max(0.0, pUptake - std::stod(c.pbase))), 1.5);
+        EXPECT_NE(dir.Read("output/SMX.OUT").find(c.bound), std::string::npos);
+    }
+}
+
+// Each crop file states the latitudes its values were set for, and the model's log warns when
+// a crop is used more than 5 degrees beyond them: Dutch barley at Sevilla (37.4 N) flowers in
+// February and ripens in early April, seven weeks early. The southern autumn-sown barley at
+// Sevilla flowers from mid March to mid April and ripens in May at a harvest index of
+// 0.3-0.5 (Cantero-Martinez et al. 2003, Field Crops Res. 84: 341-357; Lopez-Castaneda &
+// Richards 1994, Field Crops Res. 37: 51-62), without a warning.
+TEST(CropPlausibility, CropsWarnFarFromTheirRegion)
+{
+    struct Case {
+        const char* session;
+        const char* crop;  // "" keeps the session's crop
+        bool warns;
+        double anthesisLow, anthesisHigh;  // day of the year; 0: not checked
+    };
+    const Case cases[] = {{"SEVWW", "BARLEYSP.CRP", false, 75, 105}, {"SEVWW", "SBARLEY.CRP", true, 0, 0},
+                          {"SEVWW", "", false, 0, 0},                {"DBCROP", "", false, 0, 0},
+                          {"SJBEET", "", true, 0, 0},                {"", "WWHEATSP.CRP", true, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.session) + " " + c.crop);
+        TTempDir dir;
+        StageWorkspace(dir, c.session);
+        Set(dir, "runio/runopt.dat", "IPRODL", "1");
+        if (*c.crop) Set(dir, "runio/SMXTI.TIM", "CRFILE", std::string("'") + c.crop + "'");
+        std::string log;
+        RunStaged(dir, 0, &log);
+        EXPECT_EQ(log.find("Warning: the crop") != std::string::npos, c.warns) << log.substr(0, 400);
+        if (c.anthesisLow == 0) continue;
+        TSummaryOutput sum;
+        sum.ReadOutputFiles(OutputFile(dir));
+        ASSERT_FALSE(sum.PotentialOutputList.empty());
+        int n = 0;
+        for (const auto& r : sum.PotentialOutputList[0].Object.Years) {
+            const TOutputLine& v = r.Object;
+            EXPECT_GE(Num(v.Value[7]), c.anthesisLow);
+            EXPECT_LE(Num(v.Value[7]), c.anthesisHigh);
+            EXPECT_GE(Num(v.Value[10]), 120);  // maturity (HALT) in May
+            EXPECT_LE(Num(v.Value[10]), 152);
+            EXPECT_GE(Num(v.Value[17]), 0.30);  // harvest index
+            EXPECT_LE(Num(v.Value[17]), 0.50);
+            ++n;
+        }
+        EXPECT_EQ(n, 20);
+    }
+}
+
+// Oxygen shortage with a shallow water table on the sand of DBGW (drains at the table's
+// depth), 2000-2009 or 2001-2010: the yield lost against the same crop without the effect
+// falls off gradually with the depth of the table and nearly vanishes at 1 m (drain-depth
+// trials, Wesseling & van Wijk 1957, in Drainage of Agricultural Lands, Agronomy 7: 461-504).
+// Winter wheat bears a wet winter (Cannell et al. 1980, J. Sci. Food Agric. 31: 117-132), and
+// potato, the most sensitive crop per day of waterlogging, loses something too.
+TEST(CropPlausibility, WaterloggingLossesByCropAndDepth)
+{
+    struct Case {
+        const char* crop;
+        int sowing, encho, endDay, startYear, depth;
+        double lossLow, lossHigh;  // percent
+    };
+    const Case cases[] = {{"WWHEAT.CRP", 288, 2, 270, 2000, 40, 5, 40},   {"POTATO.CRP", 105, 3, 273, 2001, 40, 3, 40},
+                          {"SUGBEET.CRP", 95, 1, 288, 2001, 60, 2, 30},  {"MAIZE.CRP", 115, 3, 300, 2001, 60, 1, 30},
+                          {"WWHEAT.CRP", 288, 2, 270, 2000, 100, 0, 2},  {"SUGBEET.CRP", 95, 1, 288, 2001, 100, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.crop) + " table at " + std::to_string(c.depth));
+        double yield[2] = {};
+        for (int ox : {0, 1}) {
+            TTempDir dir;
+            StageWorkspace(dir, "DBGW");
+            Set(dir, "runio/runopt.dat", "IOXWL", std::to_string(ox));
+            Set(dir, "runio/SMXTI.TIM", "CRFILE", std::string("'") + c.crop + "'");
+            Set(dir, "runio/SMXTI.TIM", "IDSOW", std::to_string(c.sowing));
+            Set(dir, "runio/SMXTI.TIM", "IENCHO", std::to_string(c.encho));
+            Set(dir, "runio/SMXTI.TIM", "IDAYEN", std::to_string(c.endDay));
+            Set(dir, "runio/SMXTI.TIM", "ISYR", std::to_string(c.startYear));
+            Set(dir, "runio/SMXSI.SIT", "ZTI", std::to_string(c.depth));
+            Set(dir, "runio/SMXSI.SIT", "DD", std::to_string(c.depth));
+            RunStaged(dir);
+            const TYears y = Years(dir, true);
+            ASSERT_EQ(y.Twso.size(), 10u);
+            yield[ox] = y.Mean(y.Twso);
+        }
+        const double loss = 100 * (1 - yield[1] / yield[0]);
+        EXPECT_GE(loss, c.lossLow);
+        EXPECT_LE(loss, c.lossHigh);
+    }
+}
+
+// Potential yields at De Bilt 2001-2020 at the level of field trials, not of national averages
+// (potato some 45-60 t/ha fresh, sugar beet 80-90 t/ha): potato tubers 70-90 t/ha fresh at
+// 22 % dry matter (Haverkort & Struik 2015, Field Crops Res. 182: 76-85), beet roots 95-120
+// t/ha fresh at 23 % dry matter (Jaggard & Qi 2006, in Sugar Beet, Blackwell).
+TEST(CropPlausibility, PotentialsAtFieldTrialLevels)
+{
+    TTempDir dir;
+    StageWorkspace(dir, "DBCROP");
+    Set(dir, "runio/runopt.dat", "IPRODL", "1");
+    RunStaged(dir);
+    TSummaryOutput sum;
+    sum.ReadOutputFiles(OutputFile(dir));
+    struct Range {
+        double freshLow, freshHigh, dryMatter;  // t/ha fresh; dry matter fraction
+    };
+    const std::map<std::string, Range> ranges = {{"POTATO", {70, 90, 0.22}}, {"BEET", {95, 120, 0.23}}};
+    int checked = 0;
+    for (const auto& run : sum.PotentialOutputList) {
+        const auto& years = run.Object.Years;
+        if (years.empty()) continue;
+        const auto it = ranges.find(TrimBlanks(years[0].Object.Value[2].str()));
+        if (it == ranges.end()) continue;
+        SCOPED_TRACE(it->first);
+        double mean = 0;
+        for (const auto& r : years)
+            mean += Num(r.Object.Value[14]) / years.size();
+        const double fresh = mean / it->second.dryMatter / 1000;
+        EXPECT_GE(fresh, it->second.freshLow);
+        EXPECT_LE(fresh, it->second.freshHigh);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
+}
+
+// Winter wheat at De Bilt sown ever later: a month's delay from mid October costs 5-15 % of
+// the potential yield, and the loss keeps growing with later sowing rather than shrinking
+// again after 1 December (sowing-date trials, Spink et al. 2000, Ann. Appl. Biol. 137:
+// 179-188; later crops flower in warmer weeks and set fewer grains, Fischer 1985).
+TEST(CropPlausibility, LaterSownWheatLosesMore)
+{
+    std::vector<double> yields;
+    for (int sowing : {288, 320, 335, 350, 365}) {
+        TTempDir dir;
+        StageWorkspace(dir);
+        Set(dir, "runio/runopt.dat", "IPRODL", "1");
+        Set(dir, "runio/SMXTI.TIM", "IDSOW", std::to_string(sowing));
+        RunStaged(dir);
+        const TYears y = Years(dir, false);
+        ASSERT_EQ(y.Twso.size(), 20u);
+        yields.push_back(y.Mean(y.Twso));
+    }
+    EXPECT_GE(1.0 - yields[1] / yields[0], 0.05);
+    EXPECT_LE(1.0 - yields[1] / yields[0], 0.15);
+    for (std::size_t i = 2; i < yields.size(); ++i)
+        EXPECT_LT(yields[i], yields[i - 1]) << i;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <filesystem>
 #include <sstream>
 
@@ -217,6 +218,37 @@ TEST(PotentialCrop, StorageOrgansFillTheirSinkOnly)
     ASSERT_GT(atAnthesis, 0.0);
     EXPECT_NEAR(limited.TWSO(), 1.0 * atAnthesis, 1.0);
     EXPECT_GT(free.TWSO(), 1.2 * atAnthesis);
+}
+
+// After anthesis stem reserves make up what a droughted crop's assimilates leave of the grain
+// growth of the unstressed crop: a fraction STMRES of the stems at anthesis, converted into
+// grain as assimilates are (CVO 0.7). Without reserves, or with no unstressed crop to follow
+// (potential production), the grain gets nothing from the stems.
+TEST(PotentialCrop, StemReservesFillTheGrainUnderDrought)
+{
+    struct Case {
+        const char* extra;
+        double maxDmi;    // grain growth of the unstressed crop, kg/ha/d
+        double fraction;  // of the stems at anthesis moved
+    };
+    const Case cases[] = {{"STMRES = 0.3\r\n", 150, 0.3},
+                          {"STMRES = 0.3\r\n", 3, 30 * 3 / 0.7},  // the demand bounds it (kg, not a fraction)
+                          {"STMRES = 0.0\r\n", 150, 0.0},
+                          {"STMRES = 0.3\r\n", std::numeric_limits<double>::infinity(), 0.0}};
+    const TAstro a = ComputeAstro(172, 52);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.extra) + " " + std::to_string(c.maxDmi));
+        TPotentialCrop crop(TestCrop(c.extra), 120);
+        crop.Emerge();
+        while (!crop.Flowered())
+            crop.Step(Day(15, 25, 20000), a);
+        const double wst = crop.WST(), wso = crop.WSO();
+        for (int d = 0; d < 30; ++d)
+            crop.Step(Day(15, 25, 20000), a, 0.0, c.maxDmi);  // no water: no assimilates
+        const double moved = c.fraction > 1 ? c.fraction : c.fraction * wst;
+        EXPECT_NEAR(wst - crop.WST(), moved, 1.0);
+        EXPECT_NEAR(crop.WSO() - wso, 0.7 * moved, 1.0);
+    }
 }
 
 // A crop file from before vernalisation and the grain sink existed still reads, as a crop that

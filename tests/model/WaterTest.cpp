@@ -208,6 +208,78 @@ TEST(SoilWater, OxygenShortageOnlyWhenAskedFor)
     }
 }
 
+// Crops differ in their response to waterlogging: in the same wet soil potato transpires least,
+// sugar beet and maize more, winter wheat most (Kozlowski 1984, Flooding and Plant Growth;
+// Setter & Waters 2003, Plant Soil 253: 1-34); in cold weather roots need little oxygen, so
+// winter waterlogging costs wheat little (Cannell et al. 1980, J. Sci. Food Agric. 31:
+// 117-132). A soil at field capacity is aired enough for the most sensitive crop.
+TEST(SoilWater, OxygenShortageByCropAndTemperature)
+{
+    auto crop = [](const char* name) {
+        return TCropParameters::Read(TDataFile::Load((SourceDir() / "data" / "cropd" / name).string(), "crop"));
+    };
+    const TSoilParameters clay = Soil("CLAY.SOL");
+    auto transpired = [&](const TCropParameters& p, double temp, int days) {
+        TSiteWater s;
+        s.IZT = 1;
+        s.ZTI = 25;
+        s.IOXWL = 1;
+        TSoilWater w(clay, s, 30, 30);
+        TWaterDay d;
+        d.Rain = 3.0;
+        d.ET0 = 0.3;
+        d.Crop = true;
+        d.SoilCover = 0.8;
+        d.PotTra = 0.24;
+        d.RootDepth = 30;
+        d.DEPNR = p.DEPNR;
+        d.AirFactor = p.CRAIRF;
+        d.OxygenDays = p.OXDAYS;
+        d.Temp = temp;
+        double sum = 0;
+        for (int i = 0; i < days; ++i)
+            sum += w.Step(d);
+        return sum / (days * d.PotTra);
+    };
+    struct Case {
+        const char* crop;
+        double temp;
+        bool suffers;  // transpires less than 95 % of its potential over the first 3 days
+    };
+    const Case cases[] = {{"POTATO.CRP", 15, true},  {"SUGBEET.CRP", 15, true}, {"MAIZE.CRP", 15, true},
+                          {"WWHEAT.CRP", 15, true},  {"WWHEAT.CRP", 2, false},  {"POTATO.CRP", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.crop) + " at " + std::to_string(c.temp));
+        EXPECT_EQ(transpired(crop(c.crop), c.temp, 3) < 0.95, c.suffers);
+    }
+    const double potato = transpired(crop("POTATO.CRP"), 15, 6), beet = transpired(crop("SUGBEET.CRP"), 15, 6),
+                 maize = transpired(crop("MAIZE.CRP"), 15, 6), wheat = transpired(crop("WWHEAT.CRP"), 15, 6),
+                 barley = transpired(crop("SBARLEY.CRP"), 15, 6);
+    EXPECT_LT(potato, beet);
+    EXPECT_LE(beet, maize + 1e-9);
+    EXPECT_LT(maize, wheat);
+    EXPECT_NEAR(barley, wheat, 1e-9);
+    // At field capacity without groundwater no crop lacks air, on any sample soil.
+    for (const char* soilName : {"SAND.SOL", "LOAM.SOL", "CLAY.SOL", "PEAT.SOL"}) {
+        SCOPED_TRACE(soilName);
+        const TSoilParameters soil = Soil(soilName);
+        TSiteWater s;
+        s.IOXWL = 1;
+        s.WAV = 100 * (soil.SMFCF - soil.SMW);  // fills 100 cm to field capacity
+        TSoilWater w(soil, s, 100, 100);
+        TWaterDay d;
+        d.ET0 = 0.3;
+        d.Crop = true;
+        d.SoilCover = 0.8;
+        d.PotTra = 0.24;
+        d.RootDepth = 100;
+        d.AirFactor = crop("POTATO.CRP").CRAIRF;
+        d.OxygenDays = 1;
+        w.Step(d);
+        EXPECT_FALSE(w.WetStress());
+    }
+}
+
 // QUEFTS: uptake never exceeds supply, the yield grows with every supply up to the maximum
 // and vanishes when nothing is taken up beyond the minimum.
 TEST(Quefts, UptakeAndYieldRespondToSupply)
@@ -290,6 +362,43 @@ TEST(Quefts, FertiliserRequirementFollowsTargetSupplyAndRecovery)
     TNutrientSupply noP = soil;
     noP.Rec[1] = 0;
     EXPECT_EQ(QueftsFertiliser(wheat, noP, target, ymax)[1], 0.0);
+}
+
+// Advice: N is the requirement, P and K the balanced uptake less the soil supply (not over the
+// recovery); each is cut to its advisory maximum, which is flagged; nothing when the soil suffices.
+TEST(Quefts, AdviceIsMaintenanceWithinBounds)
+{
+    TQueftsCrop wheat;
+    wheat.A = {28, 140, 24};
+    wheat.D = {62, 450, 96};
+    const double ymax = 12000, target = 9500;
+    struct Case {
+        const char* what;
+        TNutrientSupply soil;
+        std::array<double, 3> amount;
+        std::array<bool, 3> capped;
+    };
+    const double n = (5 + target / 45 - 100) / 0.6, p = 0.4 + target / 295 - 25, k = 2 + target / 60 - 120;
+    const Case cases[] = {
+        {"sample soil", {{100, 25, 120}, {0.6, 0.25, 0.6}}, {n, p, k}, {false, false, false}},
+        {"P recovery 0.1", {{100, 25, 120}, {0.6, 0.1, 0.6}}, {n, p, k}, {false, false, false}},
+        {"poor soil", {{10, 1, 5}, {0.5, 0.1, 0.5}}, {250, 0.4 + target / 295 - 1, 2 + target / 60 - 5}, {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TFertiliserAdvice a = QueftsAdvice(wheat, c.soil, target, ymax);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(a.Amount[i], c.amount[i], 0.1) << i;
+            EXPECT_EQ(a.Capped[i], c.capped[i]) << i;
+        }
+    }
+    const TNutrientSupply rich{{100, 25, 120}, {0.6, 0.25, 0.6}};
+    const TFertiliserAdvice none = QueftsAdvice(wheat, rich, QueftsYield(wheat, rich.Base, ymax) * 0.99, ymax);
+    EXPECT_EQ(none.Amount, (std::array<double, 3>{0, 0, 0}));
+    EXPECT_NE(AdviceBoundText(none, none).find("bound applied: none"), std::string::npos);
+    TFertiliserAdvice capped;
+    capped.Capped = {false, true, false};
+    EXPECT_NE(AdviceBoundText(none, capped).find("P at its maximum of 60 kg/ha (water-limited)"), std::string::npos);
 }
 
 // FAO Irrigation and Drainage Paper 56, the worked examples of the daily method.

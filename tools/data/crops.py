@@ -15,6 +15,15 @@ COMMON_SRC = """* Sources of the parameter values (crop physiology literature):
 *      The cost of maintenance processes in plant cells. Annals of Botany 39: 77-92.
 *  [G] Goudriaan, J., van Laar, H.H. (1994). Modelling Potential Crop Growth Processes. Kluwer,
 *      Dordrecht (light use, Q10, canopy assimilation).
+*  [R] Blum, A. (1998). Improving wheat grain filling under stress by stem reserve
+*      mobilisation. Euphytica 100: 77-83; Gebbing, T., Schnyder, H. (1999). Pre-anthesis
+*      reserve utilization for protein and carbohydrate synthesis in grains of wheat. Plant
+*      Physiology 121: 871-878 (stem reserves of cereals moved to the grain after anthesis).
+*  [W] Wesseling, J., van Wijk, W.R. (1957). Soil physical conditions in relation to drain depth.
+*      In: Drainage of Agricultural Lands, Agronomy 7: 461-504 (critical air content);
+*      Kozlowski, T.T. (1984). Flooding and Plant Growth. Academic Press; Setter, T.L., Waters, I.
+*      (2003). Plant and Soil 253: 1-34 (potato most sensitive to waterlogging, sugar beet and
+*      maize sensitive, the small-grain cereals bear several days).
 *  Values marked (cal) were adjusted within published ranges so that potential yields at
 *  De Bilt 2001-2020 match Dutch potential yield levels.
 *
@@ -44,6 +53,7 @@ QUEFTS = {
     "SUGBEET.CRP": ("70", "180", "450", "1100", "45", "140", "est"),
     "MAIZESP.CRP": ("30", "70", "200", "600", "30", "120", "Janssen et al. 1990"),
     "WWHEATSP.CRP": ("28", "62", "140", "450", "24", "96", "Pathak et al. 2003"),
+    "BARLEYSP.CRP": ("28", "62", "140", "450", "24", "96", "as wheat, Pathak et al. 2003"),
 }
 
 def nutrient_params(fname):
@@ -87,11 +97,16 @@ def override(params, changes):
         out.append(item)
     return out
 
-def crop(fname, desc, notes, params, vern=(0, 0, 0, "")):
+def crop(fname, desc, notes, params, vern=(0, 0, 0, ""), region=(50.5, 53.5, "the Netherlands")):
     PARAMS[fname] = list(params)
-    params = list(params)
+    params = [("#", f"Region the values were set for: {region[2]} (the model warns beyond 5 degrees of it)"),
+              ("LATMIN", f"{region[0]:.1f}", "southern latitude of the region (degrees N)"),
+              ("LATMAX", f"{region[1]:.1f}", "northern latitude of the region (degrees N)")] + list(params)
     at = next(i for i, p in enumerate(params) if p[0] == "DVSEND") + 1
     params[at:at] = vern_params(*vern)
+    if not any(p[0] == "PTQREF" for p in params):
+        at = next(i for i, p in enumerate(params) if p[0] == "SOSINK") + 1
+        params[at:at] = [("PTQREF", "0.0", "photothermal quotient at which SOSINK holds (0: the grain room does not depend on it)")]
     params += nutrient_params(fname)
     L = [f"** SEMORA crop data file: {desc}", f"CRPNAM='{desc}'"]
     L += COMMON_SRC.rstrip("\n").split("\n")
@@ -119,6 +134,18 @@ def sink(value, src=""):
     if value == 0:
         return ("SOSINK", "0.0", "storage organ room per kg above-ground dry matter at anthesis (0: not limited)")
     return ("SOSINK", f"{value:.2f}", f"storage organ room per kg above-ground dry matter at anthesis: the grain number is set before anthesis {src}")
+
+def reserves(value, src="[R]"):
+    """Stem reserves: the part of the stem dry matter at anthesis that is carbohydrate the grain
+    can draw on when the day's assimilates fall short of what it would take without drought."""
+    if value == 0:
+        return ("STMRES", "0.0", "fraction of the stem dry matter at anthesis moved to the storage organs under stress (0: none)")
+    return ("STMRES", f"{value:.2f}", f"fraction of the stem dry matter at anthesis that is reserve for the grain under stress {src}")
+
+def oxygen(factor, days):
+    """Oxygen shortage [W]: factor on the soil's critical air content and days until the full effect."""
+    return [("CRAIRF", f"{factor:.1f}", "factor on the critical air content of the soil: air the roots need [W]"),
+            ("OXDAYS", f"{days:.0f}", "days of oxygen shortage until its effect is full [W]")]
 
 def common_tail(cvl, cvo, cvr, cvs, rml, rmo, rmr, rms, src):
     return [
@@ -169,6 +196,8 @@ crop("WWHEAT.CRP", "Winter wheat, Netherlands",
       *shares([0, 0.1, 0.25, 0.5, 0.646, 0.75, 0.95, 1, 2], [0.65, 0.65, 0.7, 0.5, 0.25, 0.15, 0, 0, 0],
               [0, 0, 0, 0, 0, 0.2, 0.7, 1, 1]),  # ears from DVS 0.65, some 20 % of the crop at anthesis (cal)
       sink(0.72, "(Fischer 1985, J. Agric. Sci. 105: 447-461) (cal)"),
+      ("PTQREF", "1.90", "photothermal quotient of the 30 days before anthesis at which SOSINK holds; the grain room changes in proportion to it (MJ/m2/d per degC; Fischer 1985) (cal)"),
+      reserves(0.30),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -178,6 +207,7 @@ crop("WWHEAT.CRP", "Winter wheat, Netherlands",
       ("RDMCR", "125.0", "maximum rooting depth of the crop (cm)"),
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "4.5", "crop group number for soil water depletion"),
+      *oxygen(1.0, 6),
      ], vern=(50, 10, 0.3, "Porter & Gawith 1999; Wang & Engel 1998"))
 
 # Spring barley
@@ -215,6 +245,7 @@ crop("SBARLEY.CRP", "Spring barley, Netherlands",
       ("FSTB", [(0, 0.25), (0.33, 0.25), (0.8, 0.75), (1, 0.7), (1.1, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
       ("FOTB", [(0, 0), (0.8, 0), (1, 0.3), (1.1, 1), (2, 1)], "fraction of above-ground dry matter to storage organs"),
       sink(0),
+      reserves(0.25),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -224,6 +255,7 @@ crop("SBARLEY.CRP", "Spring barley, Netherlands",
       ("RDMCR", "120.0", "maximum rooting depth of the crop (cm)"),
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "4.5", "crop group number for soil water depletion"),
+      *oxygen(1.0, 6),
      ])
 
 # Grain maize
@@ -259,6 +291,7 @@ crop("MAIZE.CRP", "Grain maize, Netherlands",
       ("FRTB", [(0, 0.4), (0.1, 0.37), (0.2, 0.34), (0.3, 0.31), (0.4, 0.27), (0.5, 0.23), (0.6, 0.19), (0.7, 0.15), (0.8, 0.1), (0.9, 0.06), (1, 0), (2, 0)], "fraction of total dry matter to roots"),
       *shares([0, 0.33, 0.88, 0.95, 1.1, 1.2, 2], [0.62, 0.62, 0.15, 0.15, 0.1, 0, 0], [0, 0, 0, 0.1, 0.6, 1, 1]),  # (cal)
       sink(0),
+      reserves(0.15, "[R], [B]"),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -268,11 +301,16 @@ crop("MAIZE.CRP", "Grain maize, Netherlands",
       ("RDMCR", "100.0", "maximum rooting depth of the crop (cm)"),
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "4.5", "crop group number for soil water depletion"),
+      *oxygen(1.5, 2),
      ])
 
 # Potato
 crop("POTATO.CRP", "Potato, ware potatoes, Netherlands",
-     ["Ware potato, medium-late variety; the storage organs are the tubers [B], [H]."],
+     ["Ware potato, medium-late variety; the storage organs are the tubers [B], [H].",
+      "Potential set to the level of field trials, some 75 t/ha fresh tubers (17 t/ha dry matter),",
+      "not the national average of about 45-60 t/ha [HS]:",
+      "  [HS] Haverkort, A.J., Struik, P.C. (2015). Yield levels of potato crops: recent achievements",
+      "      and future prospects. Field Crops Research 182: 76-85."],
      [("#", "Emergence and phenology [B]"),
       ("TBASEM", "3.0", "lower threshold temperature for emergence (degC)"),
       ("TEFFMX", "18.0", "maximum effective temperature for emergence (degC)"),
@@ -281,7 +319,7 @@ crop("POTATO.CRP", "Potato, ware potatoes, Netherlands",
       ("DLO", "16.0", "optimum day length for development (h)"),
       ("DLC", "8.0", "critical day length, lower threshold (h)"),
       ("TSUM1", "150.0", "temperature sum from emergence to tuber initiation (degC d)"),
-      ("TSUM2", "1550.0", "temperature sum from tuber initiation to maturity (degC d)"),
+      ("TSUM2", "2100.0", "temperature sum from tuber initiation to maturity (degC d): haulm dies in early September, as a medium-late ware variety does [HS] (cal)"),
       ("DTSMTB", [(0, 0), (2, 0), (13, 11), (30, 28)], "daily increase of the temperature sum by mean temperature (degC; degC d/d)"),
       ("DVSI", "0.0", "development stage at emergence"),
       ("DVSEND", "2.0", "development stage at maturity"),
@@ -303,6 +341,7 @@ crop("POTATO.CRP", "Potato, ware potatoes, Netherlands",
       ("FRTB", [(0, 0.2), (1, 0.2), (1.36, 0), (2, 0)], "fraction of total dry matter to roots"),
       *shares([0, 1, 1.27, 1.6, 2], [0.75, 0.75, 0.12, 0.05, 0.05], [0, 0, 0.85, 0.92, 0.92]),  # haulm keeps growing (cal)
       sink(0),
+      reserves(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of stems"),
@@ -312,13 +351,19 @@ crop("POTATO.CRP", "Potato, ware potatoes, Netherlands",
       ("RDMCR", "50.0", "maximum rooting depth of the crop (cm)"),
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "3.0", "crop group number for soil water depletion"),
+      *oxygen(2.0, 1),
      ])
 
 # Sugar beet
 crop("SUGBEET.CRP", "Sugar beet, Netherlands",
      ["Sugar beet; the storage organs are the beet roots, harvested on a fixed day [B], [H].",
       "Beet is biennial and keeps growing until it is lifted: TSUM2 is set beyond any season,",
-      "so a later harvest always yields more root (Jaggard & Qi 2006, in Sugar Beet, Blackwell)."],
+      "so a later harvest always yields more root (Jaggard & Qi 2006, in Sugar Beet, Blackwell).",
+      "Potential set to the level of field trials, some 100 t/ha fresh roots (23 t/ha dry matter),",
+      "above the national average of about 80-90 t/ha, by a faster early canopy and leaf",
+      "photosynthesis within the published range [JQ]:",
+      "  [JQ] Jaggard, K.W., Qi, A. (2006). Agronomy. In: Draycott, A.P. (ed.), Sugar Beet. Blackwell,",
+      "      Oxford, 134-168."],
      [("#", "Emergence and phenology [B]"),
       ("TBASEM", "3.0", "lower threshold temperature for emergence (degC)"),
       ("TEFFMX", "20.0", "maximum effective temperature for emergence (degC)"),
@@ -334,23 +379,24 @@ crop("SUGBEET.CRP", "Sugar beet, Netherlands",
       ("#", "Initial values and leaf area [B]"),
       ("TDWI", "0.51", "initial total crop dry weight (kg/ha)"),
       ("LAIEM", "0.0007", "leaf area index at emergence (ha/ha)"),
-      ("RGRLAI", "0.016", "maximum relative increase of leaf area index (ha/ha/d per degC)"),
+      ("RGRLAI", "0.020", "maximum relative increase of leaf area index (ha/ha/d per degC) [JQ] (cal)"),
       ("SLATB", [(0, 0.0020), (2, 0.0020)], "specific leaf area by development stage (ha/kg)"),
       ("SPAN", "35.0", "life span of leaves growing at 35 degC (d)"),
       ("TBASE", "3.0", "lower threshold temperature for ageing of leaves (degC)"),
       ("#", "Assimilation [B], [G]"),
       ("KDIFTB", [(0, 0.69), (2, 0.69)], "extinction coefficient for diffuse visible light by development stage"),
       ("EFFTB", [(0, 0.45), (40, 0.45)], "light use efficiency of single leaves by mean temperature (kg CO2/ha/h per J/m2/s)"),
-      ("AMAXTB", [(0, 22.5), (1, 45), (1.13, 45), (1.8, 36), (2, 36)], "maximum leaf CO2 assimilation by development stage (kg/ha/h)"),
+      ("AMAXTB", [(0, 25), (1, 50), (1.13, 50), (1.8, 40), (2, 40)], "maximum leaf CO2 assimilation by development stage (kg/ha/h) [JQ] (cal)"),
       ("TMPFTB", [(0, 0.01), (3, 0.01), (10, 0.75), (15, 1), (20, 1), (30, 0.95), (35, 0.83), (40, 0.6)], "reduction factor of maximum assimilation by daytime temperature"),
       ("TMNFTB", [(0, 0), (3, 1)], "reduction of gross assimilation by low minimum temperature (7-day mean)"),
       *common_tail(0.720, 0.820, 0.720, 0.690, 0.03, 0.003, 0.01, 0.015, "B, P"),
       ("#", "Partitioning of dry matter by development stage (fractions) [B]"),
       ("FRTB", [(0, 0.2), (0.906, 0.2), (1.004, 0), (2, 0)], "fraction of total dry matter to fibrous roots"),
-      ("FLTB", [(0, 0.9), (0.906, 0.6), (1.004, 0.25), (1.2, 0.1), (2, 0.1)], "fraction of above-ground dry matter to leaves"),
+      ("FLTB", [(0, 0.9), (0.906, 0.6), (1.004, 0.25), (1.2, 0.07), (2, 0.07)], "fraction of above-ground dry matter to leaves"),
       ("FSTB", [(0, 0.1), (0.906, 0.1), (1.004, 0.1), (1.2, 0.1), (2, 0.1)], "fraction of above-ground dry matter to crowns and petioles"),
-      ("FOTB", [(0, 0), (0.906, 0.3), (1.004, 0.65), (1.2, 0.8), (2, 0.8)], "fraction of above-ground dry matter to the beet"),
+      ("FOTB", [(0, 0), (0.906, 0.3), (1.004, 0.65), (1.2, 0.83), (2, 0.83)], "fraction of above-ground dry matter to the beet"),
       sink(0),
+      reserves(0),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (2, 0)], "relative death rate of roots"),
       ("RDRSTB", [(0, 0), (2, 0)], "relative death rate of stems"),
@@ -360,10 +406,12 @@ crop("SUGBEET.CRP", "Sugar beet, Netherlands",
       ("RDMCR", "120.0", "maximum rooting depth of the crop (cm)"),
       ("CFET", "1.0", "correction factor of transpiration relative to the reference crop"),
       ("DEPNR", "2.0", "crop group number for soil water depletion"),
+      *oxygen(1.5, 2),
      ])
 
 # Southern Spain (Guadalquivir valley, Sevilla; coastal Murcia). Same physiology as the crops
 # above; development, day length and vernalisation of the varieties grown there.
+SOUTH_REGION = (36.0, 38.5, "southern Spain, Guadalquivir valley and coastal Murcia")
 SOUTH_SRC = [
     "Sources for southern Spain:",
     "  [F] Allen, R.G., Pereira, L.S., Raes, D., Smith, M. (1998). Crop evapotranspiration. FAO",
@@ -395,7 +443,7 @@ crop("MAIZESP.CRP", "Grain maize, long-season hybrid, southern Spain",
          "FLTB": ([(0, 0.62), (0.33, 0.62), (0.8, 0.2), (1, 0.1), (1.2, 0), (2, 0)], "fraction of above-ground dry matter to leaves"),
          "FSTB": ([(0, 0.38), (0.33, 0.38), (0.8, 0.8), (1, 0.5), (1.2, 0), (2, 0)], "fraction of above-ground dry matter to stems"),
          "FOTB": ([(0, 0), (0.33, 0), (0.8, 0), (1, 0.4), (1.2, 1), (2, 1)], "fraction of above-ground dry matter to the ears (cal)"),
-     }))
+     }), region=SOUTH_REGION)
 
 crop("WWHEATSP.CRP", "Winter wheat, bread wheat, southern Spain",
      ["Autumn-sown bread wheat of the facultative types grown in Andalusia, sown in November:",
@@ -407,4 +455,33 @@ crop("WWHEATSP.CRP", "Winter wheat, bread wheat, southern Spain",
          "TSUM1": ("1150.0", "temperature sum from emergence to anthesis (degC d) [F], [LB]"),
          "TSUM2": ("800.0", "temperature sum from anthesis to maturity (degC d) [F], [LB]"),
          "RDMCR": ("150.0", "maximum rooting depth of the crop (cm)"),
-     }), vern=(20, 5, 0.3, "PG; facultative wheat"))
+         # Thicker leaves of the rain-fed varieties: maximum leaf area 6-7 rather than 8 with
+         # ample water, within the range of wheat [H].
+         "SLATB": ([(0, 0.0018), (2, 0.0018)], "specific leaf area by development stage (ha/kg) [H] (cal)"),
+         # Fewer grains per kg of crop at anthesis than in the Netherlands, to the yield level of
+         # irrigated wheat in the region [LB] (grain number: Fischer 1985, J. Agric. Sci. 105: 447-461).
+         "SOSINK": ("0.54", "storage organ room per kg above-ground dry matter at anthesis (Fischer 1985) (cal)"),
+         # Wheats bred for terminal drought store and move more stem reserves [R] (Blum 1998).
+         "STMRES": ("0.40", "fraction of the stem dry matter at anthesis that is reserve for the grain under stress: drought-adapted wheat [R]"),
+     }), vern=(20, 5, 0.3, "PG; facultative wheat"), region=SOUTH_REGION)
+
+crop("BARLEYSP.CRP", "Barley, autumn-sown, southern Spain",
+     ["Two-row barley of the facultative types sown in November and December in Andalusia:",
+      "anthesis from late March to early April, some ten days before wheat, and maturity in",
+      "early May [CM], [LR]. Physiology as the Dutch spring barley [B]; day length and a small",
+      "vernalisation need as the southern wheat [PG]."] + SOUTH_SRC + [
+      "  [CM] Cantero-Martinez, C., Angas, P., Lampurlanes, J. (2003). Growth, yield and water",
+      "      productivity of barley (Hordeum vulgare L.) affected by tillage and N fertilization in",
+      "      Mediterranean semiarid, rainfed conditions of Spain. Field Crops Research 84: 341-357.",
+      "  [LR] Lopez-Castaneda, C., Richards, R.A. (1994). Variation in temperate cereals in rainfed",
+      "      environments. I. Grain yield, biomass and agronomic characteristics. Field Crops",
+      "      Research 37: 51-62 (barley flowers earlier than wheat and grows faster early on)."],
+     override(PARAMS["SBARLEY.CRP"], {
+         "IDSL": ("1", "development depends on temperature and day length [CM]"),
+         "DLO": ("14.0", "optimum day length for development (h) [CM]"),
+         "DLC": ("6.0", "critical day length, lower threshold (h) [CM]"),
+         "TSUM1": ("800.0", "temperature sum from emergence to anthesis (degC d) [CM], [LR] (cal)"),
+         "TSUM2": ("800.0", "temperature sum from anthesis to maturity (degC d) [CM] (cal)"),
+         "RDMCR": ("150.0", "maximum rooting depth of the crop (cm)"),
+         "STMRES": ("0.30", "fraction of the stem dry matter at anthesis that is reserve for the grain under stress [R]"),
+     }), vern=(20, 5, 0.3, "PG; facultative barley"), region=SOUTH_REGION)

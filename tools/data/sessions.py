@@ -132,13 +132,15 @@ session("DBGW", dict(INYEAR=10, IBAL=3, SOLNAM="Sand, humus-poor (NL)"), dict(SO
         (2, 2, 1))
 
 # Spring barley on the monthly weather of De Bilt with rain generated from the monthly
-# statistics: 5 weather years, 10 seasons of rain.
+# statistics: 5 weather years, 10 seasons of rain. Monthly weather gives some 7 % more yield
+# than the daily weather of the same years and hides most of the variation between years.
 session("DBMON", dict(IWEATH=0, CLFILE="DEBILT.MON", ISYR=2001, INYEAR=5, IRNDAT=0, INYRG=10, CRFILE="SBARLEY.CRP",
                       IDSOW=80, ISDAY=60, CRPNAM="Spring barley, Netherlands",
                       CLMNAM="De Bilt (NL), monthly weather"),
         dict(IFUNRN=1, NOTINF=0.2, SSMAX=0.5), (2, 2, 0))
 
 # Sugar beet on the climate of San Javier with the daily rain of 1991-2000, three soils as reruns.
+# On climate averages only the rain varies from year to year.
 session("SJBEET", dict(IWEATH=1, CLFILE="SJAVIER.CLI", ISYR=1991, INYEAR=1, IRNDAT=2, RAFILE="SJAVIER.RAI", ISYRR=1991,
                        INYRG=10, CRFILE="SUGBEET.CRP", IDSOW=60, IENCHO=1, IDAYEN=250, IBAL=2,
                        CRPNAM="Sugar beet, Netherlands", CLMNAM="San Javier Aeropuerto, Murcia (ES), climate 1991-2011",
