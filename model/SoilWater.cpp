@@ -223,13 +223,13 @@ double TSoilWater::Step(const TWaterDay& d)
         const double rfws = std::clamp((sm - s.SMW) / (smcr - s.SMW), 0.0, 1.0);
         double rfos = 1.0;
         // Crops differ in the air their roots need and in the days of shortage they bear;
-        // see OxygenShortage in CropWaterResponse.cpp.
+        // see CriticalAir and OxygenDemand in CropWaterResponse.cpp.
         const double crairc = CriticalAir(d.AirFactor);
         const double smair = s.SM0 - crairc;
         if (m_site.IOXWL == 1) {
             if (sm >= smair) {
                 const double days = std::max(1.0, d.OxygenDays);
-                m_dsos = static_cast<int>(std::min<double>(m_dsos + 1, days));
+                m_dsos = std::min(m_dsos + 1.0, days);
                 const double rfosmx = std::clamp((s.SM0 - sm) / crairc, 0.0, 1.0);
                 rfos = rfosmx + (1.0 - m_dsos / days) * (1.0 - rfosmx);
                 rfos = 1.0 - (1.0 - rfos) * OxygenDemand(d.Temp);

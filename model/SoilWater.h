@@ -105,7 +105,7 @@ private:
     double m_ss = 0;
     int m_dslr = 1;        // days since the topsoil was last wetted
     double m_rinPrev = 0;  // infiltration of the day before
-    int m_dsos = 0;        // consecutive days of oxygen shortage
+    double m_dsos = 0;     // consecutive days of oxygen shortage
     double m_ta = 0, m_evs = 0, m_evw = 0;
     bool m_dry = false, m_wet = false;
     std::vector<double> m_cum;  // cumulative moisture by cm above the table (groundwater)

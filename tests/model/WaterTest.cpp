@@ -259,6 +259,12 @@ TEST(SoilWater, OxygenShortageByCropAndTemperature)
     EXPECT_LE(beet, maize + 1e-9);
     EXPECT_LT(maize, wheat);
     EXPECT_NEAR(barley, wheat, 1e-9);
+    // A fractional number of days still reaches the full effect: on the sixth day a crop of 2.5
+    // days transpires as one of 1 day.
+    TCropParameters quick = crop("POTATO.CRP"), slow = quick;
+    slow.OXDAYS = 2.5;
+    EXPECT_NEAR(transpired(slow, 15, 6) * 6 - transpired(slow, 15, 5) * 5,
+                transpired(quick, 15, 6) * 6 - transpired(quick, 15, 5) * 5, 1e-9);
     // At field capacity without groundwater no crop lacks air, on any sample soil.
     for (const char* soilName : {"SAND.SOL", "LOAM.SOL", "CLAY.SOL", "PEAT.SOL"}) {
         SCOPED_TRACE(soilName);
