@@ -112,10 +112,12 @@ TFormTableView::TFormTableView(QWidget* parent) : QDialog(parent)
     split->addWidget(m_selection);
     split->addWidget(m_view);
     split->addWidget(lbLegend);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    split->setStretchFactor(2, 0);
-    lbLegend->setMinimumWidth(90);
+    // The chart takes most of a change of width, the lists and the legend some of it.
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 6);
+    split->setStretchFactor(2, 1);
+    m_selection->setMinimumWidth(140);
+    lbLegend->setMinimumWidth(140);
     split->setSizes({150, 660, 150});
     FTable = std::make_unique<TSmTable>(this, m_chart);
     m_view->SetReadout([this](const QPointF& p) { return FTable->ReadoutAt(p); });
