@@ -371,10 +371,15 @@ void TFormTableView::DrawChosen()
         FillLegend();
     };
     try {
-        if (FTable->SelectedTables() >= ReadBesideFrom)
+        if (FTable->SelectedTables() >= ReadBesideFrom) {
+            struct TBeside {
+                TSmTable& table;
+                explicit TBeside(TSmTable& t) : table(t) { table.SetReadingBeside(true); }
+                ~TBeside() { table.SetReadingBeside(false); }
+            } beside(*FTable);
             RunWithProgress(this, "Reading the chosen runs...",
                             [this](const TWorkProgress& progress) { return FTable->ReadSeries(progress); });
-        else
+        } else
             FTable->ReadSeries();
     } catch (...) {
         // Whatever was read before a failure is still shown.
