@@ -114,10 +114,12 @@ TFormTableView::TFormTableView(QWidget* parent) : QDialog(parent)
     split->addWidget(m_selection);
     split->addWidget(m_view);
     split->addWidget(lbLegend);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    split->setStretchFactor(2, 0);
-    lbLegend->setMinimumWidth(90);
+    // The chart takes most of a change of width, the lists and the legend some of it.
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 6);
+    split->setStretchFactor(2, 1);
+    m_selection->setMinimumWidth(140);
+    lbLegend->setMinimumWidth(140);
     split->setSizes({150, 660, 150});
     FTable = std::make_unique<TSmTable>(this, m_chart);
     m_view->SetReadout([this](const QPointF& p) { return FTable->ReadoutAt(p); });
@@ -371,10 +373,15 @@ void TFormTableView::DrawChosen()
         FillLegend();
     };
     try {
-        if (FTable->SelectedTables() >= ReadBesideFrom)
+        if (FTable->SelectedTables() >= ReadBesideFrom) {
+            struct TBeside {
+                TSmTable& table;
+                explicit TBeside(TSmTable& t) : table(t) { table.SetReadingBeside(true); }
+                ~TBeside() { table.SetReadingBeside(false); }
+            } beside(*FTable);
             RunWithProgress(this, "Reading the chosen runs...",
                             [this](const TWorkProgress& progress) { return FTable->ReadSeries(progress); });
-        else
+        } else
             FTable->ReadSeries();
     } catch (...) {
         // Whatever was read before a failure is still shown.

@@ -33,6 +33,7 @@ TGraphSelection::TGraphSelection(QWidget* parent) : QWidget(parent)
     setObjectName("GraphSelection");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
     auto group = [&](const QString& caption, const char* filterName, const char* listName, const char* allName,
                      const char* noneName, QLineEdit*& filter, QListWidget*& list) {
         auto* head = new QLabel(caption, this);
@@ -45,7 +46,7 @@ TGraphSelection::TGraphSelection(QWidget* parent) : QWidget(parent)
         list = new QListWidget(this);
         list->setObjectName(listName);
         list->setUniformItemSizes(true);
-        list->setMinimumHeight(60);
+        list->setMinimumHeight(40);
         head->setBuddy(list);
         layout->addWidget(list, 1);
         auto* row = new QHBoxLayout;
@@ -82,6 +83,7 @@ TGraphSelection::TGraphSelection(QWidget* parent) : QWidget(parent)
     group("&Years:", "edYearFilter", "lbYears", "BtnYearsAll", "BtnYearsNone", edYearFilter, lbYears);
     lblChosen = new QLabel(this);
     lblChosen->setObjectName("lblChosen");
+    lblChosen->setWordWrap(true);
     layout->addWidget(lblChosen);
 }
 
@@ -186,7 +188,7 @@ std::size_t TGraphSelection::ChosenTables() const
 
 void TGraphSelection::ShowCount()
 {
-    lblChosen->setText(QString("%1 of %2 runs, %3 of %4 years")
+    lblChosen->setText(QString("Runs %1/%2, years %3/%4")
                            .arg(Runs().size())
                            .arg(lbRuns->count())
                            .arg(Years().size())

@@ -410,7 +410,7 @@ void TSmTable::SetAxes()
 // fit the plot's width whatever the zoom; each names the day it stands at.
 void TSmTable::UpdateBottomLabels(double min, double max)
 {
-    if (m_labelling) return;
+    if (m_labelling || m_readingBeside) return;
     m_labelling = true;
     for (const QString& l : m_bottom->categoriesLabels())
         m_bottom->remove(l);
@@ -450,6 +450,7 @@ QString TSmTable::ReadoutAt(const QPointF& chartPos) const
 {
     double best = 12.0;  // pixels
     QString text;
+    if (m_readingBeside) return text;
     for (std::size_t i = 0; i < m_plotted.size(); ++i) {
         QAbstractSeries* s = m_built[i];
         if (!s->isVisible()) continue;

@@ -69,6 +69,9 @@ public:
     bool ReadSeries(const TProgressFn& progress = {});
     void BuildSeries(std::size_t from, std::size_t to);
     void SetAxes();
+    // While ReadSeries runs beside the window, the labels and the read-out leave the plotted
+    // series alone.
+    void SetReadingBeside(bool on) { m_readingBeside = on; }
     // Forgets plotted entries from n on (a draw cut short).
     void KeepPlotted(std::size_t n);
     static QColor SeriesColour(std::size_t i);
@@ -122,6 +125,7 @@ private:
     bool m_labelling = false;
     bool m_dateAxis = false;
     int m_labelYear = 0;  // the year day labels count from; 0 for none
+    bool m_readingBeside = false;
     std::size_t m_barsBuilt = 0;
     struct TSelection {
         std::unordered_set<std::string> Runs, Weathers;
