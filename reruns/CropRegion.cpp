@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/SmSession.h"
 #include "reruns/DataCatalogue.h"
 #include "reruns/SmRerun.h"
 #include "textio/StrUtils.h"
@@ -36,4 +37,15 @@ std::string CropRegionWarningForFiles(const std::string& cropFile, const std::st
     } catch (const std::exception&) {
         return {};
     }
+}
+
+std::string CropRegionWarningForSession(const TSmSession& session)
+{
+    const TSmWeather& w = session.Weather;
+    if (session.Crop.CropFile().empty() || w.StationFile().empty()) return {};
+    const TSmFileManager& fm = session.FileManager;
+    // Daily weather has a file a year; the others one file for the station.
+    const std::string weather = w.WeatherFormat() == 2 ? JoinDataPath(fm.WeatherPath(), w.StationFile() + std::to_string(w.Year()))
+                                                       : JoinDataPath(fm.ClimatePath(), w.StationFile());
+    return CropRegionWarningForFiles(session.Crop.GetSelectedCropFileName(), weather);
 }

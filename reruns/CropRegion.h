@@ -18,3 +18,8 @@ std::string CropRegionWarning(const std::string& cropName, const TCropRegion& re
 // The same for a crop file (CRPNAM, LATMIN, LATMAX) and a weather file (LAT). "" when a file
 // cannot be read or lacks a value: a crop file without a band fits everywhere.
 std::string CropRegionWarningForFiles(const std::string& cropFile, const std::string& weatherFile);
+
+class TSmSession;
+// The same for the session's crop and the weather file of its start year (daily weather) or its
+// station file (monthly and climate weather).
+std::string CropRegionWarningForSession(const TSmSession& session);

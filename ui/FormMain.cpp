@@ -16,6 +16,7 @@
 
 #include "core/SmCommands.h"
 #include "core/SmSession.h"
+#include "reruns/CropRegion.h"
 #include "reruns/DataCatalogue.h"
 #include "run/RunProgress.h"
 #include "textio/Dialogs.h"
@@ -150,6 +151,9 @@ void TFormMain::ConnectHandlers()
     for (TDxIntMemo* years : {m_timer->mmYear, m_timer->mmConsecutiveYears})
         connect(years, &QLineEdit::textChanged, this, [this] { UpdateRainYearsNote(); });
     connect(m_weather->LbWeatherFormat, &QListWidget::currentRowChanged, this, [this] { UpdateRainYearsNote(); });
+    // After the click handlers above, so that the session holds the new crop or station.
+    for (QListWidget* list : {m_crop->LbCropNo, m_weather->LbStation, m_weather->LbWeatherFormat})
+        connect(list, &QListWidget::currentRowChanged, this, [this] { UpdateCropRegionNote(); });
     ConnectReruns();
 }
 
@@ -183,6 +187,7 @@ void TFormMain::LoadControls()
     // Reruns
     m_reruns->Load(s.Rerun);
     UpdateRainYearsNote();
+    UpdateCropRegionNote();
 }
 
 void TFormMain::StoreControls()
@@ -301,6 +306,15 @@ void TFormMain::UpdateRainYearsNote()
     m_rainYearsNote->setText(note.section(':', 0, 0));
     m_rainYearsNote->setToolTip(note);
     m_rainYearsNote->setVisible(!note.isEmpty());
+}
+
+void TFormMain::UpdateCropRegionNote()
+{
+    if (!CurrentSession || !m_cropRegionNote) return;
+    const QString note = QString::fromStdString(CropRegionWarningForSession(*CurrentSession));
+    m_cropRegionNote->setText(tr("Crop far from its region"));
+    m_cropRegionNote->setToolTip(note);
+    m_cropRegionNote->setVisible(!note.isEmpty());
 }
 
 void TFormMain::CheckYearRange()

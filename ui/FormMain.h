@@ -111,6 +111,7 @@ private:
     // The status bar says when the rain years read from a separate station would not pair with
     // the weather years.
     void UpdateRainYearsNote();
+    void UpdateCropRegionNote();
 
     // The Reruns tab's handlers (FormMainReruns.cpp).
     void ConnectReruns();
@@ -164,6 +165,7 @@ private:
     QLabel* m_hintPanel = nullptr;
     QLabel* m_progressText = nullptr;
     QLabel* m_rainYearsNote = nullptr;
+    QLabel* m_cropRegionNote = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QTimer* m_progressTimer = nullptr;
     std::unique_ptr<TRunProgress> m_progress;

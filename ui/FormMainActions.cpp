@@ -186,6 +186,11 @@ void TFormMain::CreateStatusBar()
     m_rainYearsNote->setStyleSheet("color: #a04000;");
     bar->addPermanentWidget(m_rainYearsNote);
     m_rainYearsNote->hide();
+    m_cropRegionNote = new QLabel;
+    m_cropRegionNote->setObjectName("CropRegionNote");
+    m_cropRegionNote->setStyleSheet("color: #a04000;");
+    bar->addPermanentWidget(m_cropRegionNote);
+    m_cropRegionNote->hide();
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(ProgressPollMs);
     connect(m_progressTimer, &QTimer::timeout, this, &TFormMain::UpdateRunProgress);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -157,13 +158,14 @@ TEST(ModelProgram, ErrorsAreReportedAndNoOutputIsWritten)
         {{{"cropd/WWHEAT.CRP", "CRPNAM=", "XCRPNAM="}}, "WWHEAT.CRP: variable CRPNAM is missing"},
         {{{"runio/runopt.dat", "IOPT2  = 2", "IOPT2  = 4"}, {"runio/runopt.dat", "SMRRER =", "XSMRRER ="}},
          "runopt.dat: variable SMRRER is missing"},
-        // A key given twice would silently take the last value: the file, the key and both lines.
+        // A key given twice would silently take the last value: the file, the key and both lines
+        // ({L} is the line of the edit in the staged file).
         {{{"cropd/WWHEAT.CRP", "TSUM1  = 950.0", "TSUM1  = 950.0\r\nTSUM1 = 10"}},
-         "WWHEAT.CRP: variable TSUM1 is given twice, on line 30 and on line 31"},
+         "WWHEAT.CRP: variable TSUM1 is given twice, on line {L} and on line {L+1}"},
         {{{"runio/SMXTI.TIM", "ISDAY   = 1", "ISDAY   = 1\r\nisday = 5"}},
-         "SMXTI.TIM: variable isday is given twice, on line 28 and on line 29"},
+         "SMXTI.TIM: variable isday is given twice, on line {L} and on line {L+1}"},
         {{{"soild/LOAM.SOL", "SM0    = 0.450", "SM0    = 0.450\r\nSM0 = 0.5"}},
-         "LOAM.SOL: variable SM0 is given twice, on line 18 and on line 19"},
+         "LOAM.SOL: variable SM0 is given twice, on line {L} and on line {L+1}"},
         {{{"runio/SMXSI.SIT", "WAV    = 20.000000", "WAV    = 20.000000\r\nWAV = 1"}},
          "SMXSI.SIT: variable WAV is given twice"},
         // The output's name must be a plain file name: no hidden files, nothing outside the folder.
@@ -173,21 +175,25 @@ TEST(ModelProgram, ErrorsAreReportedAndNoOutputIsWritten)
     for (const Case& c : cases) {
         TTempDir dir;
         StageWorkspace(dir);
+        std::string expect = c.expect;
         for (const Edit& e : c.edits) {
             std::string text = dir.Read(e.file);
             const auto at = text.find(e.from);
             ASSERT_NE(at, std::string::npos) << e.file << ": " << e.from;
+            const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+            for (const auto& [mark, value] : {std::pair{std::string("{L}"), line}, std::pair{std::string("{L+1}"), line + 1}})
+                if (const auto p = expect.find(mark); p != std::string::npos) expect.replace(p, mark.size(), std::to_string(value));
             text.replace(at, std::string(e.from).size(), e.to);
             dir.Write(e.file, text);
         }
         std::ostringstream log;
-        EXPECT_NE(RunModelProgram((dir.path() / "program").string(), log), 0) << c.expect;
+        EXPECT_NE(RunModelProgram((dir.path() / "program").string(), log), 0) << expect;
         std::istringstream lines(log.str());
         std::string line, errorLine;
         while (std::getline(lines, line))
             if ((" " + line + " ").find(" ERROR ") != std::string::npos) errorLine = line;
-        EXPECT_NE(errorLine.find(c.expect), std::string::npos) << c.expect << "\n" << log.str();
-        EXPECT_FALSE(fs::exists(dir.path() / "output" / "SMX.OUT")) << c.expect;
+        EXPECT_NE(errorLine.find(expect), std::string::npos) << expect << "\n" << log.str();
+        EXPECT_FALSE(fs::exists(dir.path() / "output" / "SMX.OUT")) << expect;
     }
 }
 

@@ -320,6 +320,26 @@ private slots:
         QVERIFY(note->isHidden());
     }
 
+    // A crop set for the Netherlands at a Spanish station is named in the status bar; the
+    // crop of the region is not.
+    void aCropFarFromItsRegionIsNamedInTheStatusBar()
+    {
+        TFormMain& w = *m_window;
+        TSmSession& s = *CurrentSession;
+        s.Weather.SetWeatherFormatNo(2);
+        s.Weather.SetStationFile("SEVILLA.");
+        s.Weather.SetYear(2002);
+        s.Crop.SetCropFile("SUGBEET.CRP");
+        w.LoadControls();
+        auto* note = Child<QLabel>(w, "CropRegionNote");
+        QVERIFY(!note->isHidden());
+        QVERIFY2(note->toolTip().contains("50.5 N to 53.5 N") && note->toolTip().contains("37."),
+                 qPrintable(note->toolTip()));
+        s.Crop.SetCropFile("WWHEATSP.CRP");
+        w.LoadControls();
+        QVERIFY(note->isHidden());
+    }
+
     // "2,5" typed into a real-number field of the window is 2.5 in the session, never 25.
     void aDecimalCommaTypedInTheWindowIsTheDecimalPoint()
     {
