@@ -4,7 +4,7 @@
 set -eu
 packages="cmake g++ make pkg-config clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
 qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core libgl-dev libxlsxwriter-dev zlib1g-dev nlohmann-json3-dev libcli11-dev libnlopt-cxx-dev
-locales-all xvfb xauth xdg-utils gawk python3-openpyxl"
+locales-all xvfb xauth xdg-utils gawk python3-openpyxl libreoffice-calc-nogui"
 [ $# -gt 0 ] && packages="$*"
 missing=""
 for p in $packages; do
