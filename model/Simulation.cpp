@@ -528,6 +528,8 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         write(".PPS", opt.REPORT == 1, [&] { return PotentialSummaryText(seasons, so); });
         write(".WPS", opt.REPORT == 1 && opt.IPRODL >= 2, [&] { return WaterLimitedSummaryText(seasons, so); });
         write(".SUM", opt.REPORT == 1 && opt.RQUIRD == 1, [&] { return StatisticsText(seasons, so); });
+        // A run whose log could not be written (a full disk) is not taken for a success.
+        if (!log.flush()) throw EModelError("the log cannot be written (is the disk full?)");
         set.Commit();
         log << "Detailed output: " << summary.OutFile << "\r\n";
         for (const std::string& f : summary.SummaryFiles)
