@@ -306,6 +306,30 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     task.Water.Rows.clear();
 }
 
+// Day 366 of a year of 365 days: a sowing or emergence day is taken as day 365, which the log
+// says; the start of the water balance has no such day to fall back on and is an error.
+void CheckDay366(const TPreparedRun& run, std::ostream& log)
+{
+    const TTimer& t = run.Timer;
+    int shortYear = 0;
+    for (int i = 0; i < run.Seasons && shortYear == 0; ++i) {
+        const int year = t.IWEATH == 1 ? t.ISYR + i : t.ISYR + i % t.INYEAR;
+        if (DaysInYear(year) == 365) shortYear = year;
+    }
+    if (shortYear == 0) return;
+    const std::string year = std::to_string(shortYear);
+    if (t.ISDAY == 366)
+        throw EModelError("in timer file of run " + run.Input->RunName + ": ISDAY = 366, but " + year +
+                              " has 365 days",
+                          {"Start the water balance on a day from 1 to 365."});
+    const std::pair<const char*, int> days[] = {{"IDEM", t.Calendar.ISTCHO == 0 ? t.Calendar.IDEM : 0},
+                                                {"IDSOW", t.Calendar.ISTCHO == 1 ? t.Calendar.IDSOW : 0}};
+    for (const auto& [name, day] : days)
+        if (day == 366)
+            log << "WARNING run " << run.Input->RunName << ": " << name << " = 366, but " << year
+                << " has 365 days; day 365 is taken there.\r\n";
+}
+
 TNutrientSummary NutrientSummary(const TPreparedRun& run, const TRunSeasons& seasons)
 {
     auto mean = [](const std::vector<TSeasonResult>& v, double TSeasonResult::*m) {
@@ -383,6 +407,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     std::vector<TSeasonRef> tasks;
     for (const TRunInput& run : runs) {
         prepared.push_back(PrepareRun(run, dirs, opt, dataFiles));
+        CheckDay366(prepared.back(), log);
         for (int i = 0; i < prepared.back().Seasons; ++i) {
             tasks.emplace_back();
             tasks.back().Run = prepared.size() - 1;
