@@ -1,5 +1,6 @@
 #include "output/OutputCheck.h"
 
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <utility>
@@ -7,6 +8,8 @@
 #include "output/DetailedOutput.h"
 #include "output/SummaryOutput.h"
 #include "textio/Paths.h"
+#include "textio/Fd.h"
+#include "textio/RegularFile.h"
 #include "textio/StrUtils.h"
 
 namespace {
@@ -161,11 +164,24 @@ std::vector<std::string> IncompleteSummaryRuns(const TSummaryOutput& out, const 
     // The model writes the summary files that its options ask for: a missing one is no fault.
     for (const std::string& f : {pps, wps, sum})
         if (Exists(f) && !dx::FileExists(f)) lines.push_back("'" + f + "' is not a regular file");
-    if (dx::FileExists(pps) && out.PotentialOutputList.empty()) lines.push_back("no runs found in " + pps);
-    if (dx::FileExists(wps) && out.WaterLimitedOutputList.empty()) lines.push_back("no runs found in " + wps);
+    // A file that cannot be read is told with its cause: it is not one without runs.
+    auto unreadable = [](const std::string& f) {
+        dx::TOpenFailure failure;
+        int err = 0;
+        const TFd fd(dx::OpenRegularFile(dx::ResolveCase(f), failure, err));
+        return fd.get() < 0 && err != 0 ? std::string(std::strerror(err)) : std::string();
+    };
+    for (const std::string& f : {pps, wps, sum})
+        if (dx::FileExists(f))
+            if (const std::string cause = unreadable(f); !cause.empty())
+                lines.push_back(f + ": cannot be read: " + cause);
+    if (dx::FileExists(pps) && out.PotentialOutputList.empty() && unreadable(pps).empty())
+        lines.push_back("no runs found in " + pps);
+    if (dx::FileExists(wps) && out.WaterLimitedOutputList.empty() && unreadable(wps).empty())
+        lines.push_back("no runs found in " + wps);
     CheckSummaryRuns(out.PotentialOutputList, pps, lines);
     CheckSummaryRuns(out.WaterLimitedOutputList, wps, lines);
-    if (dx::FileExists(sum)) {
+    if (dx::FileExists(sum) && unreadable(sum).empty()) {
         const auto& rows = out.Summary.Years;
         if (rows.empty()) lines.push_back("no runs found in " + sum);
         // The row list ends with the empty entry of the blank line after the table.

@@ -400,6 +400,24 @@ TEST(ResultsCheckSummaries, MissingOrCutSummaryFilesAreNamed)
     }
 }
 
+// A summary file that cannot be read is told with its cause, not as one without runs.
+TEST(ResultsCheckSummaries, AnUnreadableSummaryFileIsToldWithItsCause)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    TFakeDialogs dialogs;
+    TTempDir dir;
+    const std::string file = dir.Write("SMX.OUT", Whole());
+    const std::string pps = dir.Write("SMX.pps", fixture::Pps({fixture::TSumRun{}}));
+    std::filesystem::permissions(pps, std::filesystem::perms::none);
+    std::ostringstream out, err;
+    TResultsOptions check{file, false, ""};
+    check.Check = true;
+    EXPECT_EQ(RunResults(check, out, err), 1);
+    EXPECT_NE(err.str().find(pps + ": cannot be read: Permission denied"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("no runs found"), std::string::npos) << err.str();
+    std::filesystem::permissions(pps, std::filesystem::perms::owner_all);
+}
+
 // A file that holds no run is a failure: nothing is printed.
 TEST_F(ResultsCommandTest, NoRunsIsAFailure)
 {
