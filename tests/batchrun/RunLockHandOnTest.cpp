@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -128,4 +129,16 @@ TEST(ModelLog, ALogThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(RunModelByHand(ws, "/dev/full", O_WRONLY), 1);
     EXPECT_EQ(ws.dir.Read("output/SMX.OUT"), "earlier");
     EXPECT_FALSE(ws.Exists("output/SMX.PPS"));
+}
+
+// A command whose output cannot be written (a full disk) does not report success.
+TEST(CommandOutput, OutputThatCannotBeWrittenFailsTheCommand)
+{
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    TBatchRunWorkspace ws;
+    const std::string err = ws.dir.str() + "err.txt";
+    const int rc = std::system(("cd '" + ws.Program() + "' && ./semora-batch write >/dev/full 2>'" + err + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    EXPECT_NE(ReadWholeFile(err).find("cannot write to standard output"), std::string::npos) << ReadWholeFile(err);
 }
