@@ -296,6 +296,7 @@ void TSmFileManager::RemoveOutputFiles() const
 {
     const std::string base = FOutPath + SMXWerkName();
     CompleteFileSet(OutputSetJournal(base + ".out"));
+    RemoveLeftTemporaries(base + ".out");
     // As one set too: a kill part of the way must not leave summaries without their output.
     TFileSetCommit set(OutputSetJournal(base + ".out"));
     bool any = false;

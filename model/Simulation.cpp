@@ -426,6 +426,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         if (!dx::DirectoryExists(dirs.Out)) throw EModelError("output directory not found: " + dirs.Out);
         // A set that a killed run or merge left half replaced is put right before this run's.
         dx::CompleteFileSet(dx::OutputSetJournal(base + ".OUT"));
+        dx::RemoveLeftTemporaries(base + ".OUT");
         summary.OutFile = base + ".OUT";
         outFile.emplace(summary.OutFile);
     }

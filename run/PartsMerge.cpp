@@ -277,6 +277,7 @@ TMergeResult MergeParts(const std::string& dirName)
     TSmRunLock lock;
     lock.Acquire(log.parent_path().string(), TRunLockWait::Fail, nullptr);
     dx::CompleteFileSet(dx::OutputSetJournal(output.string()));
+    dx::RemoveLeftTemporaries(output.string());
 
     TMergeResult result;
     result.Parts = parts;
