@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <initializer_list>
 #include <utility>
 
@@ -253,4 +254,30 @@ std::vector<std::string> MissingSummaryRuns(const TDetailedReruns& d, const TSum
     if (ppsAsked && dx::FileExists(pps)) CompareRuns(d.Potential, summary.PotentialOutputList, pps, lines);
     if (wpsAsked && dx::FileExists(wps)) CompareRuns(d.Water, summary.WaterLimitedOutputList, wps, lines);
     return lines;
+}
+
+std::size_t CountRunHeaders(const std::string& outputFile)
+{
+    static constexpr std::string_view Marker = "RUNNAM";
+    dx::TOpenFailure failure;
+    int err = 0;
+    const TFd fd(dx::OpenRegularFile(dx::ResolveCase(outputFile), failure, err));
+    if (fd.get() < 0) return 0;
+    std::string carry = "\n";  // the file's start counts as a line start
+    std::size_t count = 0;
+    dx::ReadChunks(fd.get(), outputFile, [&](std::string_view piece) {
+        // The end of the last piece goes in front, so that a marker split between pieces is found.
+        std::string chunk = carry;
+        chunk.append(piece);
+        std::size_t pos = 0;
+        while ((pos = chunk.find('\n', pos)) != std::string::npos) {
+            if (chunk.size() - pos - 1 < Marker.size()) break;
+            if (std::string_view(chunk).substr(pos + 1, Marker.size()) == Marker) ++count;
+            ++pos;
+        }
+        // Only a line start near the end can still begin a marker.
+        const std::size_t lineStart = pos == std::string::npos ? std::string::npos : pos;
+        carry = lineStart == std::string::npos ? std::string() : chunk.substr(lineStart);
+    });
+    return count;
 }
