@@ -97,7 +97,7 @@ int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& e
         // A run passed over by the reader (its table had no totals line) is not read whole.
         const std::size_t headers = CountRunHeaders(file);
         const std::size_t read = detailed.Data.PotentialList.size() + detailed.Data.WaterList.size();
-        if (headers > read)
+        if (headers > read && detailed.Data.StoppedAtRun.empty())  // a stop is told already
             incomplete.push_back(file + ": " + std::to_string(headers) + " run headers, but " + std::to_string(read) +
                                  " runs read: a table without its totals line hides the run after it");
         // Checking also holds the summary files against the detailed output's runs.
