@@ -307,7 +307,8 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
 }
 
 // Day 366 of a year of 365 days: a sowing or emergence day is taken as day 365, which the log
-// says; the start of the water balance has no such day to fall back on and is an error.
+// says; the start of the water balance and a fixed end have no such day to fall back on and
+// are errors.
 void CheckDay366(const TPreparedRun& run, std::ostream& log)
 {
     const TTimer& t = run.Timer;
@@ -322,8 +323,16 @@ void CheckDay366(const TPreparedRun& run, std::ostream& log)
         throw EModelError("in timer file of run " + run.Input->RunName + ": ISDAY = 366, but " + year +
                               " has 365 days",
                           {"Start the water balance on a day from 1 to 365."});
-    const std::pair<const char*, int> days[] = {{"IDEM", t.Calendar.ISTCHO == 0 ? t.Calendar.IDEM : 0},
-                                                {"IDSOW", t.Calendar.ISTCHO == 1 ? t.Calendar.IDSOW : 0}};
+    // A fixed end on day 366 would move to the year after, a whole season later.
+    const TCropCalendar& c = t.Calendar;
+    if (c.IDAYEN == 366 && (c.IENCHO == 1 || c.IENCHO == 3))
+        throw EModelError("in timer file of run " + run.Input->RunName + ": IDAYEN = 366, but " + year +
+                              " has 365 days",
+                          {"End the season on a day from 1 to 365."});
+    const std::pair<const char*, int> days[] = {{"IDEM", c.ISTCHO == 0 ? c.IDEM : 0},
+                                                {"IDSOW", c.ISTCHO == 1 ? c.IDSOW : 0},
+                                                {"IDESOW", c.ISTCHO == 2 ? c.IDESOW : 0},
+                                                {"IDLSOW", c.ISTCHO == 2 ? c.IDLSOW : 0}};
     for (const auto& [name, day] : days)
         if (day == 366)
             log << "WARNING run " << run.Input->RunName << ": " << name << " = 366, but " << year

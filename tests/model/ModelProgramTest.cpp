@@ -171,6 +171,8 @@ TEST(ModelProgram, ErrorsAreReportedAndNoOutputIsWritten)
            "2001 365   3820  -5.8   5.1  0.477  1.4   0.9  5.4\r\n2001 366   3820  -5.8   5.1  0.477  1.4   0.9  5.4\r\n"}},
          "DEBILT.2001, line 381: day 366 in 2001, a year of 365 days"},
         {{{"runio/SMXTI.TIM", "ISDAY   = 1", "ISDAY   = 366"}}, "ISDAY = 366, but 2001 has 365 days"},
+        {{{"runio/SMXTI.TIM", "IENCHO  = 2", "IENCHO  = 1"}, {"runio/SMXTI.TIM", "IDAYEN  = 270", "IDAYEN  = 366"}},
+         "IDAYEN = 366, but 2001 has 365 days"},
         // The output's name must be a plain file name: no hidden files, nothing outside the folder.
         {{{"runio/runopt.dat", "FIXNAM = 'SMX'", "FIXNAM = '..'"}}, "variable FIXNAM is not a file name: '..'"},
         {{{"runio/runopt.dat", "FIXNAM = 'SMX'", "FIXNAM = '.SMX'"}}, "variable FIXNAM is not a file name: '.SMX'"},
