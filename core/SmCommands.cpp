@@ -56,8 +56,11 @@ bool StartUp(const std::string& execDir, ISmMainWindow& window, std::string* cap
         // A first start has no working files yet: that is no error, the defaults stay. Some of
         // them without the others is a damaged working set, which Read reports.
         const TSmFileManager& fm = CurrentSession->FileManager;
+        // Without a run folder there is no working session to read, and the program still
+        // starts (a run is refused later, naming the folder).
         TSmRunLock lock;
-        if (!lock.Acquire(fm, TRunLockWait::Ask, nullptr))
+        if (dx::DirectoryExists(fm.RunioPath().empty() ? "." : fm.RunioPath()) &&
+            !lock.Acquire(fm, TRunLockWait::Ask, nullptr))
             throw ESmError("Another run is using " + lock.Folder() + ".");
         bool whole = true;
         if (dx::FileExists(fm.RunFullName()) || dx::FileExists(fm.TimerFullName()) || dx::FileExists(fm.SiteFullName()))

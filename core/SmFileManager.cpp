@@ -215,6 +215,8 @@ void TSmFileManager::CopyOutputFiles(const std::string& srcName, const std::stri
     const std::string dest = FOutPath + RemoveFileExt(ExtractFileName(NativePath(destName)));
     if (SameText(src, dest)) return;
     CompleteOutputSet(src);
+    // A save without an output folder kept its journal in the run folder.
+    CompleteOutputSet(FRunioPath + RemoveFileExt(ExtractFileName(NativePath(srcName))));
     // The copies replace the destination's files as one set.
     TFileSetCommit set(OutputSetJournal(dest + ".out"));
     bool any = false;
@@ -260,8 +262,11 @@ void TSmFileManager::SaveSessionFiles(const std::string& sessionName) const
 
     CompleteOutputSet(FOutPath + werk);
     CompleteOutputSet(FOutPath + base);
-    // The saved set is replaced as one: its journal lies beside its output files.
-    TFileSetCommit set(OutputSetJournal(FOutPath + base + ".out"));
+    CompleteOutputSet(FRunioPath + base);
+    // The saved set is replaced as one: its journal lies beside its output files, or beside
+    // its input files when there is no output folder (yet).
+    const std::string journalBase = (DirectoryExists(FOutPath.empty() ? "." : FOutPath) ? FOutPath : FRunioPath) + base;
+    TFileSetCommit set(OutputSetJournal(journalBase + ".out"));
     for (const TPart& p : parts) {
         if (!FileExists(p.src)) continue;
         fs::path temp;
@@ -296,6 +301,7 @@ void TSmFileManager::RemoveOutputFiles() const
 {
     const std::string base = FOutPath + SMXWerkName();
     CompleteFileSet(OutputSetJournal(base + ".out"));
+    RemoveLeftTemporaries(base + ".out");
     // As one set too: a kill part of the way must not leave summaries without their output.
     TFileSetCommit set(OutputSetJournal(base + ".out"));
     bool any = false;

@@ -322,6 +322,39 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     task.Water.Rows.clear();
 }
 
+// Day 366 of a year of 365 days: a sowing or emergence day is taken as day 365, which the log
+// says; the start of the water balance and a fixed end have no such day to fall back on and
+// are errors.
+void CheckDay366(const TPreparedRun& run, std::ostream& log)
+{
+    const TTimer& t = run.Timer;
+    int shortYear = 0;
+    for (int i = 0; i < run.Seasons && shortYear == 0; ++i) {
+        const int year = t.IWEATH == 1 ? t.ISYR + i : t.ISYR + i % t.INYEAR;
+        if (DaysInYear(year) == 365) shortYear = year;
+    }
+    if (shortYear == 0) return;
+    const std::string year = std::to_string(shortYear);
+    if (t.ISDAY == 366)
+        throw EModelError("in timer file of run " + run.Input->RunName + ": ISDAY = 366, but " + year +
+                              " has 365 days",
+                          {"Start the water balance on a day from 1 to 365."});
+    // A fixed end on day 366 would move to the year after, a whole season later.
+    const TCropCalendar& c = t.Calendar;
+    if (c.IDAYEN == 366 && (c.IENCHO == 1 || c.IENCHO == 3))
+        throw EModelError("in timer file of run " + run.Input->RunName + ": IDAYEN = 366, but " + year +
+                              " has 365 days",
+                          {"End the season on a day from 1 to 365."});
+    const std::pair<const char*, int> days[] = {{"IDEM", c.ISTCHO == 0 ? c.IDEM : 0},
+                                                {"IDSOW", c.ISTCHO == 1 ? c.IDSOW : 0},
+                                                {"IDESOW", c.ISTCHO == 2 ? c.IDESOW : 0},
+                                                {"IDLSOW", c.ISTCHO == 2 ? c.IDLSOW : 0}};
+    for (const auto& [name, day] : days)
+        if (day == 366)
+            log << "WARNING run " << run.Input->RunName << ": " << name << " = 366, but " << year
+                << " has 365 days; day 365 is taken there.\r\n";
+}
+
 TNutrientSummary NutrientSummary(const TPreparedRun& run, const TRunSeasons& seasons)
 {
     auto mean = [](const std::vector<TSeasonResult>& v, double TSeasonResult::*m) {
@@ -402,6 +435,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     std::vector<TSeasonRef> tasks;
     for (TRunInput& run : runs) {
         prepared.push_back(PrepareRun(run, dirs, opt, dataFiles, cropParams));
+        CheckDay366(prepared.back(), log);
         // What the run needs of its input files is in its prepared form now.
         run.Timer = {};
         run.Site = {};
@@ -424,6 +458,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         if (!dx::DirectoryExists(dirs.Out)) throw EModelError("output directory not found: " + dirs.Out);
         // A set that a killed run or merge left half replaced is put right before this run's.
         dx::CompleteFileSet(dx::OutputSetJournal(base + ".OUT"));
+        dx::RemoveLeftTemporaries(base + ".OUT");
         summary.OutFile = base + ".OUT";
         outFile.emplace(summary.OutFile);
     }
@@ -568,6 +603,8 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         write(".PPS", summaries, [&] { return FinishSummary(std::move(ppsText)); });
         write(".WPS", summaries && opt.IPRODL >= 2, [&] { return FinishSummary(std::move(wpsText)); });
         write(".SUM", summaries && opt.RQUIRD == 1, [&] { return sumText; });
+        // A run whose log could not be written (a full disk) is not taken for a success.
+        if (!log.flush()) throw EModelError("the log cannot be written (is the disk full?)");
         set.Commit();
         log << "Detailed output: " << summary.OutFile << "\r\n";
         for (const std::string& f : summary.SummaryFiles)

@@ -396,6 +396,10 @@ std::vector<TDayWeather> TSeasonWeather::BuildDaily(int year)
     if (static_cast<int>(f.Rows.size()) < n)
         throw EModelError("in weather file " + name + ": " + std::to_string(f.Rows.size()) + " days instead of " +
                           std::to_string(n) + " (weather gap)");
+    // A day 366 in a year of 365 days would otherwise be passed over without a word.
+    if (static_cast<int>(f.Rows.size()) > n && f.Rows[n].size() >= 2 && static_cast<int>(f.Rows[n][0]) == year)
+        FailAt(f, n, "day " + std::to_string(static_cast<int>(f.Rows[n][1])) + " in " + std::to_string(year) +
+                         ", a year of " + std::to_string(n) + " days");
     std::vector<TDayWeather> days(n);
     for (int i = 0; i < n; ++i) {
         const auto& r = f.Rows[i];

@@ -13,6 +13,11 @@ int main()
         return 1;
     }
     const int rc = RunModelProgram(dir.string(), std::cout);
-    std::cout.flush();
+    // The log is the model's standard output: when it could not be written, neither could the
+    // error in it, so the failure goes to standard error too.
+    if (!std::cout.flush()) {
+        std::cerr << "semora: ERROR the log (standard output) cannot be written\n";
+        return 1;
+    }
     return rc;
 }

@@ -1,12 +1,16 @@
 #include "output/OutputCheck.h"
 
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <initializer_list>
 #include <utility>
 
 #include "output/DetailedOutput.h"
 #include "output/SummaryOutput.h"
 #include "textio/Paths.h"
+#include "textio/Fd.h"
+#include "textio/RegularFile.h"
 #include "textio/StrUtils.h"
 
 namespace {
@@ -161,11 +165,24 @@ std::vector<std::string> IncompleteSummaryRuns(const TSummaryOutput& out, const 
     // The model writes the summary files that its options ask for: a missing one is no fault.
     for (const std::string& f : {pps, wps, sum})
         if (Exists(f) && !dx::FileExists(f)) lines.push_back("'" + f + "' is not a regular file");
-    if (dx::FileExists(pps) && out.PotentialOutputList.empty()) lines.push_back("no runs found in " + pps);
-    if (dx::FileExists(wps) && out.WaterLimitedOutputList.empty()) lines.push_back("no runs found in " + wps);
+    // A file that cannot be read is told with its cause: it is not one without runs.
+    auto unreadable = [](const std::string& f) {
+        dx::TOpenFailure failure;
+        int err = 0;
+        const TFd fd(dx::OpenRegularFile(dx::ResolveCase(f), failure, err));
+        return fd.get() < 0 && err != 0 ? std::string(std::strerror(err)) : std::string();
+    };
+    for (const std::string& f : {pps, wps, sum})
+        if (dx::FileExists(f))
+            if (const std::string cause = unreadable(f); !cause.empty())
+                lines.push_back(f + ": cannot be read: " + cause);
+    if (dx::FileExists(pps) && out.PotentialOutputList.empty() && unreadable(pps).empty())
+        lines.push_back("no runs found in " + pps);
+    if (dx::FileExists(wps) && out.WaterLimitedOutputList.empty() && unreadable(wps).empty())
+        lines.push_back("no runs found in " + wps);
     CheckSummaryRuns(out.PotentialOutputList, pps, lines);
     CheckSummaryRuns(out.WaterLimitedOutputList, wps, lines);
-    if (dx::FileExists(sum)) {
+    if (dx::FileExists(sum) && unreadable(sum).empty()) {
         const auto& rows = out.Summary.Years;
         if (rows.empty()) lines.push_back("no runs found in " + sum);
         // The row list ends with the empty entry of the blank line after the table.
@@ -237,4 +254,30 @@ std::vector<std::string> MissingSummaryRuns(const TDetailedReruns& d, const TSum
     if (ppsAsked && dx::FileExists(pps)) CompareRuns(d.Potential, summary.PotentialOutputList, pps, lines);
     if (wpsAsked && dx::FileExists(wps)) CompareRuns(d.Water, summary.WaterLimitedOutputList, wps, lines);
     return lines;
+}
+
+std::size_t CountRunHeaders(const std::string& outputFile)
+{
+    static constexpr std::string_view Marker = "RUNNAM";
+    dx::TOpenFailure failure;
+    int err = 0;
+    const TFd fd(dx::OpenRegularFile(dx::ResolveCase(outputFile), failure, err));
+    if (fd.get() < 0) return 0;
+    std::string carry = "\n";  // the file's start counts as a line start
+    std::size_t count = 0;
+    dx::ReadChunks(fd.get(), outputFile, [&](std::string_view piece) {
+        // The end of the last piece goes in front, so that a marker split between pieces is found.
+        std::string chunk = carry;
+        chunk.append(piece);
+        std::size_t pos = 0;
+        while ((pos = chunk.find('\n', pos)) != std::string::npos) {
+            if (chunk.size() - pos - 1 < Marker.size()) break;
+            if (std::string_view(chunk).substr(pos + 1, Marker.size()) == Marker) ++count;
+            ++pos;
+        }
+        // Only a line start near the end can still begin a marker.
+        const std::size_t lineStart = pos == std::string::npos ? std::string::npos : pos;
+        carry = lineStart == std::string::npos ? std::string() : chunk.substr(lineStart);
+    });
+    return count;
 }

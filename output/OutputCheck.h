@@ -30,3 +30,8 @@ struct TDetailedReruns {
 TDetailedReruns DetailedReruns(const TDetailedOutput& detailed);
 std::vector<std::string> MissingSummaryRuns(const TDetailedReruns& detailed, const TSummaryOutput& summary,
                                             const std::string& outputFile, const TSummaryFilesAsked& asked);
+
+// The lines of the detailed output file that begin a run ("RUNNAM" at the start of a line):
+// a table without its totals line makes the reader take the next run's first day row for its
+// totals and pass over that run, which only this count shows.
+std::size_t CountRunHeaders(const std::string& outputFile);

@@ -94,10 +94,17 @@ bool TDataFileHeader::Read(const std::string& fullName, int kind)
 {
     Start(kind);
     // Non-blocking, so that a pipe among the data files cannot hold up the start.
+    m_problem.clear();
     TFd fd(::open(fullName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) return false;
+    if (fd.get() < 0) {
+        m_problem = std::strerror(errno);
+        return false;
+    }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_problem = "not a regular file";
+        return false;
+    }
 
     std::size_t longestKey = 0;
     for (const TKey& k : m_keys)
@@ -111,7 +118,10 @@ bool TDataFileHeader::Read(const std::string& fullName, int kind)
     for (;;) {
         const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
+        if (n < 0) {
+            m_problem = std::strerror(errno);
+            return false;
+        }
         if (n == 0) break;
         std::string_view chunk(buf, static_cast<std::size_t>(n));
         while (!chunk.empty()) {
@@ -192,7 +202,7 @@ bool ReadDataFileInfo(const std::string& FullName, TSmrMenuItem& Item, int Kind)
     return !Item.Description.empty();
 }
 
-bool ReadDataDirectory(TSmCatalogue& List, const std::string& Dir, int Kind)
+bool ReadDataDirectory(TSmCatalogue& List, const std::string& Dir, int Kind, std::vector<std::string>* unreadable)
 {
     std::string dir = dx::WithTrailingSeparator(dx::NativePath(Dir));
     std::error_code ec;
@@ -216,7 +226,17 @@ bool ReadDataDirectory(TSmCatalogue& List, const std::string& Dir, int Kind)
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         TSmrMenuItem item;
-        if (ReadDataFileInfo(dir + name, item, Kind)) List.push_back({item.Description, std::move(item)});
+        if (ReadDataFileInfo(dir + name, item, Kind)) {
+            List.push_back({item.Description, std::move(item)});
+        } else if (unreadable) {
+            // A folder among the files is no data file; anything else that cannot be read is.
+            std::error_code dirEc;
+            if (fs::is_directory(dir + name, dirEc)) continue;
+            TDataFileHeader header;
+            if (!header.Read(dir + name, Kind))
+                unreadable->push_back(fs::absolute(dir + name, dirEc).lexically_normal().string() + ": " +
+                                      header.Problem());
+        }
     }
     return true;
 }
@@ -255,15 +275,15 @@ void BuildDataCatalogues()
     BuildDataCatalogues(CurrentSession->FileManager);
 }
 
-void BuildDataCatalogues(const TSmFileManager& fileManager)
+void BuildDataCatalogues(const TSmFileManager& fileManager, std::vector<std::string>* unreadable)
 {
     TBusyCursor busy;
     FreeDataCatalogues();
     TSmCatalogue weather;
-    ReadDataDirectory(CropCatalogue, fileManager.CropPath(), dkCrop);
-    ReadDataDirectory(SoilCatalogue, fileManager.SoilPath(), dkSoil);
-    ReadDataDirectory(StationCatalogue, fileManager.ClimatePath(), dkWeather);
-    ReadDataDirectory(weather, fileManager.WeatherPath(), dkWeather);
+    ReadDataDirectory(CropCatalogue, fileManager.CropPath(), dkCrop, unreadable);
+    ReadDataDirectory(SoilCatalogue, fileManager.SoilPath(), dkSoil, unreadable);
+    ReadDataDirectory(StationCatalogue, fileManager.ClimatePath(), dkWeather, unreadable);
+    ReadDataDirectory(weather, fileManager.WeatherPath(), dkWeather, unreadable);
     MergeStationLists(weather, StationCatalogue);
 }
 

@@ -32,12 +32,14 @@ enum TDataKind : int { dkCrop = 0, dkSoil = 1, dkWeather = 2 };
 // session when none is given) into the catalogues, with the busy cursor. A directory that
 // cannot be listed raises ESmError; the catalogues filled before it keep their entries.
 void BuildDataCatalogues();
-void BuildDataCatalogues(const TSmFileManager& fileManager);
+// Files that cannot be read are left out; their names and why go to *unreadable when given.
+void BuildDataCatalogues(const TSmFileManager& fileManager, std::vector<std::string>* unreadable = nullptr);
 void FreeDataCatalogues();
 
 // Appends the described files of one directory, in name order. Throws ESmError
 // "Error finding data info from directory <dir>/" when the directory cannot be listed.
-bool ReadDataDirectory(TSmCatalogue& List, const std::string& Dir, int Kind);
+bool ReadDataDirectory(TSmCatalogue& List, const std::string& Dir, int Kind,
+                       std::vector<std::string>* unreadable = nullptr);
 // Reads the header of one file into Item; true when it has a description.
 bool ReadDataFileInfo(const std::string& FullName, TSmrMenuItem& Item, int Kind);
 int FindStation(std::string_view Description, int Format, const TSmCatalogue& List);
@@ -50,8 +52,9 @@ void MergeStationLists(TSmCatalogue& WeatherList, TSmCatalogue& Catalogue);
 // before its first "=" is exactly the key, trimmed of blanks and control characters.
 class TDataFileHeader {
 public:
-    // Reads the header of a file; false when it is not a readable regular file.
+    // Reads the header of a file; false when it is not a readable regular file (Problem says why).
     bool Read(const std::string& fullName, int kind);
+    const std::string& Problem() const { return m_problem; }
     // Reads the header from text in memory.
     void Parse(std::string_view text, int kind);
     // The value of key, empty when the file has no such line.
@@ -72,4 +75,5 @@ private:
 
     int m_kind = dkCrop;
     std::vector<TKey> m_keys;
+    std::string m_problem;
 };

@@ -237,7 +237,9 @@ void TOLEExcel::SaveAs(const std::string& target) const
     }
     fs::rename(temp, target, ec);
     if (ec) {
-        fs::remove(temp, ec);
+        // The clean-up has its own error code, so the message keeps the rename's cause.
+        std::error_code removeEc;
+        fs::remove(temp, removeEc);
         throw ESmError("Cannot write the workbook " + target + ": " + ec.message());
     }
 }

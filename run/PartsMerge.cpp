@@ -73,10 +73,21 @@ void SplitHeadings(const std::vector<std::string>& parts, F isLast, std::string&
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const std::size_t end = HeadingEnd(parts[p], p, isLast);
         const std::string_view head = std::string_view(parts[p]).substr(0, end);
-        if (p == 0)
+        if (p == 0) {
             heading = std::string(head);
-        else if (head != heading)
+        } else if (head != heading) {
+            // The same heading with other line ends is a converted file, not another session.
+            auto bare = [](std::string_view s) {
+                std::string out;
+                for (char c : s)
+                    if (c != '\r') out += c;
+                return out;
+            };
+            if (bare(head) == bare(heading))
+                throw ESmError(PartLabel(p) + ": the output file's line ends were changed (CR LF expected, as " +
+                               PartLabel(0) + " has them); run the part again");
             throw ESmError(PartLabel(p) + ": the output file belongs to another session");
+        }
         bodies.push_back(std::string_view(parts[p]).substr(end));
     }
 }
@@ -266,6 +277,7 @@ TMergeResult MergeParts(const std::string& dirName)
     TSmRunLock lock;
     lock.Acquire(log.parent_path().string(), TRunLockWait::Fail, nullptr);
     dx::CompleteFileSet(dx::OutputSetJournal(output.string()));
+    dx::RemoveLeftTemporaries(output.string());
 
     TMergeResult result;
     result.Parts = parts;

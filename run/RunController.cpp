@@ -16,6 +16,7 @@
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
 #include "textio/DxTextFile.h"
+#include "textio/FileSet.h"
 #include "textio/FileUtils.h"
 #include "textio/Paths.h"
 #include "textio/Shell.h"
@@ -182,6 +183,13 @@ bool Run1Click(TSmSession& session, ISmMainWindow& window, TRunSeams& seams)
             if (ConfirmYesNo("Runtime error while running the simulaton.\r\nShow Log-file?"))
                 seams.showLog(fm.LogFullName());
         }
+        return false;
+    }
+    // A model killed while it put its output in place left it half replaced: no success.
+    if (!dx::UnfinishedFileSet(dx::OutputSetJournal(fm.OutFullName())).empty()) {
+        fm.RemoveOutputFiles();
+        if (ConfirmYesNo("Runtime error while running the simulaton.\r\nShow Log-file?"))
+            seams.showLog(fm.LogFullName());
         return false;
     }
     if (!fm.DetailedOutputAvailable()) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "textio/FileUtils.h"
+#include "textio/LockFile.h"
 #include "textio/Paths.h"
 #include "textio/RegularFile.h"
 #include "textio/StrUtils.h"
@@ -196,6 +197,29 @@ std::vector<std::string> UnfinishedFileSet(const fs::path& journalName)
         files.push_back(e.Target);
     if (files.empty()) files.push_back(journal.string());
     return files;
+}
+
+void RemoveLeftTemporaries(const std::string& outFile)
+{
+    const fs::path out = Absolute(ResolveCase(outFile));
+    std::vector<std::string> prefixes;
+    for (const char* ext : {".OUT", ".PPS", ".WPS", ".SUM", ".JNL"})
+        prefixes.push_back("." + UpperCase(ChangeFileExt(out.filename().string(), ext)) + ".TMP");
+    std::error_code ec;
+    for (fs::directory_iterator it(out.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string upper = UpperCase(name);
+        for (const std::string& prefix : prefixes) {
+            if (upper.rfind(prefix, 0) != 0) continue;
+            // The writer's process id follows ".tmp"; a writer that still runs keeps its file.
+            const std::string rest = name.substr(prefix.size());
+            const std::string pid = rest.substr(0, rest.find('_'));
+            if (!IsInteger(pid) || ProcessAlive(StrToIntOrZero(pid))) break;
+            std::error_code removeEc;
+            fs::remove(it->path(), removeEc);
+            break;
+        }
+    }
 }
 
 fs::path OutputSetJournal(const std::string& outFile) { return ChangeFileExt(outFile, ".JNL"); }

@@ -58,6 +58,11 @@ TFileSetRecovery CompleteFileSet(const std::filesystem::path& journal);
 // names when it refuses the set.
 std::vector<std::string> UnfinishedFileSet(const std::filesystem::path& journal);
 
+// Removes the temporary files that writers of the output set of outFile left when they were
+// killed (".SMX.OUT.tmp<process>_<n>" and the like, which can be as large as the output);
+// those of a process that still runs stay. Call it only while holding the run folder's lock.
+void RemoveLeftTemporaries(const std::string& outFile);
+
 // The journal of the output set whose detailed output is outFile ("SMX.OUT": "SMX.JNL").
 std::filesystem::path OutputSetJournal(const std::string& outFile);
 // Empty when the output set of outFile is whole; otherwise the message that says it is not

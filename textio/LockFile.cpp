@@ -1,6 +1,7 @@
 #include "textio/LockFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +66,12 @@ TFileId FileIdOf(int fd)
 void CloseFd(int fd)
 {
     if (fd >= 0) ::close(fd);
+}
+
+bool ProcessAlive(int pid)
+{
+    if (pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 bool StartedWithRunLock()

@@ -37,4 +37,7 @@ bool StartedWithRunLock();
 // True when the descriptor named to this process is open here.
 bool HandedOnLockArrived();
 
+// True while a process of that id exists (this one included).
+bool ProcessAlive(int pid);
+
 }  // namespace dx

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "textio/DxErrors.h"
 #include "textio/Fd.h"
@@ -77,6 +78,18 @@ std::string ReadAll(int fd, const std::string& name)
         text.append(buf, static_cast<std::size_t>(n));
     }
     return text;
+}
+
+void ReadChunks(int fd, const std::string& name, const std::function<void(std::string_view)>& take)
+{
+    std::vector<char> buf(std::size_t{1} << 20);
+    for (;;) {
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::system_error(errno, std::generic_category(), name);
+        if (n == 0) break;
+        take(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    }
 }
 
 }  // namespace dx

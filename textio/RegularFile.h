@@ -2,7 +2,9 @@
 // Opening files for reading when they are regular files only: a FIFO would wait for a writer
 // and a device such as /dev/zero never ends, so neither may be taken for a data file.
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace dx {
 
@@ -14,6 +16,8 @@ int OpenRegularFile(const std::filesystem::path& path, TOpenFailure& failure, in
 
 // Everything from fd to its end; throws std::system_error naming name when a read fails.
 std::string ReadAll(int fd, const std::string& name);
+// The same a piece at a time, for files too large to hold at once.
+void ReadChunks(int fd, const std::string& name, const std::function<void(std::string_view)>& take);
 
 // The message for a file that is refused because it is not a regular file.
 std::string NotRegularFileMessage(const std::string& name);

@@ -115,7 +115,8 @@ std::string KillAtRandom(TBatchRunWorkspace& ws, const std::vector<std::string>&
         }
         const TSet now = ReadSet(ws, withLog);
         EXPECT_TRUE(now == earlier || now == newer) << "a mixed output set";
-        if (now == newer || now == earlier) {
+        // The working run options are the new session's: its set must check whole.
+        if (now == newer) {
             EXPECT_EQ(ws.Run({"results", "--check"}), 0) << ws.Stderr();
         }
         earlierSets += now == earlier;

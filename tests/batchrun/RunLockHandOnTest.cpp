@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -50,13 +51,13 @@ struct TGroupReaper {
 };
 
 // Runs the model program in the program folder with its output into a file; the exit code.
-int RunModelByHand(TBatchRunWorkspace& ws, const std::string& logName)
+int RunModelByHand(TBatchRunWorkspace& ws, const std::string& logName, int flags = O_WRONLY | O_CREAT | O_TRUNC)
 {
     std::string program = ws.Program() + "semora";
     char* argv[] = {program.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, logName.c_str(), flags, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, ws.Program().c_str());
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
@@ -115,4 +116,29 @@ TEST(RunLockHandOn, TheModelStartedByHandTakesTheSameLock)
     }
     EXPECT_EQ(RunModelByHand(ws, log), 0) << ReadWholeFile(log);
     EXPECT_TRUE(ws.Exists("output/SMX.OUT"));
+}
+
+// A log that cannot be written (a full disk) is a failed run: no output is put in place, the
+// exit status says so, and an earlier output stays as it was.
+TEST(ModelLog, ALogThatCannotBeWrittenFailsTheRun)
+{
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    TBatchRunWorkspace ws;
+    ASSERT_EQ(ws.Run({"write"}), 0) << ws.Stderr();
+    ws.dir.Write("output/SMX.OUT", "earlier");
+    EXPECT_EQ(RunModelByHand(ws, "/dev/full", O_WRONLY), 1);
+    EXPECT_EQ(ws.dir.Read("output/SMX.OUT"), "earlier");
+    EXPECT_FALSE(ws.Exists("output/SMX.PPS"));
+}
+
+// A command whose output cannot be written (a full disk) does not report success.
+TEST(CommandOutput, OutputThatCannotBeWrittenFailsTheCommand)
+{
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    TBatchRunWorkspace ws;
+    const std::string err = ws.dir.str() + "err.txt";
+    const int rc = std::system(("cd '" + ws.Program() + "' && ./semora-batch write >/dev/full 2>'" + err + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    EXPECT_NE(ReadWholeFile(err).find("cannot write to standard output"), std::string::npos) << ReadWholeFile(err);
 }

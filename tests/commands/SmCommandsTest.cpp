@@ -89,6 +89,18 @@ TEST(StartUp, ReadsTheWorkingSessionAndBuildsTheCatalogues)
     EXPECT_EQ(CropCatalogue[0].Item.Description, "Winter wheat");
 }
 
+// A missing run folder has no working session to read or lock: the program starts with the
+// defaults (a run is refused later, naming the lock file).
+TEST(StartUp, WithoutARunFolderTheProgramStillStarts)
+{
+    TInputsWorkspace ws;
+    fs::remove_all(ws.Runio());
+    TFakeWindow window;
+    EXPECT_TRUE(StartUp(ws.Program(), window)) << ::testing::PrintToString(ws.dialogs.Texts("Error"));
+    EXPECT_TRUE(ws.dialogs.Texts("Error").empty());
+    ShutDown();
+}
+
 TEST(StartUp, AFailingStepStopsTheSequenceWithOneErrorBox)
 {
     TInputsWorkspace ws;

@@ -342,3 +342,19 @@ TEST(FileManager, SavingPutsRightAWorkingOutputLeftHalfReplaced)
         EXPECT_FALSE(fs::exists(ws.dir.path() / "output/SMX.JNL"));
     }
 }
+
+// Saving before the output folder exists (no run yet) works as before: the save's journal then
+// lies in the run folder, and nothing of it stays behind.
+TEST(FileManager, SavingWithoutAnOutputFolderSavesTheInputs)
+{
+    NamesWorkspace ws;
+    fs::remove_all(ws.dir.path() / "output");
+    TSmFileManager fm(ws.program);
+    ws.dir.Write("runio/RUNOPT.DAT", "runopt");
+    ws.dir.Write("runio/SMXTI.TIM", "timer");
+    fm.SaveSessionFiles("WHEAT");
+    EXPECT_EQ(ws.dir.Read("runio/WHEAT.smx"), "runopt");
+    EXPECT_EQ(ws.dir.Read("runio/WHEATti.tim"), "timer");
+    EXPECT_FALSE(fs::exists(ws.dir.path() / "runio/WHEAT.JNL"));
+    EXPECT_FALSE(fs::exists(ws.dir.path() / "output"));
+}

@@ -168,6 +168,13 @@ TEST(ModelProgram, ErrorsAreReportedAndNoOutputIsWritten)
          "LOAM.SOL: variable SM0 is given twice, on line {L} and on line {L+1}"},
         {{{"runio/SMXSI.SIT", "WAV    = 20.000000", "WAV    = 20.000000\r\nWAV = 1"}},
          "SMXSI.SIT: variable WAV is given twice"},
+        // Day 366 of a year of 365 days is not passed over or taken for another day.
+        {{{"meteo/nivawe/DEBILT.2001", "2001 365   3820  -5.8   5.1  0.477  1.4   0.9  5.4\r\n",
+           "2001 365   3820  -5.8   5.1  0.477  1.4   0.9  5.4\r\n2001 366   3820  -5.8   5.1  0.477  1.4   0.9  5.4\r\n"}},
+         "DEBILT.2001, line 381: day 366 in 2001, a year of 365 days"},
+        {{{"runio/SMXTI.TIM", "ISDAY   = 1", "ISDAY   = 366"}}, "ISDAY = 366, but 2001 has 365 days"},
+        {{{"runio/SMXTI.TIM", "IENCHO  = 2", "IENCHO  = 1"}, {"runio/SMXTI.TIM", "IDAYEN  = 270", "IDAYEN  = 366"}},
+         "IDAYEN = 366, but 2001 has 365 days"},
         // The output's name must be a plain file name: no hidden files, nothing outside the folder.
         {{{"runio/runopt.dat", "FIXNAM = 'SMX'", "FIXNAM = '..'"}}, "variable FIXNAM is not a file name: '..'"},
         {{{"runio/runopt.dat", "FIXNAM = 'SMX'", "FIXNAM = '.SMX'"}}, "variable FIXNAM is not a file name: '.SMX'"},
@@ -228,4 +235,20 @@ TEST(ModelProgram, InputThatIsNotARegularFileIsAnError)
             << log.str();
         EXPECT_FALSE(fs::exists(dir.path() / "output" / "SMX.OUT")) << c.what;
     }
+}
+
+// A sowing day 366 in a year of 365 days is taken as day 365, and the log says so.
+TEST(ModelProgram, SowingOnDay366OfAShortYearIsWarnedAbout)
+{
+    TTempDir dir;
+    StageWorkspace(dir);
+    std::string timer = dir.Read("runio/SMXTI.TIM");
+    timer.replace(timer.find("IDSOW   = 288"), 13, "IDSOW   = 366");
+    dir.Write("runio/SMXTI.TIM", timer);
+    std::ostringstream log;
+    EXPECT_EQ(RunModelProgram((dir.path() / "program").string(), log), 0) << log.str();
+    EXPECT_NE(log.str().find("WARNING run SMX: IDSOW = 366, but 2001 has 365 days; day 365 is taken there."),
+              std::string::npos)
+        << log.str();
+    EXPECT_EQ(log.str().find("ERROR"), std::string::npos);
 }

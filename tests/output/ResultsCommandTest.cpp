@@ -11,6 +11,7 @@
 #include "OutputFixtures.h"
 #include "ResultsCommand.h"
 #include "output/DetailedOutput.h"
+#include "output/OutputCheck.h"
 #include "output/SummaryOutput.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
@@ -398,6 +399,59 @@ TEST(ResultsCheckSummaries, MissingOrCutSummaryFilesAreNamed)
         EXPECT_EQ(err.str(), warning.empty() ? "" : "semora-batch: warning: " + warning + "\n") << c.what;
         EXPECT_EQ(rc, warning.empty() ? 0 : 1) << c.what;
     }
+}
+
+// A table without its totals line makes the reader take the next run's first day row for its
+// totals and pass over that run: --check counts the run headers and says so.
+TEST(ResultsCheckSummaries, RunsPassedOverByTheReaderAreTold)
+{
+    fixture::TRunSpec noTotals;
+    noTotals.summary = "";
+    std::string text = fixture::Lines({"** SEMORA crop growth model, detailed output", "** Session: SMX", ""});
+    for (const char* name : {"R1", "R2", "R3", "R4"}) {
+        noTotals.name = name;
+        std::string run = fixture::Header(noTotals) + fixture::Table(noTotals);
+        text += run.substr(0, run.find("  HALT")) + "\r\n";
+    }
+    TFakeDialogs dialogs;
+    TTempDir dir;
+    const std::string file = dir.Write("SMX.OUT", text);
+    std::ostringstream out, err;
+    TResultsOptions check{file, false, ""};
+    check.Check = true;
+    EXPECT_EQ(RunResults(check, out, err), 1) << out.str();
+    EXPECT_NE(err.str().find(file + ": 4 run headers, but 2 runs read"), std::string::npos) << err.str();
+}
+
+// Run headers are counted wherever the file's pieces are cut for reading.
+TEST(ResultsCheckSummaries, RunHeadersAcrossReadBoundariesAreCounted)
+{
+    constexpr std::size_t Piece = std::size_t{1} << 20;
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+        TTempDir dir;
+        std::string text = "RUNNAM -> first\r\n";
+        text += std::string(Piece - text.size() - 4 + shift, 'x') + "\nRUNNAM -> R2\nxRUNNAM no\nRUNNA\n";
+        const std::string file = dir.Write("SMX.OUT", text);
+        EXPECT_EQ(CountRunHeaders(file), 2u) << shift;
+    }
+}
+
+// A summary file that cannot be read is told with its cause, not as one without runs.
+TEST(ResultsCheckSummaries, AnUnreadableSummaryFileIsToldWithItsCause)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    TFakeDialogs dialogs;
+    TTempDir dir;
+    const std::string file = dir.Write("SMX.OUT", Whole());
+    const std::string pps = dir.Write("SMX.pps", fixture::Pps({fixture::TSumRun{}}));
+    std::filesystem::permissions(pps, std::filesystem::perms::none);
+    std::ostringstream out, err;
+    TResultsOptions check{file, false, ""};
+    check.Check = true;
+    EXPECT_EQ(RunResults(check, out, err), 1);
+    EXPECT_NE(err.str().find(pps + ": cannot be read: Permission denied"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("no runs found"), std::string::npos) << err.str();
+    std::filesystem::permissions(pps, std::filesystem::perms::owner_all);
 }
 
 // A file that holds no run is a failure: nothing is printed.

@@ -3,6 +3,9 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cerrno>
+#include <system_error>
+
 #include "results/OLEExcel.h"
 #include "tests/results/ResultsWorkspace.h"
 #include "tests/support/FakeDialogs.h"
@@ -228,6 +231,26 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ESmError, excel.SetVisible(true));
         QVERIFY(!fs::exists(m_dir->path() / "missing"));
         QVERIFY(m_opened.empty());
+    }
+
+    // A folder in the workbook's place: the message gives the rename's cause, not the
+    // clean-up's "Success".
+    void aFolderInTheWayIsTheCauseTold()
+    {
+        fs::create_directories(m_dir->path() / "w.xlsx" / "inner");
+        TOLEExcel excel(m_dir->str() + "w.xlsx");
+        excel.CreateNewSheet("P");
+        try {
+            excel.SetVisible(true);
+            QFAIL("no error");
+        } catch (const ESmError& e) {
+            const std::string msg = e.what();
+            QVERIFY2(msg.find("Success") == std::string::npos, msg.c_str());
+            QVERIFY2(msg.find(std::error_code(EISDIR, std::generic_category()).message()) != std::string::npos ||
+                         msg.find(std::error_code(ENOTEMPTY, std::generic_category()).message()) != std::string::npos,
+                     msg.c_str());
+        }
+        QVERIFY(!fs::exists(m_dir->path() / "w.xlsx.tmp"));
     }
 
 private:

@@ -104,6 +104,25 @@ TEST(RunController, ErrorInTheLogShowsItAndRemovesTheOutput)
     EXPECT_FALSE(fm.SummaryOutputAvailable());
 }
 
+// A model killed while it put its output set in place (its journal is still there) is no
+// success, even when the detailed output is already there and the log holds no ERROR.
+TEST(RunController, AnOutputSetLeftHalfReplacedIsNoSuccess)
+{
+    RunWorkspace ws;
+    ws.Model("echo out > ../output/SMX.OUT\n"
+             "printf 'SEMORA file set\\nremove\\t%s\\nend\\n' \"$(cd ../output && pwd)/SMX.PPS\" > ../output/SMX.JNL\n"
+             "echo pps > ../output/SMX.PPS\n");
+    const TSmFileManager& fm = ws.session->FileManager;
+    ws.dialogs.QueueAnswer(false);
+    EXPECT_FALSE(ws.Run());
+    EXPECT_EQ(ws.dialogs.Texts("YesNo"),
+              std::vector<std::string>{"Runtime error while running the simulaton.\r\nShow Log-file?"});
+    EXPECT_TRUE(ws.dialogs.Texts("Info").empty());
+    EXPECT_FALSE(fm.DetailedOutputAvailable());
+    EXPECT_FALSE(fm.SummaryOutputAvailable());
+    EXPECT_FALSE(fs::exists(ws.root / "output/SMX.JNL"));
+}
+
 TEST(RunController, NoOutputOffersTheLog)
 {
     RunWorkspace ws;

@@ -84,6 +84,20 @@ TEST(MergeDetailedOutput, RefusesAPartOfAnotherSession)
     }
 }
 
+// A part whose file was converted to LF line ends is the same session: the message says
+// what was changed, not that it belongs elsewhere.
+TEST(MergeDetailedOutput, APartWithOtherLineEndsIsToldAsSuch)
+{
+    try {
+        MergeDetailedOutput({"** x\r\n** Session: SMX\r\n\r\nA\r\n", "** x\n** Session: SMX\n\nB\n"});
+        FAIL() << "no error";
+    } catch (const ESmError& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find("part 1 (part001): the output file's line ends were changed"), std::string::npos) << msg;
+        EXPECT_EQ(msg.find("another session"), std::string::npos) << msg;
+    }
+}
+
 TEST(MergeStatistics, AppendsTheRowsAfterOneHeading)
 {
     const std::string head = "** stats\r\n**PS RUNNAM\r\n";

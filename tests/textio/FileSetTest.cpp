@@ -141,3 +141,25 @@ TEST(FileSet, AJournalThatIsNotWholeStillMakesTheSetIncomplete)
     const std::string message = dx::IncompleteOutputSetMessage(dir.str() + "SMX.OUT");
     EXPECT_NE(message.find(dir.str() + "SMX.JNL"), std::string::npos) << message;
 }
+
+// What killed writers left under temporary names goes; a writer that still runs keeps its file.
+TEST(FileSet, TemporaryFilesOfKilledWritersAreRemoved)
+{
+    TTempDir dir;
+    dir.Write("SMX.OUT", "out");
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string deadPid = std::to_string(dead), livePid = std::to_string(::getppid());
+    for (const std::string& name : {".SMX.OUT.tmp" + deadPid + "_0", ".SMX.PPS.tmp" + deadPid + "_3",
+                                    ".SMX.JNL.tmp" + deadPid + "_1", ".SMX.OUT.tmp" + livePid + "_0",
+                                    ".OTHER.OUT.tmp" + deadPid + "_0"})
+        dir.Write(name, "left");
+    dx::RemoveLeftTemporaries(dir.str() + "SMX.OUT");
+    EXPECT_FALSE(fs::exists(dir.path() / (".SMX.OUT.tmp" + deadPid + "_0")));
+    EXPECT_FALSE(fs::exists(dir.path() / (".SMX.PPS.tmp" + deadPid + "_3")));
+    EXPECT_FALSE(fs::exists(dir.path() / (".SMX.JNL.tmp" + deadPid + "_1")));
+    EXPECT_TRUE(fs::exists(dir.path() / (".SMX.OUT.tmp" + livePid + "_0")));
+    EXPECT_TRUE(fs::exists(dir.path() / (".OTHER.OUT.tmp" + deadPid + "_0")));
+    EXPECT_EQ(dir.Read("SMX.OUT"), "out");
+}

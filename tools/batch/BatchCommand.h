@@ -32,4 +32,5 @@ TBatchCommand AddSlurmCommand(CLI::App& app, TSplitOptions& options);
 TBatchCommand AddMergeCommand(CLI::App& app, std::string& dir);
 
 // The catalogues of the workspace whose program folder is programDir (empty: this program's).
-int RunCatalogue(const std::string& programDir, std::ostream& os);
+// Files that cannot be read are named on err; ExitFailure when os cannot be written.
+int RunCatalogue(const std::string& programDir, std::ostream& os, std::ostream& err);

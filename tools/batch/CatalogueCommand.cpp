@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <vector>
 
 #include "BatchCommand.h"
 #include "core/SmFileManager.h"
@@ -15,14 +16,22 @@ void Print(std::ostream& os, const char* kind, const TSmCatalogue& list)
 }
 }  // namespace
 
-int RunCatalogue(const std::string& programDir, std::ostream& os)
+int RunCatalogue(const std::string& programDir, std::ostream& os, std::ostream& err)
 {
     TSmFileManager fm(programDir.empty() ? TSmFileManager::ProgramDirectory() : programDir);
-    BuildDataCatalogues(fm);
+    std::vector<std::string> unreadable;
+    BuildDataCatalogues(fm, &unreadable);
+    // A data file left out is told, so that a missing entry does not go unexplained.
+    for (const std::string& file : unreadable)
+        err << "semora-batch: warning: left out of the catalogue, cannot be read: " << file << '\n';
     Print(os, "crop", CropCatalogue);
     Print(os, "soil", SoilCatalogue);
     Print(os, "station", StationCatalogue);
     FreeDataCatalogues();
+    if (!os.flush()) {
+        err << "semora-batch: cannot write the catalogue\n";
+        return ExitFailure;
+    }
     return ExitOk;
 }
 
@@ -32,6 +41,6 @@ TBatchCommand AddCatalogueCommand(CLI::App& app)
     c.Sub = app.add_subcommand("catalogue",
                                "List the crop, soil and station catalogues, one entry a line: kind, description, "
                                "file name, format, first and last year, tab-separated.");
-    c.Run = [] { return RunCatalogue("", std::cout); };
+    c.Run = [] { return RunCatalogue("", std::cout, std::cerr); };
     return c;
 }

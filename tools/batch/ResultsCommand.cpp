@@ -94,6 +94,12 @@ int RunResults(const TResultsOptions& options, std::ostream& os, std::ostream& e
         summary.ReadOutputFiles(file);
         for (std::string& line : IncompleteSummaryRuns(summary, file))
             incomplete.push_back(std::move(line));
+        // A run passed over by the reader (its table had no totals line) is not read whole.
+        const std::size_t headers = CountRunHeaders(file);
+        const std::size_t read = detailed.Data.PotentialList.size() + detailed.Data.WaterList.size();
+        if (headers > read && detailed.Data.StoppedAtRun.empty())  // a stop is told already
+            incomplete.push_back(file + ": " + std::to_string(headers) + " run headers, but " + std::to_string(read) +
+                                 " runs read: a table without its totals line hides the run after it");
         // Checking also holds the summary files against the detailed output's runs.
         for (std::string& line : MissingSummaryRuns(DetailedReruns(detailed), summary, file, SummaryFilesAsked(options)))
             incomplete.push_back(std::move(line));

@@ -49,6 +49,12 @@ int main(int argc, char** argv)
             std::cerr << "semora-batch: " << e.what() << '\n';
             rc = ExitFailure;
         }
+        // What a command prints (the files it wrote, where the results are) is part of its
+        // result: output that could not be written (a full disk, a closed pipe) fails it.
+        if (!std::cout.flush() && rc == ExitOk) {
+            std::cerr << "semora-batch: cannot write to standard output\n";
+            rc = ExitFailure;
+        }
         break;
     }
     InstallDialogs(nullptr);
