@@ -314,6 +314,26 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     task.Water.Rows.clear();
 }
 
+// A summary file written as its text grows. What follows the last line with words is held
+// back: the finish may drop blank lines at the very end.
+struct TSummaryFile {
+    std::optional<dx::TAtomicFile> File;
+    std::string Text;
+    void Start(const std::string& name, std::string heading)
+    {
+        File.emplace(name);
+        Text = std::move(heading);
+    }
+    void Flush()
+    {
+        if (!File) return;
+        const auto last = Text.find_last_not_of("\r\n");
+        if (last == std::string::npos) return;
+        File->Write(std::string_view(Text).substr(0, last + 1));
+        Text.erase(0, last + 1);
+    }
+};
+
 TNutrientSummary NutrientSummary(const TPreparedRun& run, const TRunSeasons& seasons)
 {
     auto mean = [](const std::vector<TSeasonResult>& v, double TSeasonResult::*m) {
@@ -415,16 +435,17 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         summary.OutFile = base + ".OUT";
         outFile.emplace(summary.OutFile);
     }
-    constexpr std::size_t FlushAt = std::size_t{1} << 20;
+    constexpr std::size_t FlushAt = std::size_t{1} << 20, SummaryFlushAt = std::size_t{1} << 16;
     std::vector<TRunSeasons> seasons(prepared.size());
-    // The summary files' text grows run by run; a run's seasons go once its part is written.
+    // The summary files grow run by run, like the detailed output; a run's seasons go once its
+    // part is written.
     const bool summaries = options.WriteOutput && opt.REPORT == 1;
     const TSummaryOptions so{opt.FixName, opt.SERIES == 1};
-    std::string ppsText, wpsText, sumText;
+    TSummaryFile pps, wps, sum;
     if (summaries) {
-        ppsText = PotentialSummaryHeading(so);
-        if (opt.IPRODL >= 2) wpsText = WaterLimitedSummaryHeading(so);
-        if (opt.RQUIRD == 1) sumText = StatisticsHeading(so);
+        pps.Start(base + ".PPS", PotentialSummaryHeading(so));
+        if (opt.IPRODL >= 2) wps.Start(base + ".WPS", WaterLimitedSummaryHeading(so));
+        if (opt.RQUIRD == 1) sum.Start(base + ".SUM", StatisticsHeading(so));
     }
     std::set<std::string> nutrientNames;
     // Each season is logged as it is collected, in run and year order, and the log flushed: the
@@ -453,9 +474,11 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
             AppendNutrientSummary(out, prepared[task.Run].Input->RunName, NutrientSummary(prepared[task.Run], rs));
         if (lastOfRun) {
             if (summaries) {
-                AppendPotentialSummaryRun(ppsText, rs, task.Run, so);
-                if (opt.IPRODL >= 2) AppendWaterLimitedSummaryRun(wpsText, rs, task.Run, so);
-                if (opt.RQUIRD == 1) AppendStatisticsRun(sumText, rs);
+                AppendPotentialSummaryRun(pps.Text, rs, task.Run, so);
+                if (opt.IPRODL >= 2) AppendWaterLimitedSummaryRun(wps.Text, rs, task.Run, so);
+                if (opt.RQUIRD == 1) AppendStatisticsRun(sum.Text, rs);
+                for (TSummaryFile* f : {&pps, &wps, &sum})
+                    if (f->Text.size() >= SummaryFlushAt) f->Flush();
             }
             rs = TRunSeasons{};
         }
@@ -546,14 +569,15 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         outFile->Commit();
         log << "Detailed output: " << summary.OutFile << "\r\n";
         if (summaries) {
-            auto write = [&](const char* ext, const std::string& text) {
+            auto write = [&](const char* ext, TSummaryFile& f, std::string text) {
                 summary.SummaryFiles.push_back(base + ext);
-                dx::WriteFileAtomic(base + ext, text);
+                f.File->Write(text);
+                f.File->Commit();
                 log << "Summary output: " << base + ext << "\r\n";
             };
-            write(".PPS", FinishSummary(std::move(ppsText)));
-            if (opt.IPRODL >= 2) write(".WPS", FinishSummary(std::move(wpsText)));
-            if (opt.RQUIRD == 1) write(".SUM", sumText);
+            write(".PPS", pps, FinishSummary(std::move(pps.Text)));
+            if (opt.IPRODL >= 2) write(".WPS", wps, FinishSummary(std::move(wps.Text)));
+            if (opt.RQUIRD == 1) write(".SUM", sum, std::move(sum.Text));
         }
     }
     log << "Simulation finished: " << summary.Runs << " run(s), " << summary.Seasons << " season(s) on " << threads
