@@ -149,7 +149,7 @@ int SeasonCount(const TTimer& t)
 }
 
 struct TPreparedRun {
-    const TRunInput* Input = nullptr;
+    std::string RunName;
     TTimer Timer;
     // Runs with the same crop file and the same crop values share one set of parameters.
     std::shared_ptr<const TCropParameters> Params;
@@ -191,7 +191,7 @@ TPreparedRun PrepareRun(const TRunInput& run, const TDirectories& dirs, const TR
     };
     if (run.RunName.empty()) throw EModelError("a run without a name (RUNNAM is empty)");
     TPreparedRun p;
-    p.Input = &run;
+    p.RunName = run.RunName;
     p.Timer = ReadTimer(run.Timer);
     std::string soilName;
     p.RDMSOL = ReadSite(run.Site, soilName);
@@ -261,7 +261,7 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     // through the INYEAR years of the weather.
     const int rainYear = t.ISYRR + i % std::max(1, t.INYRG);
     ws.RainYearOffset = rainYear - weatherYear;
-    ws.Seed = Fnv1a(run.Input->RunName, Fnv1a(t.CLFILE)) ^ static_cast<std::uint64_t>(i);
+    ws.Seed = Fnv1a(run.RunName, Fnv1a(t.CLFILE)) ^ static_cast<std::uint64_t>(i);
     TSeasonWeather weather(ws, weatherCache);
     const int interval = std::max(1, static_cast<int>(std::lround(t.PRDEL)));
     // The potential crop of the season also bounds the water-limited crop's daily growth.
@@ -273,7 +273,7 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
                                            &growth);
 
     TRunHeader& h = task.Header;
-    h.RunName = run.Input->RunName;
+    h.RunName = run.RunName;
     h.WeatherName = weather.StationDescription();
     h.WeatherFile = weather.WeatherFileName(weatherYear);
     h.RunYear = weatherYear;
@@ -396,7 +396,6 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     if (!dirs.IniFound)
         log << "Note: " << dirs.Program << "DIRECT.INI not found; every folder is the program folder.\r\n";
     const TRunOptions opt = ReadRunOptions(dirs);
-    std::vector<TRunInput> runs = BuildRuns(dirs, opt);
 
     // Every input is read and checked first, in run order, so that the first faulty run is
     // the one reported.
@@ -410,18 +409,16 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         int Index = 0;
     };
     std::vector<TSeasonRef> tasks;
-    for (TRunInput& run : runs) {
+    // Each run's input files are read as it is prepared; what the run needs of them is in its
+    // prepared form.
+    ForEachRun(dirs, opt, [&](TRunInput& run) {
         prepared.push_back(PrepareRun(run, dirs, opt, dataFiles, cropParams));
-        // What the run needs of its input files is in its prepared form now.
-        run.Timer = {};
-        run.Site = {};
-        run.CropSoilValues = {};
         for (int i = 0; i < prepared.back().Seasons; ++i) {
             tasks.emplace_back();
             tasks.back().Run = prepared.size() - 1;
             tasks.back().Index = i;
         }
-    }
+    });
 
     TModelRunSummary summary;
     summary.Runs = static_cast<int>(prepared.size());
@@ -451,7 +448,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     // Each season is logged as it is collected, in run and year order, and the log flushed: the
     // control centre follows the growing log to show the run's progress.
     auto collect = [&](TSeasonTask& task) {
-        log << "Run " << prepared[task.Run].Input->RunName << ", year " << task.Year
+        log << "Run " << prepared[task.Run].RunName << ", year " << task.Year
             << (opt.IPRODL >= 2 ? ", potential and water-limited production\r\n" : ", potential production\r\n")
             << std::flush;
         ++summary.Seasons;
@@ -470,8 +467,8 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         // The reader gives the k-th nutrient block to the k-th run name that differs from
         // those before it regardless of case; a run whose name repeats gets none.
         if (lastOfRun && opt.IPRODL == 3 && options.WriteOutput &&
-            nutrientNames.insert(dx::UpperCase(prepared[task.Run].Input->RunName)).second)
-            AppendNutrientSummary(out, prepared[task.Run].Input->RunName, NutrientSummary(prepared[task.Run], rs));
+            nutrientNames.insert(dx::UpperCase(prepared[task.Run].RunName)).second)
+            AppendNutrientSummary(out, prepared[task.Run].RunName, NutrientSummary(prepared[task.Run], rs));
         if (lastOfRun) {
             if (summaries) {
                 AppendPotentialSummaryRun(pps.Text, rs, task.Run, so);
