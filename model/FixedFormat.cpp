@@ -30,8 +30,11 @@ public:
     }
     void Spaces(std::size_t n)
     {
-        while (n-- > 0)
-            Put(' ');
+        if (n > sizeof m_buf - m_n) Flush();
+        for (; n > sizeof m_buf; n -= sizeof m_buf)
+            m_out.append(sizeof m_buf, ' ');
+        std::memset(m_buf + m_n, ' ', n);
+        m_n += n;
     }
     void Flush()
     {
