@@ -280,7 +280,7 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     h.RainOption = t.IRNDAT;
     h.RainYear = t.IRNDAT == 2 ? rainYear : weatherYear;
     if (t.IRNDAT == 2) {
-        h.RainFile = TWeatherCache::Locate({dirs.Climate, dirs.Weather}, t.RAFILE);
+        h.RainFile = weatherCache.Where({dirs.Climate, dirs.Weather}, t.RAFILE);
         h.RainName = weatherCache.Get(h.RainFile, "rainfall")->Description;
     }
     h.CropName = run.Params->Description;

@@ -243,6 +243,28 @@ std::shared_ptr<const TStationFile> TWeatherCache::Get(const std::string& fullNa
     return f;
 }
 
+std::string TWeatherCache::Where(const std::vector<std::string>& dirs, const std::string& name)
+{
+    std::string key = name;
+    for (const auto& d : dirs)
+        key += '\n' + d;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_where.find(key);
+        if (it != m_where.end()) return it->second;
+    }
+    std::string full = Locate(dirs, name);
+    std::lock_guard lock(m_mutex);
+    return m_where.emplace(std::move(key), std::move(full)).first->second;
+}
+
+std::shared_ptr<const TStationFile> TWeatherCache::Find(const std::string& fullName)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_files.find(fullName);
+    return it == m_files.end() ? nullptr : it->second;
+}
+
 std::shared_ptr<const TWeatherYear> TWeatherCache::FindYear(const std::string& key)
 {
     std::lock_guard lock(m_yearMutex);
@@ -282,12 +304,12 @@ TSeasonWeather::TSeasonWeather(TWeatherSettings settings, TWeatherCache& cache) 
         throw EModelError("rainfall option IRNDAT = " + std::to_string(m_s.RainOption) + " is not 0, 1, 2 or 3");
 }
 
-std::string TSeasonWeather::WeatherFileName(int year) const
+std::string TSeasonWeather::WeatherFileName(int year)
 {
-    if (m_s.Format != 2) return TWeatherCache::Locate({m_s.ClimateDir, m_s.WeatherDir}, m_s.StationFile);
+    if (m_s.Format != 2) return m_cache.Where({m_s.ClimateDir, m_s.WeatherDir}, m_s.StationFile);
     std::string base = m_s.StationFile;
     if (base.empty() || base.back() != '.') base += '.';
-    return TWeatherCache::Locate({m_s.WeatherDir, m_s.ClimateDir}, base + std::to_string(year));
+    return m_cache.Where({m_s.WeatherDir, m_s.ClimateDir}, base + std::to_string(year));
 }
 
 const TStationFile& TSeasonWeather::Station()
@@ -369,6 +391,7 @@ const TWeatherYear& TSeasonWeather::Year(int year)
 std::shared_ptr<const TStationFile> TSeasonWeather::DailyFile(int year)
 {
     const std::string name = WeatherFileName(year);
+    if (auto read = m_cache.Find(name)) return read;
     std::error_code ec;
     // Something that is there but no regular file is refused by name when it is read.
     if (!dx::FileExists(name) && !std::filesystem::exists(std::filesystem::symlink_status(dx::ResolveCase(name), ec)))
@@ -491,7 +514,7 @@ void TSeasonWeather::ApplyRain(std::vector<TDayWeather>& days, int year, const s
                                const std::array<double, 12>& rainDays)
 {
     if (m_s.RainOption == RainFromFile) {
-        const std::string name = TWeatherCache::Locate({m_s.ClimateDir, m_s.WeatherDir}, m_s.RainFile);
+        const std::string name = m_cache.Where({m_s.ClimateDir, m_s.WeatherDir}, m_s.RainFile);
         auto file = m_cache.Get(name, "rainfall");
         const int rainYear = year + m_s.RainYearOffset;
         const int n = DaysInYear(year);

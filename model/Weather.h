@@ -80,10 +80,15 @@ public:
     // The full name of a station file: found (without regard to case) in the first folder
     // that has it; the first folder when none has it.
     static std::string Locate(const std::vector<std::string>& dirs, const std::string& name);
+    // The same, looked up once per model run (every season names its files).
+    std::string Where(const std::vector<std::string>& dirs, const std::string& name);
+    // A station file read before, or null.
+    std::shared_ptr<const TStationFile> Find(const std::string& fullName);
 
 private:
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<const TStationFile>> m_files;
+    std::map<std::string, std::string> m_where;  // guarded by m_mutex
     std::mutex m_yearMutex;
     std::map<std::string, std::shared_ptr<const TWeatherYear>> m_years;
 };
@@ -98,7 +103,7 @@ public:
     const TDayLight& Light(int year, int doy);
     double Latitude();
     // The weather file that holds (or would hold) a year, as the output names it.
-    std::string WeatherFileName(int year) const;
+    std::string WeatherFileName(int year);
     std::string StationDescription();
 
 private:
