@@ -336,7 +336,7 @@ const TDayWeather& TSeasonWeather::Day(int year, int doy)
 const TDayLight& TSeasonWeather::Light(int year, int doy)
 {
     const TDayWeather& d = Day(year, doy);
-    return m_last->Light[&d - m_last->Days.data()];
+    return (*m_last->Light)[static_cast<std::size_t>(&d - m_last->Days.data())];
 }
 
 // Everything a built year depends on: the settings, the year and the place of the station
@@ -367,22 +367,28 @@ const TWeatherYear& TSeasonWeather::Year(int year)
         if (m_s.Format == 2) m_station = DailyFile(year);
         else Station();
     }
-    // Generated rain differs from season to season; other weather is the same for every
-    // season that reads the year.
-    const bool shared = m_s.RainOption != RainGenerated;
-    const std::string key = shared ? YearKey(year) : std::string();
-    std::shared_ptr<const TWeatherYear> built = shared ? m_cache.FindYear(key) : nullptr;
+    // The weather is the same for every season that reads the year, but for generated rain,
+    // which each season adds to a copy of its own.
+    const std::string key = YearKey(year);
+    std::shared_ptr<const TWeatherYear> built = m_cache.FindYear(key);
     if (!built) {
         auto y = std::make_shared<TWeatherYear>();
         y->Station = m_station;
-        y->Days = m_s.Format == 2 ? BuildDaily(year) : BuildMonthly(year);
+        y->Days = m_s.Format == 2 ? BuildDaily(year) : BuildMonthly(year, *y);
         const TStationFile& st = *m_station;
-        y->Light.reserve(y->Days.size());
+        auto light = std::make_shared<std::vector<TDayLight>>();
+        light->reserve(y->Days.size());
         for (auto& d : y->Days) {
             d.ET0 = ReferenceET0(d, st.Lat, st.Elev);
-            y->Light.push_back(DayLight(ComputeAstro(d.Doy, st.Lat), d.Rad * 1000.0));
+            light->push_back(DayLight(ComputeAstro(d.Doy, st.Lat), d.Rad * 1000.0));
         }
-        built = shared ? m_cache.KeepYear(key, std::move(y)) : std::move(y);
+        y->Light = std::move(light);
+        built = m_cache.KeepYear(key, std::move(y));
+    }
+    if (m_s.RainOption == RainGenerated) {
+        auto own = std::make_shared<TWeatherYear>(*built);
+        ApplyRain(own->Days, year, own->MonthRain, own->RainDays);
+        built = std::move(own);
     }
     m_lastYear = year;
     return *(m_last = m_years.emplace(year, std::move(built)).first->second.get());
@@ -443,7 +449,7 @@ std::vector<TDayWeather> TSeasonWeather::BuildDaily(int year)
     return days;
 }
 
-std::vector<TDayWeather> TSeasonWeather::BuildMonthly(int year)
+std::vector<TDayWeather> TSeasonWeather::BuildMonthly(int year, TWeatherYear& y)
 {
     const TStationFile& f = Station();
     const int wantYear = m_s.Format == 1 ? 1000 : year;
@@ -501,12 +507,11 @@ std::vector<TDayWeather> TSeasonWeather::BuildMonthly(int year)
         else
             d.Rad = InterpolateMonthly(rad, year, d.Doy);
     }
-    std::array<double, 12> monthRain{}, rainDays{};
     for (int m = 1; m <= 12; ++m) {
-        monthRain[m - 1] = f.Rows[rows[m]][7];
-        rainDays[m - 1] = f.Rows[rows[m]][8];
+        y.MonthRain[m - 1] = f.Rows[rows[m]][7];
+        y.RainDays[m - 1] = f.Rows[rows[m]][8];
     }
-    ApplyRain(days, year, monthRain, rainDays);
+    if (m_s.RainOption != RainGenerated) ApplyRain(days, year, y.MonthRain, y.RainDays);
     return days;
 }
 

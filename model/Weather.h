@@ -62,7 +62,10 @@ struct TWeatherSettings {
 struct TWeatherYear {
     std::shared_ptr<const TStationFile> Station;  // the station whose place it was worked out for
     std::vector<TDayWeather> Days;
-    std::vector<TDayLight> Light;
+    std::shared_ptr<const std::vector<TDayLight>> Light;
+    // Rain generated from monthly statistics (option 0) differs from season to season: the year
+    // shared has none yet, and each season adds its own from these.
+    std::array<double, 12> MonthRain{}, RainDays{};
 };
 
 // Parsed station files and built weather years, shared between seasons and reruns.
@@ -111,7 +114,7 @@ private:
     std::string YearKey(int year) const;
     std::shared_ptr<const TStationFile> DailyFile(int year);
     std::vector<TDayWeather> BuildDaily(int year);
-    std::vector<TDayWeather> BuildMonthly(int year);
+    std::vector<TDayWeather> BuildMonthly(int year, TWeatherYear& y);
     void ApplyRain(std::vector<TDayWeather>& days, int year, const std::array<double, 12>& monthRain,
                    const std::array<double, 12>& rainDays);
     const TStationFile& Station();
