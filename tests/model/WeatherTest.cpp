@@ -197,7 +197,7 @@ TEST(StationFiles, SharedYearsAreThoseTheSeasonWouldBuild)
     };
     auto same = [](const std::pair<TDayWeather, TDayLight>& a, const std::pair<TDayWeather, TDayLight>& b) {
         return a.first.Rain == b.first.Rain && a.first.TMin == b.first.TMin && a.first.ET0 == b.first.ET0 &&
-               a.second.Astro.DayLength == b.second.Astro.DayLength && a.second.ParDir[1] == b.second.ParDir[1];
+               a.second.Astro.DayLength == b.second.Astro.DayLength && a.second.Hour[1].ParDir == b.second.Hour[1].ParDir;
     };
     TWeatherSettings fromFile = Daily(dir);
     fromFile.RainOption = RainFromFile;
