@@ -40,11 +40,25 @@ TDayLight DayLight(const TAstro& a, double avrad)
         const double sinb = std::max(0.0, a.SinLD + a.CosLD * std::cos(2.0 * Pi * (hour + 12.0) / 24.0));
         const double par = 0.5 * avrad * sinb * (1.0 + 0.4 * sinb) / a.DSinBE;
         const double pardif = std::min(par, sinb * difpp);
-        l.SinB[i] = sinb;
-        l.ParDir[i] = par - pardif;
-        l.ParDif[i] = pardif;
+        l.Hour[i] = HourLight(sinb, par - pardif, pardif);
     }
     return l;
+}
+
+THourLight HourLight(double sinb, double parDir, double parDif)
+{
+    THourLight h;
+    h.SinB = sinb;
+    h.ParDir = parDir;
+    h.ParDif = parDif;
+    if (sinb <= 0) return h;
+    constexpr double scv = LeafScattering;
+    const double sq = std::sqrt(1.0 - scv);
+    const double refh = (1.0 - sq) / (1.0 + sq);
+    h.Refs = refh * 2.0 / (1.0 + 1.6 * sinb);
+    h.HalfOverSinB = 0.5 / sinb;
+    h.Vispp = (1.0 - scv) * parDir / sinb;
+    return h;
 }
 
 double AngstromRadiation(const TAstro& a, double sunshineHours, double angA, double angB)

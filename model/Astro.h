@@ -22,15 +22,26 @@ inline constexpr double WGauss[3] = {0.2777778, 0.4444444, 0.2777778};
 // The light of one day at the three Gauss points of the morning (the afternoon mirrors it): it
 // depends on the day, the station and the radiation only, so it is worked out once per weather
 // day and shared by every crop that grows on it.
+struct THourLight {
+    double SinB = 0;    // sine of the solar height
+    double ParDir = 0;  // direct and diffuse photosynthetically active radiation, J/m2/s
+    double ParDif = 0;
+    // What the canopy makes of it whatever its leaves (SinB > 0 only): the reflection of the
+    // canopy for diffuse light, half the inverse of SinB (for the direct light's extinction)
+    // and the direct light on a leaf perpendicular to the beam.
+    double Refs = 0, HalfOverSinB = 0, Vispp = 0;
+};
 struct TDayLight {
     TAstro Astro;
     bool Dark = true;  // no assimilation: no day length or no radiation
-    double SinB[3] = {};    // sine of the solar height
-    double ParDir[3] = {};  // direct and diffuse photosynthetically active radiation, J/m2/s
-    double ParDif[3] = {};
+    THourLight Hour[3];
 };
 // avrad: global radiation in J/m2/d.
 TDayLight DayLight(const TAstro& a, double avrad);
+THourLight HourLight(double sinb, double parDir, double parDif);
+
+// Scattering coefficient of leaves for visible light (Goudriaan 1986).
+inline constexpr double LeafScattering = 0.2;
 
 // Global radiation (J/m2/d) from sunshine duration by the Angstrom relation.
 double AngstromRadiation(const TAstro& a, double sunshineHours, double angA, double angB);

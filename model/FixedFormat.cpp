@@ -30,8 +30,11 @@ public:
     }
     void Spaces(std::size_t n)
     {
-        while (n-- > 0)
-            Put(' ');
+        if (n > sizeof m_buf - m_n) Flush();
+        for (; n > sizeof m_buf; n -= sizeof m_buf)
+            m_out.append(sizeof m_buf, ' ');
+        std::memset(m_buf + m_n, ' ', n);
+        m_n += n;
     }
     void Flush()
     {
@@ -73,7 +76,14 @@ std::size_t ShortFixed(char* buf, double value, int decimals)
         mantissa |= std::uint64_t{1} << 52, shift = 1075 - exponent;
     const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * Pow10[decimals];
     std::uint64_t q;
-    if (shift <= 0) {
+    if (decimals <= 3 && shift > 0 && shift < 64) {
+        // Most table values: mantissa * 1000 < 2^63, so 64 bits hold the exact product.
+        const std::uint64_t m = mantissa * Pow10[decimals];
+        const std::uint64_t rest = m & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        q = m >> shift;
+        if (rest > half || (rest == half && (q & 1))) ++q;
+    } else if (shift <= 0) {
         // An integer below 2^53: no rounding, and shift is 0 here.
         if (shift < 0 || scaled > ~std::uint64_t{0}) return 0;
         q = static_cast<std::uint64_t>(scaled);

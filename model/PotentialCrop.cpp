@@ -7,19 +7,19 @@ namespace {
 
 // The canopy at one instant. laic: leaf area above the three Gauss layers; ekdif: the diffuse
 // light's extinction exp(-kdif * laic) at them, which does not change during the day.
-double Canopy(double amax, double eff, double lai, double kdif, double sinb, double parDir, double parDif,
-              const double (&laic)[3], const double (&ekdif)[3])
+double Canopy(double amax, double eff, double lai, double kdif, const THourLight& h, const double (&laic)[3],
+              const double (&ekdif)[3])
 {
+    const double sinb = h.SinB, parDir = h.ParDir, parDif = h.ParDif;
     if (amax <= 0 || lai <= 0 || sinb <= 0) return 0.0;
-    constexpr double scv = 0.2;  // scattering coefficient of leaves for visible light
+    constexpr double scv = LeafScattering;
     const double sq = std::sqrt(1.0 - scv);
-    const double refh = (1.0 - sq) / (1.0 + sq);
-    const double refs = refh * 2.0 / (1.0 + 1.6 * sinb);
-    const double kdirbl = (0.5 / sinb) * kdif / (0.8 * sq);
+    const double refs = h.Refs;
+    const double kdirbl = h.HalfOverSinB * kdif / (0.8 * sq);
     const double kdirt = kdirbl * sq;
     const double amaxEff = std::max(2.0, amax);
     // Sunlit leaves get the same direct light at every depth.
-    const double vispp = (1.0 - scv) * parDir / sinb;
+    const double vispp = h.Vispp;
     const double esun = vispp > 0 ? std::exp(-vispp * eff / amaxEff) : 0.0;
     double fgros = 0;
     for (int i = 0; i < 3; ++i) {
@@ -50,7 +50,7 @@ double CanopyAssimilation(double amax, double eff, double lai, double kdif, doub
 {
     double laic[3], ekdif[3];
     Layers(lai, kdif, laic, ekdif);
-    return Canopy(amax, eff, lai, kdif, sinb, parDir, parDif, laic, ekdif);
+    return Canopy(amax, eff, lai, kdif, HourLight(sinb, parDir, parDif), laic, ekdif);
 }
 
 double DailyGrossAssimilation(const TDayLight& l, double amax, double eff, double lai, double kdif)
@@ -60,7 +60,7 @@ double DailyGrossAssimilation(const TDayLight& l, double amax, double eff, doubl
     Layers(lai, kdif, laic, ekdif);
     double dtga = 0;
     for (int i = 0; i < 3; ++i)
-        dtga += Canopy(amax, eff, lai, kdif, l.SinB[i], l.ParDir[i], l.ParDif[i], laic, ekdif) * WGauss[i];
+        dtga += Canopy(amax, eff, lai, kdif, l.Hour[i], laic, ekdif) * WGauss[i];
     return dtga * l.Astro.DayLength;
 }
 

@@ -146,12 +146,19 @@ TRunOptions ReadRunOptions(const TDirectories& dirs)
 
 std::vector<TRunInput> BuildRuns(const TDirectories& dirs, const TRunOptions& opt)
 {
+    std::vector<TRunInput> runs;
+    ForEachRun(dirs, opt, [&](TRunInput& run) { runs.push_back(std::move(run)); });
+    return runs;
+}
+
+void ForEachRun(const TDirectories& dirs, const TRunOptions& opt, const std::function<void(TRunInput&)>& take)
+{
     const TDataFile timer = TDataFile::Load(dirs.Runio + opt.TimerFile, "timer");
     const TDataFile site = TDataFile::Load(dirs.Runio + opt.SiteFile, "site");
-    std::vector<TRunInput> runs;
     if (opt.IOPT2 != 4) {
-        runs.push_back({timer.Text("RUNNAM"), timer, site, {}});
-        return runs;
+        TRunInput in{timer.Text("RUNNAM"), timer, site, {}};
+        take(in);
+        return;
     }
     const std::string rerunName = dirs.Runio + opt.RerunFile;
     const auto reruns = ReadRerunFile(rerunName);
@@ -164,7 +171,6 @@ std::vector<TRunInput> BuildRuns(const TDirectories& dirs, const TRunOptions& op
             else if (in.Site.Has(name)) in.Site.Set(name, value);
             else in.CropSoilValues.emplace_back(name, value);
         }
-        runs.push_back(std::move(in));
+        take(in);
     }
-    return runs;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the control centre gives the model: DIRECT.INI beside the program, then in the run
 // directory "runopt.dat" and the timer, site and rerun files that it names.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,3 +42,6 @@ struct TRunInput {
 
 // Builds the runs: one without reruns (IOPT2 2), one per rerun (IOPT2 4).
 std::vector<TRunInput> BuildRuns(const TDirectories& dirs, const TRunOptions& opt);
+// The same one run at a time, in file order, each handed to `take`: a study of many reruns
+// need not hold every run's input files at once.
+void ForEachRun(const TDirectories& dirs, const TRunOptions& opt, const std::function<void(TRunInput&)>& take);

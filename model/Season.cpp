@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "model/ModelError.h"
@@ -35,9 +36,22 @@ std::string FormatDate(const TDate& d)
     if (d.Year == 0) return "-";
     int m = 0, day = 0;
     MonthDay(d.Year, d.Doy, m, day);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.Year, m, day);
-    return buf;
+    if (d.Year < 0 || d.Year > 9999 || m < 0 || m > 99 || day < 0 || day > 99) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.Year, m, day);
+        return buf;
+    }
+    // As "%04d-%02d-%02d" writes it, without printf: every season's header has its dates.
+    std::string s = "0000-00-00";
+    s[0] = static_cast<char>('0' + d.Year / 1000);
+    s[1] = static_cast<char>('0' + d.Year / 100 % 10);
+    s[2] = static_cast<char>('0' + d.Year / 10 % 10);
+    s[3] = static_cast<char>('0' + d.Year % 10);
+    s[5] = static_cast<char>('0' + m / 10);
+    s[6] = static_cast<char>('0' + m % 10);
+    s[8] = static_cast<char>('0' + day / 10);
+    s[9] = static_cast<char>('0' + day % 10);
+    return s;
 }
 
 namespace {
@@ -88,7 +102,8 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
     TPotentialCrop crop(p, rdmsol);
     // Water-limited production: the potential crop bounds the daily growth; it grows alongside
     // unless its growth of the season is known already.
-    TPotentialCrop reference(p, rdmsol);
+    std::optional<TPotentialCrop> reference;
+    if (water && !given) reference.emplace(p, rdmsol);
     if (growth) growth->Dmi.clear();
     weather.Day(r.Start.Year, r.Start.Doy);
 
@@ -111,11 +126,11 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
 
     if (c.ISTCHO == 0) {
         crop.Emerge();
-        reference.Emerge();
+        if (reference) reference->Emerge();
         r.Emergence = r.Start;
     } else {
         crop.Sow();
-        reference.Sow();
+        if (reference) reference->Sow();
         r.Sowing = r.Start;
     }
     TDate d = r.Start;
@@ -155,8 +170,8 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
                 else
                     throw std::logic_error("the potential season ended before the water-limited one");
             } else {
-                reference.Step(w, light);
-                maxDmi = reference.Rates().DMI;
+                reference->Step(w, light);
+                maxDmi = reference->Rates().DMI;
             }
             crop.Step(w, light, ratio, maxDmi);
         } else {

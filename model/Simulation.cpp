@@ -153,7 +153,7 @@ int SeasonCount(const TTimer& t)
 }
 
 struct TPreparedRun {
-    const TRunInput* Input = nullptr;
+    std::string RunName;
     TTimer Timer;
     // Runs with the same crop file and the same crop values share one set of parameters.
     std::shared_ptr<const TCropParameters> Params;
@@ -196,7 +196,7 @@ TPreparedRun PrepareRun(const TRunInput& run, const TDirectories& dirs, const TR
     };
     if (run.RunName.empty()) throw EModelError("a run without a name (RUNNAM is empty)");
     TPreparedRun p;
-    p.Input = &run;
+    p.RunName = run.RunName;
     p.Timer = ReadTimer(run.Timer);
     std::string soilName;
     p.RDMSOL = ReadSite(run.Site, soilName);
@@ -266,7 +266,7 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
     // through the INYEAR years of the weather.
     const int rainYear = t.ISYRR + i % std::max(1, t.INYRG);
     ws.RainYearOffset = rainYear - weatherYear;
-    ws.Seed = Fnv1a(run.Input->RunName, Fnv1a(t.CLFILE)) ^ static_cast<std::uint64_t>(i);
+    ws.Seed = Fnv1a(run.RunName, Fnv1a(t.CLFILE)) ^ static_cast<std::uint64_t>(i);
     TSeasonWeather weather(ws, weatherCache);
     const int interval = std::max(1, static_cast<int>(std::lround(t.PRDEL)));
     // The potential crop of the season also bounds the water-limited crop's daily growth.
@@ -281,14 +281,14 @@ void RunSeasonTask(TSeasonTask& task, const TPreparedRun& run, const TDirectorie
                                            &growth);
 
     TRunHeader& h = task.Header;
-    h.RunName = run.Input->RunName;
+    h.RunName = run.RunName;
     h.WeatherName = weather.StationDescription();
     h.WeatherFile = weather.WeatherFileName(weatherYear);
     h.RunYear = weatherYear;
     h.RainOption = t.IRNDAT;
     h.RainYear = t.IRNDAT == 2 ? rainYear : weatherYear;
     if (t.IRNDAT == 2) {
-        h.RainFile = TWeatherCache::Locate({dirs.Climate, dirs.Weather}, t.RAFILE);
+        h.RainFile = weatherCache.Where({dirs.Climate, dirs.Weather}, t.RAFILE);
         h.RainName = weatherCache.Get(h.RainFile, "rainfall")->Description;
     }
     h.CropName = run.Params->Description;
@@ -336,13 +336,13 @@ void CheckDay366(const TPreparedRun& run, std::ostream& log)
     if (shortYear == 0) return;
     const std::string year = std::to_string(shortYear);
     if (t.ISDAY == 366)
-        throw EModelError("in timer file of run " + run.Input->RunName + ": ISDAY = 366, but " + year +
+        throw EModelError("in timer file of run " + run.RunName + ": ISDAY = 366, but " + year +
                               " has 365 days",
                           {"Start the water balance on a day from 1 to 365."});
     // A fixed end on day 366 would move to the year after, a whole season later.
     const TCropCalendar& c = t.Calendar;
     if (c.IDAYEN == 366 && (c.IENCHO == 1 || c.IENCHO == 3))
-        throw EModelError("in timer file of run " + run.Input->RunName + ": IDAYEN = 366, but " + year +
+        throw EModelError("in timer file of run " + run.RunName + ": IDAYEN = 366, but " + year +
                               " has 365 days",
                           {"End the season on a day from 1 to 365."});
     const std::pair<const char*, int> days[] = {{"IDEM", c.ISTCHO == 0 ? c.IDEM : 0},
@@ -351,9 +351,29 @@ void CheckDay366(const TPreparedRun& run, std::ostream& log)
                                                 {"IDLSOW", c.ISTCHO == 2 ? c.IDLSOW : 0}};
     for (const auto& [name, day] : days)
         if (day == 366)
-            log << "WARNING run " << run.Input->RunName << ": " << name << " = 366, but " << year
+            log << "WARNING run " << run.RunName << ": " << name << " = 366, but " << year
                 << " has 365 days; day 365 is taken there.\r\n";
 }
+
+// A summary file written as its text grows. What follows the last line with words is held
+// back: the finish may drop blank lines at the very end.
+struct TSummaryFile {
+    std::optional<dx::TAtomicFile> File;
+    std::string Text;
+    void Start(const std::string& name, std::string heading)
+    {
+        File.emplace(name);
+        Text = std::move(heading);
+    }
+    void Flush()
+    {
+        if (!File) return;
+        const auto last = Text.find_last_not_of("\r\n");
+        if (last == std::string::npos) return;
+        File->Write(std::string_view(Text).substr(0, last + 1));
+        Text.erase(0, last + 1);
+    }
+};
 
 TNutrientSummary NutrientSummary(const TPreparedRun& run, const TRunSeasons& seasons)
 {
@@ -419,7 +439,6 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
     if (!dirs.IniFound)
         log << "Note: " << dirs.Program << "DIRECT.INI not found; every folder is the program folder.\r\n";
     const TRunOptions opt = ReadRunOptions(dirs);
-    std::vector<TRunInput> runs = BuildRuns(dirs, opt);
 
     // Every input is read and checked first, in run order, so that the first faulty run is
     // the one reported.
@@ -433,19 +452,17 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         int Index = 0;
     };
     std::vector<TSeasonRef> tasks;
-    for (TRunInput& run : runs) {
+    // Each run's input files are read as it is prepared; what the run needs of them is in its
+    // prepared form.
+    ForEachRun(dirs, opt, [&](TRunInput& run) {
         prepared.push_back(PrepareRun(run, dirs, opt, dataFiles, cropParams));
         CheckDay366(prepared.back(), log);
-        // What the run needs of its input files is in its prepared form now.
-        run.Timer = {};
-        run.Site = {};
-        run.CropSoilValues = {};
         for (int i = 0; i < prepared.back().Seasons; ++i) {
             tasks.emplace_back();
             tasks.back().Run = prepared.size() - 1;
             tasks.back().Index = i;
         }
-    }
+    });
 
     TModelRunSummary summary;
     summary.Runs = static_cast<int>(prepared.size());
@@ -462,22 +479,23 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         summary.OutFile = base + ".OUT";
         outFile.emplace(summary.OutFile);
     }
-    constexpr std::size_t FlushAt = std::size_t{1} << 20;
+    constexpr std::size_t FlushAt = std::size_t{1} << 20, SummaryFlushAt = std::size_t{1} << 16;
     std::vector<TRunSeasons> seasons(prepared.size());
-    // The summary files' text grows run by run; a run's seasons go once its part is written.
+    // The summary files grow run by run, like the detailed output; a run's seasons go once its
+    // part is written.
     const bool summaries = options.WriteOutput && opt.REPORT == 1;
     const TSummaryOptions so{opt.FixName, opt.SERIES == 1};
-    std::string ppsText, wpsText, sumText;
+    TSummaryFile pps, wps, sum;
     if (summaries) {
-        ppsText = PotentialSummaryHeading(so);
-        if (opt.IPRODL >= 2) wpsText = WaterLimitedSummaryHeading(so);
-        if (opt.RQUIRD == 1) sumText = StatisticsHeading(so);
+        pps.Start(base + ".PPS", PotentialSummaryHeading(so));
+        if (opt.IPRODL >= 2) wps.Start(base + ".WPS", WaterLimitedSummaryHeading(so));
+        if (opt.RQUIRD == 1) sum.Start(base + ".SUM", StatisticsHeading(so));
     }
     std::set<std::string> nutrientNames;
     // Each season is logged as it is collected, in run and year order, and the log flushed: the
     // control centre follows the growing log to show the run's progress.
     auto collect = [&](TSeasonTask& task) {
-        log << "Run " << prepared[task.Run].Input->RunName << ", year " << task.Year
+        log << "Run " << prepared[task.Run].RunName << ", year " << task.Year
             << (opt.IPRODL >= 2 ? ", potential and water-limited production\r\n" : ", potential production\r\n")
             << std::flush;
         if (!task.Note.empty()) log << task.Note << "\r\n";
@@ -497,13 +515,15 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         // The reader gives the k-th nutrient block to the k-th run name that differs from
         // those before it regardless of case; a run whose name repeats gets none.
         if (lastOfRun && opt.IPRODL == 3 && options.WriteOutput &&
-            nutrientNames.insert(dx::UpperCase(prepared[task.Run].Input->RunName)).second)
-            AppendNutrientSummary(out, prepared[task.Run].Input->RunName, NutrientSummary(prepared[task.Run], rs));
+            nutrientNames.insert(dx::UpperCase(prepared[task.Run].RunName)).second)
+            AppendNutrientSummary(out, prepared[task.Run].RunName, NutrientSummary(prepared[task.Run], rs));
         if (lastOfRun) {
             if (summaries) {
-                AppendPotentialSummaryRun(ppsText, rs, task.Run, so);
-                if (opt.IPRODL >= 2) AppendWaterLimitedSummaryRun(wpsText, rs, task.Run, so);
-                if (opt.RQUIRD == 1) AppendStatisticsRun(sumText, rs);
+                AppendPotentialSummaryRun(pps.Text, rs, task.Run, so);
+                if (opt.IPRODL >= 2) AppendWaterLimitedSummaryRun(wps.Text, rs, task.Run, so);
+                if (opt.RQUIRD == 1) AppendStatisticsRun(sum.Text, rs);
+                for (TSummaryFile* f : {&pps, &wps, &sum})
+                    if (f->Text.size() >= SummaryFlushAt) f->Flush();
             }
             rs = TRunSeasons{};
         }
@@ -590,19 +610,19 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         dx::TFileSetCommit set(dx::OutputSetJournal(summary.OutFile));
         outFile->Write(out);
         set.Put(outFile->Keep(), summary.OutFile);
-        auto write = [&](const char* ext, bool wanted, const std::function<std::string()>& text) {
+        // The summary files grew beside the run; their last part goes in before the set is put in place.
+        auto write = [&](const char* ext, TSummaryFile& f, bool wanted, const std::function<std::string()>& text) {
             if (!wanted) {
                 set.Remove(base + ext);
                 return;
             }
             summary.SummaryFiles.push_back(base + ext);
-            dx::TAtomicFile f(base + ext);
-            f.Write(text());
-            set.Put(f.Keep(), base + ext);
+            f.File->Write(text());
+            set.Put(f.File->Keep(), base + ext);
         };
-        write(".PPS", summaries, [&] { return FinishSummary(std::move(ppsText)); });
-        write(".WPS", summaries && opt.IPRODL >= 2, [&] { return FinishSummary(std::move(wpsText)); });
-        write(".SUM", summaries && opt.RQUIRD == 1, [&] { return sumText; });
+        write(".PPS", pps, summaries, [&] { return FinishSummary(std::move(pps.Text)); });
+        write(".WPS", wps, summaries && opt.IPRODL >= 2, [&] { return FinishSummary(std::move(wps.Text)); });
+        write(".SUM", sum, summaries && opt.RQUIRD == 1, [&] { return std::move(sum.Text); });
         // A run whose log could not be written (a full disk) is not taken for a success.
         if (!log.flush()) throw EModelError("the log cannot be written (is the disk full?)");
         set.Commit();

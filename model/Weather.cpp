@@ -253,6 +253,28 @@ std::shared_ptr<const TStationFile> TWeatherCache::Get(const std::string& fullNa
     return f;
 }
 
+std::string TWeatherCache::Where(const std::vector<std::string>& dirs, const std::string& name)
+{
+    std::string key = name;
+    for (const auto& d : dirs)
+        key += '\n' + d;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_where.find(key);
+        if (it != m_where.end()) return it->second;
+    }
+    std::string full = Locate(dirs, name);
+    std::lock_guard lock(m_mutex);
+    return m_where.emplace(std::move(key), std::move(full)).first->second;
+}
+
+std::shared_ptr<const TStationFile> TWeatherCache::Find(const std::string& fullName)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_files.find(fullName);
+    return it == m_files.end() ? nullptr : it->second;
+}
+
 std::shared_ptr<const TWeatherYear> TWeatherCache::FindYear(const std::string& key)
 {
     std::lock_guard lock(m_yearMutex);
@@ -292,12 +314,12 @@ TSeasonWeather::TSeasonWeather(TWeatherSettings settings, TWeatherCache& cache) 
         throw EModelError("rainfall option IRNDAT = " + std::to_string(m_s.RainOption) + " is not 0, 1, 2 or 3");
 }
 
-std::string TSeasonWeather::WeatherFileName(int year) const
+std::string TSeasonWeather::WeatherFileName(int year)
 {
-    if (m_s.Format != 2) return TWeatherCache::Locate({m_s.ClimateDir, m_s.WeatherDir}, m_s.StationFile);
+    if (m_s.Format != 2) return m_cache.Where({m_s.ClimateDir, m_s.WeatherDir}, m_s.StationFile);
     std::string base = m_s.StationFile;
     if (base.empty() || base.back() != '.') base += '.';
-    return TWeatherCache::Locate({m_s.WeatherDir, m_s.ClimateDir}, base + std::to_string(year));
+    return m_cache.Where({m_s.WeatherDir, m_s.ClimateDir}, base + std::to_string(year));
 }
 
 const TStationFile& TSeasonWeather::Station()
@@ -324,7 +346,7 @@ const TDayWeather& TSeasonWeather::Day(int year, int doy)
 const TDayLight& TSeasonWeather::Light(int year, int doy)
 {
     const TDayWeather& d = Day(year, doy);
-    return m_last->Light[&d - m_last->Days.data()];
+    return (*m_last->Light)[static_cast<std::size_t>(&d - m_last->Days.data())];
 }
 
 // Everything a built year depends on: the settings, the year and the place of the station
@@ -355,22 +377,28 @@ const TWeatherYear& TSeasonWeather::Year(int year)
         if (m_s.Format == 2) m_station = DailyFile(year);
         else Station();
     }
-    // Generated rain differs from season to season; other weather is the same for every
-    // season that reads the year.
-    const bool shared = m_s.RainOption != RainGenerated;
-    const std::string key = shared ? YearKey(year) : std::string();
-    std::shared_ptr<const TWeatherYear> built = shared ? m_cache.FindYear(key) : nullptr;
+    // The weather is the same for every season that reads the year, but for generated rain,
+    // which each season adds to a copy of its own.
+    const std::string key = YearKey(year);
+    std::shared_ptr<const TWeatherYear> built = m_cache.FindYear(key);
     if (!built) {
         auto y = std::make_shared<TWeatherYear>();
         y->Station = m_station;
-        y->Days = m_s.Format == 2 ? BuildDaily(year) : BuildMonthly(year);
+        y->Days = m_s.Format == 2 ? BuildDaily(year) : BuildMonthly(year, *y);
         const TStationFile& st = *m_station;
-        y->Light.reserve(y->Days.size());
+        auto light = std::make_shared<std::vector<TDayLight>>();
+        light->reserve(y->Days.size());
         for (auto& d : y->Days) {
             d.ET0 = ReferenceET0(d, st.Lat, st.Elev);
-            y->Light.push_back(DayLight(ComputeAstro(d.Doy, st.Lat), d.Rad * 1000.0));
+            light->push_back(DayLight(ComputeAstro(d.Doy, st.Lat), d.Rad * 1000.0));
         }
-        built = shared ? m_cache.KeepYear(key, std::move(y)) : std::move(y);
+        y->Light = std::move(light);
+        built = m_cache.KeepYear(key, std::move(y));
+    }
+    if (m_s.RainOption == RainGenerated) {
+        auto own = std::make_shared<TWeatherYear>(*built);
+        ApplyRain(own->Days, year, own->MonthRain, own->RainDays);
+        built = std::move(own);
     }
     m_lastYear = year;
     return *(m_last = m_years.emplace(year, std::move(built)).first->second.get());
@@ -379,6 +407,7 @@ const TWeatherYear& TSeasonWeather::Year(int year)
 std::shared_ptr<const TStationFile> TSeasonWeather::DailyFile(int year)
 {
     const std::string name = WeatherFileName(year);
+    if (auto read = m_cache.Find(name)) return read;
     std::error_code ec;
     // Something that is there but no regular file is refused by name when it is read.
     if (!dx::FileExists(name) && !std::filesystem::exists(std::filesystem::symlink_status(dx::ResolveCase(name), ec)))
@@ -434,7 +463,7 @@ std::vector<TDayWeather> TSeasonWeather::BuildDaily(int year)
     return days;
 }
 
-std::vector<TDayWeather> TSeasonWeather::BuildMonthly(int year)
+std::vector<TDayWeather> TSeasonWeather::BuildMonthly(int year, TWeatherYear& y)
 {
     const TStationFile& f = Station();
     const int wantYear = m_s.Format == 1 ? 1000 : year;
@@ -492,12 +521,11 @@ std::vector<TDayWeather> TSeasonWeather::BuildMonthly(int year)
         else
             d.Rad = InterpolateMonthly(rad, year, d.Doy);
     }
-    std::array<double, 12> monthRain{}, rainDays{};
     for (int m = 1; m <= 12; ++m) {
-        monthRain[m - 1] = f.Rows[rows[m]][7];
-        rainDays[m - 1] = f.Rows[rows[m]][8];
+        y.MonthRain[m - 1] = f.Rows[rows[m]][7];
+        y.RainDays[m - 1] = f.Rows[rows[m]][8];
     }
-    ApplyRain(days, year, monthRain, rainDays);
+    if (m_s.RainOption != RainGenerated) ApplyRain(days, year, y.MonthRain, y.RainDays);
     return days;
 }
 
@@ -505,7 +533,7 @@ void TSeasonWeather::ApplyRain(std::vector<TDayWeather>& days, int year, const s
                                const std::array<double, 12>& rainDays)
 {
     if (m_s.RainOption == RainFromFile) {
-        const std::string name = TWeatherCache::Locate({m_s.ClimateDir, m_s.WeatherDir}, m_s.RainFile);
+        const std::string name = m_cache.Where({m_s.ClimateDir, m_s.WeatherDir}, m_s.RainFile);
         auto file = m_cache.Get(name, "rainfall");
         const int rainYear = year + m_s.RainYearOffset;
         const int n = DaysInYear(year);

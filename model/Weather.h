@@ -62,7 +62,10 @@ struct TWeatherSettings {
 struct TWeatherYear {
     std::shared_ptr<const TStationFile> Station;  // the station whose place it was worked out for
     std::vector<TDayWeather> Days;
-    std::vector<TDayLight> Light;
+    std::shared_ptr<const std::vector<TDayLight>> Light;
+    // Rain generated from monthly statistics (option 0) differs from season to season: the year
+    // shared has none yet, and each season adds its own from these.
+    std::array<double, 12> MonthRain{}, RainDays{};
 };
 
 // Parsed station files and built weather years, shared between seasons and reruns.
@@ -80,10 +83,15 @@ public:
     // The full name of a station file: found (without regard to case) in the first folder
     // that has it; the first folder when none has it.
     static std::string Locate(const std::vector<std::string>& dirs, const std::string& name);
+    // The same, looked up once per model run (every season names its files).
+    std::string Where(const std::vector<std::string>& dirs, const std::string& name);
+    // A station file read before, or null.
+    std::shared_ptr<const TStationFile> Find(const std::string& fullName);
 
 private:
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<const TStationFile>> m_files;
+    std::map<std::string, std::string> m_where;  // guarded by m_mutex
     std::mutex m_yearMutex;
     std::map<std::string, std::shared_ptr<const TWeatherYear>> m_years;
 };
@@ -98,7 +106,7 @@ public:
     const TDayLight& Light(int year, int doy);
     double Latitude();
     // The weather file that holds (or would hold) a year, as the output names it.
-    std::string WeatherFileName(int year) const;
+    std::string WeatherFileName(int year);
     std::string StationDescription();
 
 private:
@@ -106,7 +114,7 @@ private:
     std::string YearKey(int year) const;
     std::shared_ptr<const TStationFile> DailyFile(int year);
     std::vector<TDayWeather> BuildDaily(int year);
-    std::vector<TDayWeather> BuildMonthly(int year);
+    std::vector<TDayWeather> BuildMonthly(int year, TWeatherYear& y);
     void ApplyRain(std::vector<TDayWeather>& days, int year, const std::array<double, 12>& monthRain,
                    const std::array<double, 12>& rainDays);
     const TStationFile& Station();

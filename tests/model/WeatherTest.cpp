@@ -197,7 +197,7 @@ TEST(StationFiles, SharedYearsAreThoseTheSeasonWouldBuild)
     };
     auto same = [](const std::pair<TDayWeather, TDayLight>& a, const std::pair<TDayWeather, TDayLight>& b) {
         return a.first.Rain == b.first.Rain && a.first.TMin == b.first.TMin && a.first.ET0 == b.first.ET0 &&
-               a.second.Astro.DayLength == b.second.Astro.DayLength && a.second.ParDir[1] == b.second.ParDir[1];
+               a.second.Astro.DayLength == b.second.Astro.DayLength && a.second.Hour[1].ParDir == b.second.Hour[1].ParDir;
     };
     TWeatherSettings fromFile = Daily(dir);
     fromFile.RainOption = RainFromFile;
@@ -224,4 +224,32 @@ TEST(StationFiles, SharedYearsAreThoseTheSeasonWouldBuild)
     EXPECT_FALSE(same(seen[0], seen[2]));
     EXPECT_FALSE(same(seen[2], seen[3]));
     EXPECT_FALSE(same(seen[4], seen[5]));
+}
+
+// Generated rain is each season's own (its seed), though the rest of the year is shared.
+TEST(StationFiles, GeneratedRainIsNotShared)
+{
+    TTempDir dir;
+    std::string s = "** SMXDESCRIPTION=Monthly\r\n** SMXFORMAT=0\r\nLAT = 40\r\nELEV = 0\r\n";
+    for (int m = 1; m <= 12; ++m)
+        s += "2001 " + std::to_string(m) + " 15000 5.0 15.0 1.0 2.0 60.0 12 7.0\r\n";
+    dir.Write("MON.MON", s);
+    TWeatherSettings set;
+    set.Format = 0;
+    set.ClimateDir = dir.str();
+    set.StationFile = "MON.MON";
+    set.RainOption = RainGenerated;
+    auto rain = [&](TWeatherCache& cache, std::uint64_t seed) {
+        set.Seed = seed;
+        TSeasonWeather w(set, cache);
+        std::vector<double> r;
+        for (int d = 1; d <= 365; ++d)
+            r.push_back(w.Day(2001, d).Rain);
+        return r;
+    };
+    TWeatherCache shared, alone1, alone2;
+    const auto first = rain(shared, 1), second = rain(shared, 2);
+    EXPECT_EQ(first, rain(alone1, 1));
+    EXPECT_EQ(second, rain(alone2, 2));
+    EXPECT_NE(first, second);
 }
