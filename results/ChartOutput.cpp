@@ -127,23 +127,31 @@ void SaveChartImage(QChart* chart, const std::string& fileName, QSize size)
 
 void CopyChartToClipboard(QChart* chart, QSize size) { QApplication::clipboard()->setImage(ChartImage(chart, size)); }
 
-TPlotGrid::TPlotGrid(const std::vector<TPlotSeries>& series, std::string xName)
-    : m_series(series), m_xName(std::move(xName))
+TPlotGrid::TPlotGrid(const std::vector<TPlotSeries>& series, std::string xName,
+                     const std::vector<TPlotSeries>* observed)
+    : m_xName(std::move(xName)), m_withObserved(observed && !observed->empty())
 {
+    for (const TPlotSeries& s : series)
+        m_series.push_back(&s);
+    if (m_withObserved)
+        for (const TPlotSeries& s : *observed)
+            m_series.push_back(&s);
     for (std::size_t s = 0; s < m_series.size(); ++s)
-        for (std::size_t k = 0; k < m_series[s].Y.size(); ++k)
+        for (std::size_t k = 0; k < m_series[s]->Y.size(); ++k)
             m_rows.emplace_back(s, k);
 }
 
 std::string TPlotGrid::Cell(int col, int row) const
 {
     if (row == 0) {
-        static const char* heads[] = {"Series", nullptr, "Date", "Value"};
+        static const char* heads[] = {"Series", nullptr, "Date", "Value", "Kind", "SD"};
         return col == 1 ? m_xName : std::string(heads[col]);
     }
     const auto [si, k] = m_rows[static_cast<std::size_t>(row - 1)];
-    const TPlotSeries& s = m_series[si];
+    const TPlotSeries& s = *m_series[si];
     switch (col) {
+        case 4: return s.Observed ? "observed" : "simulated";
+        case 5: return k < s.SD.size() && std::isfinite(s.SD[k]) ? PlotNumber(s.SD[k]) : std::string();
         case 0: return s.Title;
         case 1: return k < s.Labels.size() ? s.Labels[k] : std::string();
         case 2: {
@@ -154,7 +162,8 @@ std::string TPlotGrid::Cell(int col, int row) const
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
             return buf;
         }
-        default: return PlotNumber(s.Y[k]);
+        case 3: return PlotNumber(s.Y[k]);
+        default: return {};
     }
 }
 

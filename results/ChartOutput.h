@@ -24,19 +24,22 @@ void CopyChartToClipboard(QChart* chart, QSize size);
 // The plotted series as a grid in long form, so that every series keeps its own days: a
 // heading row (Series, the X column's name, Date, Value), then one row per point with the
 // series' title, the X word as written, its calendar date (yyyy-mm-dd, empty without a year)
-// and the value.
+// and the value. With observed series their points follow, and two more columns mark every
+// row as "simulated" or "observed" and give the observation's standard deviation.
 class TPlotGrid : public IStringGrid {
 public:
-    TPlotGrid(const std::vector<TPlotSeries>& series, std::string xName);
-    int ColCount() const override { return 4; }
+    TPlotGrid(const std::vector<TPlotSeries>& series, std::string xName,
+              const std::vector<TPlotSeries>* observed = nullptr);
+    int ColCount() const override { return m_withObserved ? 6 : 4; }
     int RowCount() const override { return static_cast<int>(m_rows.size()) + 1; }
     int FixedCols() const override { return 0; }
     int FixedRows() const override { return 1; }
     std::string Cell(int col, int row) const override;
 
 private:
-    const std::vector<TPlotSeries>& m_series;
+    std::vector<const TPlotSeries*> m_series;
     std::string m_xName;
+    bool m_withObserved = false;
     std::vector<std::pair<std::size_t, std::size_t>> m_rows;  // series, point
 };
 

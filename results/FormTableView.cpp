@@ -23,6 +23,8 @@
 #include "core/SmFileDialogs.h"
 #include "core/SmSession.h"
 #include "output/DetailedOutput.h"
+#include "observed/FitExport.h"
+#include "observed/ObservedData.h"
 #include "output/TableColumns.h"
 #include "results/ChartOutput.h"
 #include "results/ChartView.h"
@@ -295,6 +297,28 @@ void TFormTableView::Reset(const std::string& FullName)
     }
     FTable->Reset(FFullName[0], 1);
     FTable->Reset(FFullName[1], 2);
+    std::string observed;
+    if (CurrentSession) {
+        try {
+            observed = FindSessionObservedFile(CurrentSession->FileManager);
+        } catch (const std::exception&) {
+            // A folder that cannot be listed has no observations to show.
+        }
+    }
+    SetObservedFile(observed);
+}
+
+void TFormTableView::SetObservedFile(const std::string& fileName)
+{
+    m_observedFile.clear();
+    FTable->SetObservedData(nullptr);
+    if (fileName.empty()) return;
+    try {
+        FTable->SetObservedData(std::make_shared<const TObservedData>(ReadObservedFile(fileName)));
+        m_observedFile = fileName;
+    } catch (const std::exception& e) {
+        ShowError(std::string(e.what()) + "\nThe graph is drawn without observations.");
+    }
 }
 
 void TFormTableView::SetTitle(const std::string& title)
@@ -421,11 +445,27 @@ void TFormTableView::FillLegend()
     names.reserve(static_cast<qsizetype>(plotted.size()));
     for (const TPlotSeries& p : plotted)
         names << FromFileText(p.Title);
+    const auto& observed = FTable->Observed();
+    for (const TPlotSeries& o : observed)
+        names << FromFileText(o.Title);
     lbLegend->addItems(names);
     for (std::size_t i = 0; i < plotted.size(); ++i) {
         QPixmap swatch(14, 14);
         swatch.fill(TSmTable::SeriesColour(i));
         lbLegend->item(static_cast<int>(i))->setIcon(QIcon(swatch));
+    }
+    // Observations have a dot, in the colour of their series.
+    for (std::size_t i = 0; i < observed.size(); ++i) {
+        QPixmap swatch(14, 14);
+        swatch.fill(Qt::transparent);
+        QPainter painter(&swatch);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = TSmTable::SeriesColour(FTable->ObservedOwner(i));
+        painter.setPen(colour.darker(160));
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(2.5, 2.5, 9, 9));
+        painter.end();
+        lbLegend->item(static_cast<int>(plotted.size() + i))->setIcon(QIcon(swatch));
     }
 }
 
@@ -552,7 +592,7 @@ std::string TFormTableView::XColumnName() const { return FTable->ChartInfo(1).FX
 
 void TFormTableView::ExportCsv(const std::string& fileName)
 {
-    WriteGridCsv(TPlotGrid(FTable->Plotted(), XColumnName()), fileName);
+    WriteGridCsv(TPlotGrid(FTable->Plotted(), XColumnName(), &FTable->Observed()), fileName);
 }
 
 void TFormTableView::ExportWorkbook()
@@ -567,7 +607,7 @@ void TFormTableView::ExportWorkbook()
         if (!book->IsCreated()) book->CreateExcelInstance();
         book->CreateNewSheet("Graph");
         book->StringListToExcelAt({"TITLE:", FTitle, "FILE 1:", FFullName[0], "FILE 2:", FFullName[1]}, 1, 1);
-        book->StringGridToExcelAt(TPlotGrid(FTable->Plotted(), XColumnName()), 4);
+        book->StringGridToExcelAt(TPlotGrid(FTable->Plotted(), XColumnName(), &FTable->Observed()), 4);
         book->SetVisible(true);
     } catch (const std::exception& e) {
         ShowError(e.what());

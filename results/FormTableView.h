@@ -53,6 +53,12 @@ public:
     // when none is given.
     void SetWorkbook(TOLEExcel* workbook) { m_workbook = workbook; }
 
+    // The field observations drawn beside the series: the session's "<session>obs.csv",
+    // found by Reset, or the file given here (empty for none). A faulty file is reported and
+    // nothing of it is drawn.
+    void SetObservedFile(const std::string& fileName);
+    const std::string& ObservedFile() const { return m_observedFile; }
+
     TSmTable& Table() { return *FTable; }
     TGraphSelection* Selection() const { return m_selection; }
     QListWidget* Legend() const { return lbLegend; }
@@ -92,6 +98,7 @@ private:
 
     std::string FFullName[2];
     std::string FTitle;
+    std::string m_observedFile;
     TTitledChart* m_chart;
     TSmChartView* m_view;
     std::unique_ptr<TSmTable> FTable;

@@ -8,7 +8,10 @@
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +21,8 @@
 #include "results/ChartOutput.h"
 #include "results/ChartPrinter.h"
 #include "results/ChartView.h"
+#include "results/GraphObserved.h"
+#include "observed/ObservedData.h"
 #include "results/ResultText.h"
 #include "textio/Dialogs.h"
 
@@ -183,6 +188,10 @@ void TSmTable::FreeSeries()
     RemoveSeriesQuickly(FChart, FChart->series().size());
     m_built.clear();
     m_plotted.clear();
+    m_observed.clear();
+    m_observedOwner.clear();
+    m_observedBuilt.clear();
+    m_errorBars.clear();
 }
 
 void TSmTable::Draw()
@@ -346,8 +355,57 @@ QString TSmTable::XText(double x) const
     return QString::number(QDate(y, m, d).dayOfYear());
 }
 
+void TSmTable::BuildObserved()
+{
+    for (auto* list : {&m_observedBuilt, &m_errorBars}) {
+        for (QAbstractSeries* s : *list) {
+            FChart->removeSeries(s);
+            delete s;
+        }
+        list->clear();
+    }
+    m_observed.clear();
+    m_observedOwner.clear();
+    if (!m_observedData) return;
+    m_observed = MatchObservations(*m_observedData, m_plotted, m_observedOwner);
+    for (std::size_t i = 0; i < m_observed.size(); ++i) {
+        const TPlotSeries& o = m_observed[i];
+        const QColor colour = SeriesColour(m_observedOwner[i]);
+        QValueAxis* axis = AxisY(o.Axis);
+        // Error bars first, so that the points stand over them; they have no legend entry.
+        for (std::size_t k = 0; k < o.SD.size(); ++k) {
+            if (!std::isfinite(o.SD[k])) continue;
+            auto* bar = new QLineSeries(FForm);
+            bar->setName(FromFileText(o.Title) + " SD");
+            bar->setPen(QPen(colour.darker(130), 1.5));
+            const double x = PointX(o, k);
+            bar->append(x, o.Y[k] - o.SD[k]);
+            bar->append(x, o.Y[k] + o.SD[k]);
+            FChart->addSeries(bar);
+            bar->attachAxis(m_bottom);
+            bar->attachAxis(axis);
+            for (QLegendMarker* m : FChart->legend()->markers(bar))
+                m->setVisible(false);
+            m_errorBars.push_back(bar);
+        }
+        auto* points = new QScatterSeries(FForm);
+        points->setName(FromFileText(o.Title));
+        points->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        points->setMarkerSize(9);
+        points->setColor(colour);
+        points->setBorderColor(colour.darker(160));
+        for (std::size_t k = 0; k < o.Y.size(); ++k)
+            points->append(PointX(o, k), o.Y[k]);
+        FChart->addSeries(points);
+        points->attachAxis(m_bottom);
+        points->attachAxis(axis);
+        m_observedBuilt.push_back(points);
+    }
+}
+
 void TSmTable::SetAxes()
 {
+    BuildObserved();
     m_left->setTitleText({});
     m_right->setTitleText({});
     const TChartInfo& c1 = FChartInfo[0];
@@ -365,6 +423,14 @@ void TSmTable::SetAxes()
                 for (double v : p.Y) {
                     lo = std::min(lo, v);
                     hi = std::max(hi, v);
+                }
+        // The observations and their error bars stand within the axis too.
+        for (const TPlotSeries& o : m_observed)
+            if (o.Axis == axis)
+                for (std::size_t k = 0; k < o.Y.size(); ++k) {
+                    const double sd = k < o.SD.size() && std::isfinite(o.SD[k]) ? o.SD[k] : 0;
+                    lo = std::min(lo, o.Y[k] - sd);
+                    hi = std::max(hi, o.Y[k] + sd);
                 }
         if (lo > hi) continue;
         // A tenth above the largest value; also when that value is negative.
@@ -390,12 +456,13 @@ void TSmTable::SetAxes()
     // The bottom axis spans every point's own day.
     const bool anyBars = std::any_of(m_plotted.begin(), m_plotted.end(), [](const TPlotSeries& p) { return p.Bars; });
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (const TPlotSeries& p : m_plotted)
-        for (std::size_t k = 0; k < p.X.size(); ++k) {
-            const double x = PointX(p, k);
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-        }
+    for (const auto* list : {&m_plotted, &m_observed})
+        for (const TPlotSeries& p : *list)
+            for (std::size_t k = 0; k < p.X.size(); ++k) {
+                const double x = PointX(p, k);
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
     if (lo <= hi) {
         if (anyBars) {
             lo -= 0.5;

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -18,6 +19,7 @@ class QChart;
 class QObject;
 class QPointF;
 class QValueAxis;
+struct TObservedData;
 
 // Removes and deletes up to count series of the chart, the last first; how many are left.
 qsizetype RemoveSeriesQuickly(QChart* chart, qsizetype count);
@@ -101,6 +103,18 @@ public:
     // The bottom axis's label at x.
     QString XText(double x) const;
 
+    // Field observations drawn as points (with error bars where an SD is given) beside the
+    // series of their column, run and season from the next draw on; null for none.
+    void SetObservedData(std::shared_ptr<const TObservedData> data) { m_observedData = std::move(data); }
+    bool HasObservedData() const { return m_observedData != nullptr; }
+    // The observed series of the last draw, in the order of the series they belong to;
+    // ObservedOwner(i) is the index in Plotted() of that series.
+    const std::vector<TPlotSeries>& Observed() const { return m_observed; }
+    std::size_t ObservedOwner(std::size_t i) const { return m_observedOwner[i]; }
+    QAbstractSeries* ObservedChartSeries(std::size_t i) const { return m_observedBuilt[i]; }
+    // The error bars: one line series of two points per observation with an SD.
+    const std::vector<QAbstractSeries*>& ErrorBars() const { return m_errorBars; }
+
     // Line series drawn through OpenGL where that is available and not a software rasteriser;
     // SEMORA_CHART_OPENGL=0 or 1 overrides the choice.
     static bool UseOpenGL();
@@ -108,6 +122,7 @@ public:
 
 private:
     void UpdateBottomLabels(double min, double max);
+    void BuildObserved();
     std::vector<std::uint64_t> SelectedOffsets(int Nr) const;
 
     QObject* FForm;
@@ -119,6 +134,11 @@ private:
 
     std::vector<TPlotSeries> m_plotted;
     std::vector<QAbstractSeries*> m_built;
+    std::shared_ptr<const TObservedData> m_observedData;
+    std::vector<TPlotSeries> m_observed;
+    std::vector<std::size_t> m_observedOwner;
+    std::vector<QAbstractSeries*> m_observedBuilt;
+    std::vector<QAbstractSeries*> m_errorBars;
     QCategoryAxis* m_bottom;
     QValueAxis* m_left;
     QValueAxis* m_right;

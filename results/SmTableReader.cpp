@@ -158,10 +158,13 @@ private:
         if (const std::string u = unitOf(c.FXColumn); !u.empty()) m_bottom += " (" + u + ")";
     }
 
-    TPlotSeries& NewSeries(const std::string& title, bool bars)
+    TPlotSeries& NewSeries(const std::string& title, bool bars, const std::string& variable)
     {
         TPlotSeries& s = m_out.emplace_back();
         s.Title = title + "(" + std::to_string(m_nr) + ")";
+        s.RunName = m_runName;
+        s.Weather = m_weather;
+        s.Variable = variable;
         s.Chart = m_nr;
         s.Bars = bars;
         s.Axis = m_chart.FYAxis;
@@ -172,7 +175,7 @@ private:
     void ReadSingle(int x, int y, const std::string& prefix)
     {
         const bool bars = m_chart.FYColumn == "wet" || m_chart.FYColumn == "dry";
-        TPlotSeries& s = NewSeries(prefix, bars);
+        TPlotSeries& s = NewSeries(prefix, bars, m_chart.FYColumn);
         TDayPlacer placer(m_chart.FXColumn, m_yearWord);
         while (Line().NoOfWords() > 0) {
             const std::string_view xw = Line().WordView(static_cast<uint8_t>(x));
@@ -191,7 +194,7 @@ private:
     {
         const std::size_t first = m_out.size();
         for (const char* suffix : c.Suffixes)
-            NewSeries(prefix + suffix, false);
+            NewSeries(prefix + suffix, false, suffix + 1);
         TDayPlacer placer(m_chart.FXColumn, m_yearWord);
         while (Line().NoOfWords() > 0) {
             const std::string_view xw = Line().WordView(static_cast<uint8_t>(x));

@@ -37,6 +37,15 @@ struct TPlotSeries {
     std::vector<double> Y;
     std::vector<std::string> Labels;
     int FirstYear = 0;  // YEAR of the first point; 0 when the table gives no year
+    // Where the series comes from: the run block's run name and weather label, and the output
+    // column whose values it plots (for a composite, the part's own column).
+    std::string RunName;
+    std::string Weather;
+    std::string Variable;
+    // Field observations rather than model output; SD[i] is point i's standard deviation
+    // (NaN when none is given; empty when no point has one).
+    bool Observed = false;
+    std::vector<double> SD;
 
     // Days since 1 January 1970 of point i, for a date axis; NaN without a year.
     double DateSerial(std::size_t i) const;

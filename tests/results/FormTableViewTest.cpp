@@ -12,6 +12,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <QtTest>
 #include <regex>
@@ -22,11 +23,14 @@
 #include "results/FormDetailedOutput.h"
 #include "results/FormTableView.h"
 #include "results/GraphColumns.h"
+#include "results/GraphSelection.h"
+#include "results/SmTable.h"
 #include "tests/results/ResultsWorkspace.h"
 #include "tests/results/FakePrinter.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeFileDialogs.h"
 #include "textio/DxErrors.h"
+#include <QListWidget>
 
 namespace {
 
@@ -505,14 +509,120 @@ private slots:
         QVERIFY(view->ReadoutText().isEmpty());
     }
 
+
+    void observationsStandBesideTheirRunsAndAreExported()
+    {
+        // Two reruns of one season; observations for each, one for every run, and some that
+        // the WSO chart must leave out (another column, a season value).
+        QVERIFY(m_ws->WriteSession("DBMON"));
+        m_ws->SetInput("SMXTI.TIM", "INYEAR", "1");
+        m_ws->SetInput("SMXTI.TIM", "INYRG", "1");
+        m_ws->SetInput("runopt.dat", "IOPT2", "4");
+        m_ws->WriteInput("SMXRR.RER", "RUNNAM='EARLY';\r\nIDSOW=75\r\nRUNNAM='LATE';\r\nIDSOW=105\r\n");
+        QVERIFY(m_ws->RunModel());
+        m_ws->OpenSession();
+        int year = 0;
+        {
+            // No observed file: nothing is drawn beside the runs.
+            TFormTableView v;
+            Open(v, "Living Storage Organs (WSO)");
+            QVERIFY(v.ObservedFile().empty());
+            QVERIFY(v.Table().Observed().empty());
+            QCOMPARE(v.Chart()->series().size(), qsizetype(v.Table().Plotted().size()));
+            QVERIFY(!v.Table().Plotted().empty());
+            year = v.Table().Plotted().front().FirstYear;
+        }
+        QVERIFY(year > 0);
+        const QString y = QString::number(year);
+        m_ws->WriteInput("DBMONobs.csv", ("# Made-up values for a test\r\n"
+                                          "RUNNAM,YEAR,DAY,WSO,WSO_SD,LAI\r\n"
+                                          "EARLY," + y + ",200,1500,150,3.1\r\n"
+                                          "LATE," + y + ",210,900,,2.2\r\n"
+                                          "," + y + ",220,2000,100,\r\n"
+                                          "EARLY," + y + ",,2500,,\r\n").toStdString());
+        TFormTableView v;
+        Open(v, "Living Storage Organs (WSO)");
+        QVERIFY(!v.ObservedFile().empty());
+        // Run, day, value, SD (0 for none) of every observation drawn.
+        using TDrawn = std::tuple<QString, double, double, double>;
+        auto drawn = [&] {
+            std::vector<TDrawn> out;
+            const auto& table = v.Table();
+            for (std::size_t i = 0; i < table.Observed().size(); ++i) {
+                const TPlotSeries& o = table.Observed()[i];
+                auto* s = qobject_cast<QScatterSeries*>(table.ObservedChartSeries(i));
+                if (!s) return std::vector<TDrawn>{};
+                // The series belongs to its run's line and stands in the chart and both legends.
+                if (table.Plotted()[table.ObservedOwner(i)].RunName != o.RunName) return std::vector<TDrawn>{};
+                if (!v.Chart()->series().contains(s)) return std::vector<TDrawn>{};
+                if (v.Legend()->findItems(s->name(), Qt::MatchExactly).size() != 1) return std::vector<TDrawn>{};
+                for (std::size_t k = 0; k < o.Y.size(); ++k) {
+                    const QPointF p = s->points().at(qsizetype(k));
+                    out.emplace_back(QString::fromStdString(o.RunName), p.x(), p.y(),
+                                     k < o.SD.size() && std::isfinite(o.SD[k]) ? o.SD[k] : 0.0);
+                }
+            }
+            return out;
+        };
+        const std::vector<TDrawn> both{{"EARLY", 200, 1500, 150}, {"EARLY", 220, 2000, 100},
+                                       {"LATE", 210, 900, 0}, {"LATE", 220, 2000, 100}};
+        QCOMPARE(drawn(), both);
+        // One error bar per observation with an SD, from value - SD to value + SD at its day.
+        QList<QList<QPointF>> bars;
+        for (QAbstractSeries* b : v.Table().ErrorBars())
+            bars << static_cast<QLineSeries*>(b)->points();
+        QCOMPARE(bars, (QList<QList<QPointF>>{{{200, 1350}, {200, 1650}},
+                                               {{220, 1900}, {220, 2100}},
+                                               {{220, 1900}, {220, 2100}}}));
+
+        // The export holds the observations, marked, after the simulated points.
+        const std::string file = (m_ws->Output() / "observed.csv").string();
+        v.ExportCsv(file);
+        const auto lines = FileLines(file);
+        QCOMPARE(lines.at(0), std::string("Series,DAY,Date,Value,Kind,SD"));
+        std::vector<TDrawn> exported;
+        std::size_t simulated = 0;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const QStringList cells = CsvCells(lines[i]);
+            QCOMPARE(cells.size(), 6);
+            if (cells[4] == "simulated") {
+                ++simulated;
+                continue;
+            }
+            QCOMPARE(cells[4], QString("observed"));
+            QCOMPARE(QDate::fromString(cells[2], Qt::ISODate), QDate(year, 1, 1).addDays(cells[1].toInt() - 1));
+            exported.emplace_back(cells[0].section(',', 0, 0), cells[1].toDouble(), cells[3].toDouble(),
+                                  cells[5].toDouble());
+        }
+        QCOMPARE(exported, both);
+        std::size_t points = 0;
+        for (const auto& p : v.Table().Plotted())
+            points += p.Y.size();
+        QCOMPARE(simulated, points);
+
+        // On the date axis the points stand at their dates.
+        v.findChild<QCheckBox*>("CbDateAxis")->setChecked(true);
+        const double newYear = static_cast<double>(DaysToNewYear(year));
+        QCOMPARE(std::get<1>(drawn().front()), newYear + 199);
+        v.findChild<QCheckBox*>("CbDateAxis")->setChecked(false);
+
+        // An unchecked run's observations are not drawn.
+        v.Selection()->Choose({"EARLY"}, v.Selection()->Years());
+        v.Redraw();
+        QCOMPARE(drawn(), (std::vector<TDrawn>{{"EARLY", 200, 1500, 150}, {"EARLY", 220, 2000, 100}}));
+        QCOMPARE(v.Legend()->count(), int(v.Table().Plotted().size() + 1));
+        for (QAbstractSeries* s : v.Chart()->series())
+            QVERIFY2(!s->name().startsWith("LATE"), qPrintable(s->name()));
+    }
+
 private:
-    void Open(TFormTableView& v)
+    void Open(TFormTableView& v, const QString& column = "Living Leaves (WLV)")
     {
         v.Reset(m_ws->OutFile());
         v.SetTitle("Potential Crop Production");
         v.FillComboBox(1, 1);
         v.SetUnitOffset(4);
-        v.findChild<QComboBox*>("CbColumns1")->setCurrentText("Living Leaves (WLV)");
+        v.findChild<QComboBox*>("CbColumns1")->setCurrentText(column);
         v.Prepare();
         v.resize(800, 560);
     }
