@@ -17,6 +17,7 @@
 #include <QtTest>
 #include <regex>
 
+#include "observed/ObservedData.h"
 #include "results/ChartOutput.h"
 #include "results/ChartPrinter.h"
 #include "results/ChartView.h"
@@ -613,6 +614,46 @@ private slots:
         QCOMPARE(v.Legend()->count(), int(v.Table().Plotted().size() + 1));
         for (QAbstractSeries* s : v.Chart()->series())
             QVERIFY2(!s->name().startsWith("LATE"), qPrintable(s->name()));
+    }
+
+    void theSampleSessionsObservationsStandAtTheirDates()
+    {
+        QVERIFY(m_ws->RunSession("DBCROP"));
+        m_ws->OpenSession();
+        TFormTableView v;
+        Open(v, "Living Storage Organs (WSO)");
+        QVERIFY(!v.ObservedFile().empty());
+        const TObservedData obs = ReadObservedFile(v.ObservedFile());
+        v.findChild<QCheckBox*>("CbDateAxis")->setChecked(true);
+        // Every WSO observation of a drawn run and season is drawn, at its date.
+        QSet<QString> drawn;
+        for (std::size_t i = 0; i < v.Table().Observed().size(); ++i)
+            for (const QPointF& p : qobject_cast<QScatterSeries*>(v.Table().ObservedChartSeries(i))->points())
+                drawn << QString::number(p.x()) + ":" + QString::number(p.y());
+        QSet<QString> expected;
+        for (const TObservation& o : obs.Points) {
+            if (o.Variable != "WSO" || o.Day == 0) continue;
+            const auto& plotted = v.Table().Plotted();
+            if (std::none_of(plotted.begin(), plotted.end(), [&](const TPlotSeries& p) {
+                    return p.RunName == o.RunName && p.FirstYear == o.Year;
+                }))
+                continue;
+            expected << QString::number(double(DaysToNewYear(o.Year) + o.Day - 1)) + ":" + QString::number(o.Value);
+        }
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(drawn, expected);
+        // With SEMORA_SCREENSHOT_DIR set, the window as the documentation shows it.
+        const QByteArray dir = qgetenv("SEMORA_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            v.findChild<QCheckBox*>("CbDateAxis")->setChecked(false);
+            v.Selection()->Choose({"BARLEY"}, {"2001", "2002"});
+            v.resize(1100, 640);
+            v.show();
+            v.findChild<QComboBox*>("CbColumns1")->setCurrentText("Living Storage Organs (WSO)");
+            v.Redraw();
+            QTest::qWait(100);
+            v.grab().save(QString::fromUtf8(dir) + "/graph-view-observations.png");
+        }
     }
 
 private:
