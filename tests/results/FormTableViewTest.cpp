@@ -15,6 +15,7 @@
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <QtTest>
+#include <fstream>
 #include <regex>
 
 #include "observed/ObservedData.h"
@@ -654,6 +655,26 @@ private slots:
             QTest::qWait(100);
             v.grab().save(QString::fromUtf8(dir) + "/graph-view-observations.png");
         }
+    }
+
+    void aFaultyObservedFileIsReportedAndNotDrawn()
+    {
+        QVERIFY(m_ws->RunSession("DBCROP"));
+        m_ws->OpenSession();
+        const std::string obs = FindSessionObservedFile(m_ws->dir.str() + "runio", "DBCROP");
+        QVERIFY(!obs.empty());
+        std::ofstream(obs, std::ios::binary) << "RUNNAM,YEAR,DAY,WSO\r\nBARLEY,2001,170,lots\r\n";
+        TFormTableView v;
+        Open(v, "Living Storage Organs (WSO)");
+        const auto errors = m_dialogs->Texts("Error");
+        QCOMPARE(int(errors.size()), 1);
+        // The message names the file and the line; the chart has the runs' lines only.
+        QVERIFY2(errors.front().find("obs.csv") != std::string::npos, errors.front().c_str());
+        QVERIFY2(errors.front().find(", line 2, column 4 (WSO)") != std::string::npos, errors.front().c_str());
+        QVERIFY(v.ObservedFile().empty());
+        QVERIFY(v.Table().Observed().empty());
+        QVERIFY(!v.Table().Plotted().empty());
+        QCOMPARE(v.Chart()->series().size(), qsizetype(v.Table().Plotted().size()));
     }
 
 private:
