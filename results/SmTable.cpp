@@ -518,11 +518,9 @@ QString TSmTable::ReadoutAt(const QPointF& chartPos) const
     double best = 12.0;  // pixels
     QString text;
     if (m_readingBeside) return text;
-    for (std::size_t i = 0; i < m_plotted.size(); ++i) {
-        QAbstractSeries* s = m_built[i];
-        if (!s->isVisible()) continue;
-        const TPlotSeries& p = m_plotted[i];
-        if (p.X.empty()) continue;
+    // The observations stand over the lines: on a tie the observation is read out.
+    auto consider = [&](const TPlotSeries& p, QAbstractSeries* s, bool evenOnTie) {
+        if (!s->isVisible() || p.X.empty()) return;
         // The point of this series nearest along the bottom axis, by its own day.
         const double at = FChart->mapToValue(chartPos, s).x();
         std::size_t k = 0;
@@ -530,11 +528,17 @@ QString TSmTable::ReadoutAt(const QPointF& chartPos) const
             if (std::fabs(PointX(p, j) - at) < std::fabs(PointX(p, k) - at)) k = j;
         const QPointF pos = FChart->mapToPosition(QPointF(PointX(p, k), p.Y[k]), s);
         const double d = std::hypot(pos.x() - chartPos.x(), pos.y() - chartPos.y());
-        if (d < best) {
+        if (d < best || (evenOnTie && d <= best)) {
             best = d;
             text = FromFileText(p.Title) + "\n" + PointText(p, k) + ": " + QString::fromStdString(PlotNumber(p.Y[k]));
+            if (k < p.SD.size() && std::isfinite(p.SD[k]))
+                text += QString(" ") + QChar(0x00B1) + " " + QString::fromStdString(PlotNumber(p.SD[k]));
         }
-    }
+    };
+    for (std::size_t i = 0; i < m_plotted.size(); ++i)
+        consider(m_plotted[i], m_built[i], false);
+    for (std::size_t i = 0; i < m_observed.size(); ++i)
+        consider(m_observed[i], m_observedBuilt[i], true);
     return text;
 }
 

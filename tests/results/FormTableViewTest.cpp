@@ -643,6 +643,21 @@ private slots:
         }
         QVERIFY(!expected.isEmpty());
         QCOMPARE(drawn, expected);
+        // The read-out over an observation names it, its day and date, its value and its SD.
+        v.resize(900, 600);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        const TPlotSeries& o = v.Table().Observed().front();
+        QVERIFY(!o.SD.empty() && std::isfinite(o.SD.front()));
+        const QPointF at = v.Chart()->mapToPosition(
+            qobject_cast<QScatterSeries*>(v.Table().ObservedChartSeries(0))->points().front(),
+            v.Table().ObservedChartSeries(0));
+        const QString readout = v.Table().ReadoutAt(at);
+        QVERIFY2(readout.startsWith(QString::fromStdString(o.Title) + "\nDAY " + QString::fromStdString(o.Labels[0]) + " ("),
+                 qPrintable(readout));
+        QVERIFY2(readout.endsWith(QString::fromStdString(PlotNumber(o.Y[0])) + " " + QChar(0x00B1) + " " +
+                                  QString::fromStdString(PlotNumber(o.SD[0]))),
+                 qPrintable(readout));
         // With SEMORA_SCREENSHOT_DIR set, the window as the documentation shows it.
         const QByteArray dir = qgetenv("SEMORA_SCREENSHOT_DIR");
         if (!dir.isEmpty()) {
