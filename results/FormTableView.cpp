@@ -449,6 +449,9 @@ void TFormTableView::FillLegend()
     for (const TPlotSeries& o : observed)
         names << FromFileText(o.Title);
     lbLegend->addItems(names);
+    // A narrow legend cuts long names short; the tip gives them whole.
+    for (int i = 0; i < lbLegend->count(); ++i)
+        lbLegend->item(i)->setToolTip(names[i]);
     for (std::size_t i = 0; i < plotted.size(); ++i) {
         QPixmap swatch(14, 14);
         swatch.fill(TSmTable::SeriesColour(i));
