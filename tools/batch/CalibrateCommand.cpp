@@ -12,6 +12,7 @@
 
 #include "BatchCommand.h"
 #include "CalibrationSearch.h"
+#include "CompareCommand.h"
 #include "RunInterrupt.h"
 #include "SessionCommands.h"
 #include "core/SmCommands.h"
@@ -61,14 +62,6 @@ public:
 private:
     std::string m_name;
     bool m_replace;
-};
-
-class TSignalPump : public IEventPump {
-public:
-    void ProcessEvents(int) override
-    {
-        if (TRunInterrupt::Received()) throw TRunInterrupted{};
-    }
 };
 
 // Each round's run reports its success; only failures are worth telling.
@@ -418,13 +411,9 @@ TBatchCommand AddCalibrateCommand(CLI::App& app)
     sub->add_option("--name", o->Name, "The session to save the best set as (default: the session's name + C)");
     sub->add_flag("--force", o->Force, "Replace an existing saved session of that name");
     sub->add_flag("--no-wait", o->NoWait, "Fail instead of waiting while another run uses the run folder");
-    auto level = std::make_shared<std::string>("auto");
-    sub->add_option("--level", *level, "Production level of the simulated values: auto, potential or water")
-        ->check(CLI::IsMember({"auto", "potential", "water"}));
+    auto level = AddLevelOption(*sub, o->Level);
     return {sub, [o, level] {
-                o->Level = *level == "potential" ? TOutputLevel::Potential
-                           : *level == "water"   ? TOutputLevel::WaterLimited
-                                                 : TOutputLevel::Automatic;
+                level();
                 return RunCalibrate(*o, std::cout, std::cerr);
             }};
 }

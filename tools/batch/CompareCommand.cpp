@@ -239,13 +239,21 @@ TBatchCommand AddCompareCommand(CLI::App& app)
     sub->add_option("--rank", o->Rank, "Rank the runs by this statistic: " + RankingStatNames());
     sub->add_option("--var", o->Variable, "The variable the ranking is by (needed for bias and rmse over several)");
     sub->add_option("--output", o->Output, "The detailed output file to read instead of the session's");
-    auto level = std::make_shared<std::string>("auto");
-    sub->add_option("--level", *level, "Production level of the simulated values: auto, potential or water")
-        ->check(CLI::IsMember({"auto", "potential", "water"}));
+    auto level = AddLevelOption(*sub, o->Level);
     return {sub, [o, level] {
-                o->Level = *level == "potential" ? TOutputLevel::Potential
-                           : *level == "water"   ? TOutputLevel::WaterLimited
-                                                 : TOutputLevel::Automatic;
+                level();
                 return RunCompare(*o, std::cout, std::cerr);
             }};
+}
+
+std::function<void()> AddLevelOption(CLI::App& sub, TOutputLevel& level)
+{
+    auto name = std::make_shared<std::string>("auto");
+    sub.add_option("--level", *name, "Production level of the simulated values: auto, potential or water")
+        ->check(CLI::IsMember({"auto", "potential", "water"}));
+    return [name, &level] {
+        level = *name == "potential" ? TOutputLevel::Potential
+                : *name == "water"   ? TOutputLevel::WaterLimited
+                                     : TOutputLevel::Automatic;
+    };
 }

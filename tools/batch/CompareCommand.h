@@ -1,6 +1,7 @@
 #pragma once
 // semora-batch compare: observed field data set against a session's output, with the fit
 // statistics per variable and run, pooled, and the runs ranked by one statistic.
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -9,6 +10,14 @@
 #include "observed/FitExport.h"
 #include "observed/FitTable.h"
 #include "observed/SimulatedOutput.h"
+
+namespace CLI {
+class App;
+}
+
+// The --level option of compare and calibrate; its value is put into level once the command
+// line is parsed (call the returned function then).
+std::function<void()> AddLevelOption(CLI::App& sub, TOutputLevel& level);
 
 struct TCompareOptions {
     std::string Session;     // a saved session (.smx); empty: the working session

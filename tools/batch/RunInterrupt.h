@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/SmWindow.h"
 #include "run/RunController.h"
 
 // Installs the handlers for SIGINT, SIGTERM and SIGHUP while it exists.
@@ -42,3 +43,12 @@ public:
 
 // Thrown by the waiting loop's event pump once a signal has come.
 struct TRunInterrupted {};
+
+// The command line's event pump: nothing to process but a signal, which ends the wait.
+class TSignalPump : public IEventPump {
+public:
+    void ProcessEvents(int) override
+    {
+        if (TRunInterrupt::Received()) throw TRunInterrupted{};
+    }
+};

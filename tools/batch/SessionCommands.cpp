@@ -59,15 +59,6 @@ private:
     bool m_replace;
 };
 
-// Nothing to process but a signal, which ends the wait.
-class TSleepPump : public IEventPump {
-public:
-    void ProcessEvents(int) override
-    {
-        if (TRunInterrupt::Received()) throw TRunInterrupted{};
-    }
-};
-
 // Passes every message on, noting whether the log's error was shown already (AnalyseLog).
 class TRunDialogs : public IDxDialogs {
 public:
@@ -138,7 +129,7 @@ public:
         }
         try {
             // A signal while waiting ends the wait (TRunInterrupted), when RunRun listens for one.
-            TSleepPump pump;
+            TSignalPump pump;
             m_lock.Acquire(TSmFileManager::RunFolderOf(dir), options.NoWait ? TRunLockWait::Fail : TRunLockWait::Wait,
                            &pump);
             bool read = false;
@@ -224,7 +215,7 @@ int RunRun(const TSessionOptions& options)
     if (!batch.Ready()) return batch.ExitCode();
     TShellRunLauncher shell(false);
     TRunInterrupt::TLauncher launcher(shell);
-    TSleepPump pump;
+    TSignalPump pump;
     TRunSeams seams{launcher, pump, PrintLog, TSmFileManager::ProgramDirectory() + "semora-batch"};
     const TSmFileManager& fm = batch.Session().FileManager;
     TRunDialogs dialogs;
