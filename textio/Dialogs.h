@@ -32,6 +32,27 @@ public:
 IDxDialogs* InstallDialogs(IDxDialogs* handler);
 IDxDialogs& Dialogs();
 
+// Stands in for the installed handler while it exists and passes every call on to it; a
+// command overrides what it handles otherwise.
+class TDxForwardingDialogs : public IDxDialogs {
+public:
+    TDxForwardingDialogs() : m_inner(Dialogs()) { InstallDialogs(this); }
+    ~TDxForwardingDialogs() override { InstallDialogs(&m_inner); }
+    TDxForwardingDialogs(const TDxForwardingDialogs&) = delete;
+    TDxForwardingDialogs& operator=(const TDxForwardingDialogs&) = delete;
+
+    bool ConfirmYesNo(const std::string& msg) override { return m_inner.ConfirmYesNo(msg); }
+    bool ConfirmOkCancel(const std::string& msg) override { return m_inner.ConfirmOkCancel(msg); }
+    TDxAnswer ConfirmYesNoCancel(const std::string& msg) override { return m_inner.ConfirmYesNoCancel(msg); }
+    void ShowInfo(const std::string& msg) override { m_inner.ShowInfo(msg); }
+    void ShowError(const std::string& msg) override { m_inner.ShowError(msg); }
+    void SetBusyCursor() override { m_inner.SetBusyCursor(); }
+    void SetNormalCursor() override { m_inner.SetNormalCursor(); }
+
+protected:
+    IDxDialogs& m_inner;
+};
+
 bool ConfirmYesNo(const std::string& msg);
 bool ConfirmOkCancel(const std::string& msg);
 TDxAnswer ConfirmYesNoCancel(const std::string& msg);

@@ -65,20 +65,9 @@ private:
 };
 
 // Each round's run reports its success; only failures are worth telling.
-class TQuietRunDialogs : public IDxDialogs {
+class TQuietRunDialogs : public TDxForwardingDialogs {
 public:
-    TQuietRunDialogs() : m_inner(Dialogs()) { InstallDialogs(this); }
-    ~TQuietRunDialogs() override { InstallDialogs(&m_inner); }
-    TQuietRunDialogs(const TQuietRunDialogs&) = delete;
-    TQuietRunDialogs& operator=(const TQuietRunDialogs&) = delete;
-    bool ConfirmYesNo(const std::string& msg) override { return m_inner.ConfirmYesNo(msg); }
-    bool ConfirmOkCancel(const std::string& msg) override { return m_inner.ConfirmOkCancel(msg); }
-    TDxAnswer ConfirmYesNoCancel(const std::string& msg) override { return m_inner.ConfirmYesNoCancel(msg); }
     void ShowInfo(const std::string&) override {}
-    void ShowError(const std::string& msg) override { m_inner.ShowError(msg); }
-
-private:
-    IDxDialogs& m_inner;
 };
 
 // A rerun value: plain decimals (no exponent), enough of them for the smallest ranges.

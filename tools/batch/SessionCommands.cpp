@@ -60,28 +60,16 @@ private:
 };
 
 // Passes every message on, noting whether the log's error was shown already (AnalyseLog).
-class TRunDialogs : public IDxDialogs {
+class TRunDialogs : public TDxForwardingDialogs {
 public:
-    TRunDialogs() : m_inner(Dialogs()) { InstallDialogs(this); }
-    ~TRunDialogs() override { InstallDialogs(&m_inner); }
-    TRunDialogs(const TRunDialogs&) = delete;
-    TRunDialogs& operator=(const TRunDialogs&) = delete;
-
-    bool ConfirmYesNo(const std::string& msg) override { return m_inner.ConfirmYesNo(msg); }
-    bool ConfirmOkCancel(const std::string& msg) override { return m_inner.ConfirmOkCancel(msg); }
-    TDxAnswer ConfirmYesNoCancel(const std::string& msg) override { return m_inner.ConfirmYesNoCancel(msg); }
-    void ShowInfo(const std::string& msg) override { m_inner.ShowInfo(msg); }
     void ShowError(const std::string& msg) override
     {
         m_logShown = m_logShown || msg == "Simulation failed.";
         m_inner.ShowError(msg);
     }
-    void SetBusyCursor() override { m_inner.SetBusyCursor(); }
-    void SetNormalCursor() override { m_inner.SetNormalCursor(); }
     bool LogShown() const { return m_logShown; }
 
 private:
-    IDxDialogs& m_inner;
     bool m_logShown = false;
 };
 
