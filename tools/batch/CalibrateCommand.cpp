@@ -34,36 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TNoWindow : public ISmMainWindow {
-public:
-    void LoadControls() override {}
-    void StoreControls() override {}
-    void UpdateControlStates() override {}
-    void CommitActiveEdit() override {}
-    void LbSoilNoClick() override {}
-};
-
-// The save dialog answers with the name from the command line.
-class TGivenName : public ISmFileDialogs {
-public:
-    TGivenName(std::string name, bool replace) : m_name(std::move(name)), m_replace(replace) {}
-    bool OpenFile(const TSmFileDialogOptions&, std::string& fileName) override
-    {
-        fileName = m_name;
-        return true;
-    }
-    bool SaveFile(const TSmFileDialogOptions& options, std::string& fileName) override
-    {
-        if (options.OverwritePrompt && !m_replace && dx::FileExists(dx::ResolveCase(m_name))) return false;
-        fileName = m_name;
-        return true;
-    }
-
-private:
-    std::string m_name;
-    bool m_replace;
-};
-
 // Each round's run reports its success; only failures are worth telling.
 class TQuietRunDialogs : public TDxForwardingDialogs {
 public:
@@ -348,7 +318,7 @@ int RunCalibrate(const TCalibrateOptions& o, std::ostream& os, std::ostream& err
             runSets({result.Best}, false);
             std::string name = o.Name;
             if (name.empty()) name = dx::UpperCase(sessionName.substr(0, 5)) + "C";
-            TGivenName dialogs(name, o.Force);
+            TGivenFile dialogs(name, o.Force);
             TSmCommands commands(session, window, dialogs);
             commands.AskBeforeReplacing = !o.Force;
             if (!commands.SaveSessionAsDialog()) {

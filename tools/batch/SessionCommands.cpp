@@ -25,39 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// No controls: the session keeps the values it read.
-class TNoWindow : public ISmMainWindow {
-public:
-    void LoadControls() override {}
-    void StoreControls() override {}
-    void UpdateControlStates() override {}
-    void CommitActiveEdit() override {}
-    void LbSoilNoClick() override {}
-};
-
-// The file dialogs answer with the name from the command line. Like a save dialog, the save
-// asks before it returns an existing file, unless replacing was allowed (--force).
-class TGivenFile : public ISmFileDialogs {
-public:
-    explicit TGivenFile(std::string name, bool replace = false) : m_name(std::move(name)), m_replace(replace) {}
-    bool OpenFile(const TSmFileDialogOptions&, std::string& fileName) override { return Give(fileName); }
-    bool SaveFile(const TSmFileDialogOptions& options, std::string& fileName) override
-    {
-        if (options.OverwritePrompt && !m_replace && dx::FileExists(m_name) &&
-            !ConfirmYesNo(m_name + " already exists.\r\nReplace it?"))
-            return false;
-        return Give(fileName);
-    }
-
-private:
-    bool Give(std::string& fileName)
-    {
-        fileName = m_name;
-        return true;
-    }
-    std::string m_name;
-    bool m_replace;
-};
 
 // Passes every message on, noting whether the log's error was shown already (AnalyseLog).
 class TRunDialogs : public TDxForwardingDialogs {
@@ -176,6 +143,14 @@ void PrintLogErrors(const std::string& logName)
     }
 }
 }  // namespace
+
+bool TGivenFile::SaveFile(const TSmFileDialogOptions& options, std::string& fileName)
+{
+    if (options.OverwritePrompt && !m_replace && dx::FileExists(m_name) &&
+        !ConfirmYesNo(m_name + " already exists.\r\nReplace it?"))
+        return false;
+    return Give(fileName);
+}
 
 int RunWrite(const TSessionOptions& options)
 {
