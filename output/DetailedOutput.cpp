@@ -169,6 +169,7 @@ void TRunOutput::ReadBalance(TDxTextFile& OutFile, const THeader& aHeader, bool 
     balance.ReadBalance(OutFile, hasGw, HasWaterBalance, HasRootZone);
     balance.Groundwater = hasGw;
     balance.RunName = aHeader.RunName;
+    balance.LongRunName = aHeader.LongRunName;
     balance.RunYear = aHeader.RunYear;
     balance.RainYear = aHeader.RainYear;
     BalanceList.push_back({aHeader.RunName.str(), std::move(balance)});
@@ -185,6 +186,7 @@ void TRunOutput::ReadNutrients(TDxTextFile& OutFile)
         if (!known.insert(dx::UpperCase(pot.Key)).second) continue;
         TNutrients n;
         n.RunName = pot.Key;
+        n.LongRunName = pot.Object.Header.LongRunName;
         NutrientsList.push_back({pot.Key, std::move(n)});
     }
     for (auto& n : NutrientsList)

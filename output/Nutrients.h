@@ -2,6 +2,7 @@
 // The nutrient summary of one run: base supplies, recoveries and the crop production lines,
 // three values each (potential, nutrient-limited, water-limited).
 #include <array>
+#include <string>
 
 #include "textio/Str16.h"
 
@@ -15,6 +16,7 @@ public:
     void ReadNutrientsData(TDxTextFile& OutFile);
 
     Str16 RunName;
+    std::string LongRunName;  // the run name whole when RunName holds it cut; empty otherwise
     TTriple bas;
     TTriple rec;
     TTriple Leaves;

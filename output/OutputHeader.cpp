@@ -4,6 +4,8 @@
 #include "textio/DxTextFile.h"
 #include "textio/StrUtils.h"
 
+#include <utility>
+
 using smout::Word;
 using smout::WordsFrom;
 using smout::WordsUntil;
@@ -11,6 +13,7 @@ using smout::WordsUntil;
 void THeader::Reset()
 {
     RunName.clear();
+    LongRunName.clear();
     RunYear.clear();
     RainYear.clear();
     for (std::string* s : {&WeatherName, &WeatherFile, &RainName, &RainFile, &CropName, &CropFile, &SoilName,
@@ -25,7 +28,12 @@ int THeader::ReadHeader(TDxTextFile& OutFile)
 
     if (!OutFile.SkipUntil(runMarker)) return NoRun;
     const TDxLine& line = OutFile.Line();
-    RunName = TrimBlanks(WordsFrom(line, 3));
+    std::string name = TrimBlanks(WordsFrom(line, 3));
+    RunName = name;
+    if (name.size() > Str16::Capacity)
+        LongRunName = std::move(name);
+    else
+        LongRunName.clear();
 
     // A missing weather line is not detected: the lines below are then read at the end of
     // the file, where the current line no longer changes.

@@ -19,6 +19,7 @@ public:
     int ReadHeader(TDxTextFile& OutFile);
 
     Str16 RunName;
+    std::string LongRunName;  // the run name whole when RunName holds it cut; empty otherwise
     Str16 RunYear;
     Str16 RainYear;
     std::string WeatherName;

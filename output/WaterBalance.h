@@ -16,6 +16,7 @@ public:
     void ReadBalance(TDxTextFile& OutFile, bool hasGw, bool HasWb, bool HasRoot);
 
     Str16 RunName;
+    std::string LongRunName;  // the run name whole when RunName holds it cut; empty otherwise
     Str16 RunYear;
     Str16 RainYear;
     std::string Title;  // at most 80 characters

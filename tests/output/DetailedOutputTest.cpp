@@ -176,6 +176,45 @@ TEST_F(DetailedOutputTest, DayRowsArePaddedAndTheSummaryIsNot)
     EXPECT_EQ(Values(p.Summary), (std::vector<std::string>{"320", "1500", "2.5"}));
 }
 
+// Values longer than 16 characters: the windows' values are cut, and the whole ones stay in the
+// row's text, which the table holds once, beside one number a row, and no copy of any word.
+TEST_F(DetailedOutputTest, LongValuesStayInTheRowTextAlone)
+{
+    TRunSpec r = Pot("SanJavier_wheat01");
+    r.days.clear();
+    std::size_t text = 0;
+    for (int day = 0; day < 3000; ++day) {
+        r.days.push_back(std::to_string(day) + " 1990 12345678901234567890 " + std::string(40, 'x') + " 0.1 7");
+        text += r.days.back().size();
+    }
+    r.summary = "320 12345678901234567890 2.5";
+    const TRunOutput& d = Read(fixture::Run(r));
+    const TPotentialOutput& p = d.PotentialList.at(0).Object;
+    EXPECT_EQ(d.PotentialList.at(0).Key, "SanJavier_wheat0");
+    EXPECT_EQ(p.Header.RunName, "SanJavier_wheat0");
+    EXPECT_EQ(p.Header.LongRunName, "SanJavier_wheat01");
+    EXPECT_EQ(p.Days.Value(5, 3), "1234567890123456");
+    EXPECT_EQ(p.Days.Text(5), r.days[5]);
+    EXPECT_EQ(Values(p.Summary), (std::vector<std::string>{"320", "1234567890123456", "2.5"}));
+    EXPECT_EQ(p.SummaryLong, (TLongValues{{2, "12345678901234567890"}}));
+
+    ASSERT_EQ(p.Days.size(), r.days.size());
+    EXPECT_EQ(p.Days.TextSize(), text);
+    // What the table may keep: its text and one end a row, with the little room that shrinking
+    // to fit leaves.
+    const std::size_t rows = p.Days.size();
+    EXPECT_LE(p.Days.Bytes(), text + text / 8 + 64 + (rows + rows / 8 + 8) * sizeof(std::uint64_t));
+}
+
+// A run name that fits is not kept twice.
+TEST_F(DetailedOutputTest, ShortRunNameHasNoLongForm)
+{
+    const TRunOutput& d = Read(fixture::Run(Pot("SanJavier_wheat")) + fixture::Run(Pot("SanJavier_wheat1")));
+    EXPECT_EQ(d.PotentialList.at(0).Object.Header.LongRunName, "");
+    EXPECT_EQ(d.PotentialList.at(1).Object.Header.LongRunName, "");
+    EXPECT_TRUE(d.PotentialList.at(0).Object.SummaryLong.empty());
+}
+
 TEST_F(DetailedOutputTest, RowOfMoreThan25WordsKeepsTheFirst25)
 {
     std::string row;

@@ -12,7 +12,6 @@
 
 #include "ResultsCommand.h"
 #include "output/DetailedOutput.h"
-#include "output/OutputWords.h"
 #include "output/SummaryOutput.h"
 
 using nlohmann::json;
@@ -62,13 +61,47 @@ std::string Utf8(std::string_view s)
 
 json Text(std::string_view s) { return Utf8(s); }
 
+// What the file wrote: the whole text where the reader keeps it cut.
+std::string_view Whole(std::string_view cut, const std::string& whole) { return whole.empty() ? cut : whole; }
+
+// Value k of a line, whole.
+std::string_view LineValue(const TOutputLine& line, const TLongValues& whole, int k)
+{
+    for (const auto& [no, value] : whole)
+        if (no == k) return value;
+    return line.Value[static_cast<std::size_t>(k)].view();
+}
+
 // The 25 values with the trailing empty ones dropped.
-json Row(const TOutputLine& line)
+json Row(const TOutputLine& line, const TLongValues& whole)
 {
     int last = TOutputLine::Count;
     while (last > 0 && line.Value[static_cast<std::size_t>(last)].empty()) --last;
     json a = json::array();
-    for (int k = 1; k <= last; ++k) a.push_back(Text(line.Value[static_cast<std::size_t>(k)].view()));
+    for (int k = 1; k <= last; ++k) a.push_back(Text(LineValue(line, whole, k)));
+    return a;
+}
+
+// A row word as the readers pad it (right-aligned in 8 characters), but never cut: a value of
+// more than 16 characters is given whole, as the file has it. buf holds a padded short word.
+constexpr std::size_t PadWidth = 8;
+std::string_view PaddedWhole(std::string_view word, std::array<char, PadWidth>& buf)
+{
+    if (word.size() >= PadWidth) return word;
+    const std::size_t pad = PadWidth - word.size();
+    std::memset(buf.data(), ' ', pad);
+    if (!word.empty()) std::memcpy(buf.data() + pad, word.data(), word.size());
+    return {buf.data(), PadWidth};
+}
+
+// The values of a table row, taken from the row's text so that none is cut.
+json RowValues(const TRowTable& table, std::size_t row)
+{
+    TRowTable::TWords words;
+    const int n = table.Words(row, words);
+    std::array<char, PadWidth> buf;
+    json a = json::array();
+    for (int k = 1; k <= n; ++k) a.push_back(Text(PaddedWhole(words[static_cast<std::size_t>(k)], buf)));
     return a;
 }
 
@@ -76,13 +109,13 @@ json Rows(const TRowTable& days)
 {
     json a = json::array();
     for (std::size_t i = 0; i < days.size(); ++i)
-        a.push_back({{"key", Text(days.Key(i))}, {"Value", Row(days.Line(i))}});
+        a.push_back({{"key", Text(days.Key(i))}, {"Value", RowValues(days, i)}});
     return a;
 }
 
 json HeaderJson(const THeader& h)
 {
-    return {{"RunName", Text(h.RunName.view())},   {"RunYear", Text(h.RunYear.view())},
+    return {{"RunName", Text(Whole(h.RunName, h.LongRunName))}, {"RunYear", Text(h.RunYear.view())},
             {"RainYear", Text(h.RainYear.view())}, {"WeatherName", Text(h.WeatherName)},
             {"WeatherFile", Text(h.WeatherFile)},  {"RainName", Text(h.RainName)},
             {"RainFile", Text(h.RainFile)},        {"CropName", Text(h.CropName)},
@@ -94,7 +127,10 @@ json HeaderJson(const THeader& h)
 
 json PotentialJson(const std::string& key, const TPotentialOutput& p)
 {
-    return {{"key", Text(key)}, {"Header", HeaderJson(p.Header)}, {"Days", Rows(p.Days)}, {"Summary", Row(p.Summary)}};
+    return {{"key", Text(Whole(key, p.Header.LongRunName))},
+            {"Header", HeaderJson(p.Header)},
+            {"Days", Rows(p.Days)},
+            {"Summary", Row(p.Summary, p.SummaryLong)}};
 }
 
 // Every member of a balance's JSON object, its key and title included.
@@ -102,9 +138,9 @@ constexpr std::size_t BalanceMembers = 33;
 std::array<std::pair<const char*, std::string_view>, BalanceMembers> BalanceFields(std::string_view key, const TWaterBalance& b)
 {
     return {{
-        {"key", key},
+        {"key", Whole(key, b.LongRunName)},
         {"Title", b.Title},
-        {"RunName", b.RunName.view()},
+        {"RunName", Whole(b.RunName, b.LongRunName)},
         {"RunYear", b.RunYear.view()},
         {"RainYear", b.RainYear.view()},
         {"Change1", b.Change1.view()},
@@ -147,7 +183,7 @@ json BalanceJson(const std::string& key, const TWaterBalance& b)
 
 json NutrientsJson(const std::string& key, const TNutrients& n)
 {
-    json j{{"key", Text(key)}, {"RunName", Text(n.RunName.view())}};
+    json j{{"key", Text(Whole(key, n.LongRunName))}, {"RunName", Text(Whole(n.RunName, n.LongRunName))}};
     const std::pair<const char*, const TNutrients::TTriple*> fields[] = {
         {"bas", &n.bas},
         {"rec", &n.rec},
@@ -178,7 +214,8 @@ json SumRunJson(const std::string& key, const TPotentialOutputSum& r)
             {"SoilFile", Text(r.SoilFile)},
             {"Groundwater", Text(r.Groundwater)},
             {"Years", Rows(r.Years)},
-            {"Summary", json::array({Row(r.Summary[1]), Row(r.Summary[2]), Row(r.Summary[3])})}};
+            {"Summary", json::array({Row(r.Summary[1], r.SummaryLong[1]), Row(r.Summary[2], r.SummaryLong[2]),
+                                     Row(r.Summary[3], r.SummaryLong[3])})}};
 }
 
 json WaterJson(const TListEntry<TWaterLimitedOutput>& e)
@@ -258,28 +295,29 @@ void AppendText(std::string& to, std::string_view s)
         AppendEscaped(to, Utf8(s));
 }
 
-void AppendRow(std::string& to, const TOutputLine& line)
+void AppendRow(std::string& to, const TOutputLine& line, const TLongValues& whole)
 {
     int last = TOutputLine::Count;
     while (last > 0 && line.Value[static_cast<std::size_t>(last)].empty()) --last;
     to += '[';
     for (int k = 1; k <= last; ++k) {
         if (k > 1) to += ',';
-        AppendText(to, line.Value[static_cast<std::size_t>(k)].view());
+        AppendText(to, LineValue(line, whole, k));
     }
     to += ']';
 }
 
 // A row's item of Rows(days).dump() when nothing in it needs escaping, which holds for every
 // row the model writes, written to out (room for OutRowRoom bytes). False, with nothing
-// written, for a row that needs the general path or whose key (word 1) is too long for the room.
+// written, for a row that needs the general path or is too long for the room.
 constexpr std::size_t OutRowRoom = 1024;
 bool PlainRowText(std::string_view text, const TRowTable::TWords& words, int count, char* out, std::size_t& written)
 {
-    // 25 values of at most 16 characters, their quotes and commas, and the key's frame.
+    // The words (no longer than the row), up to 8 blanks of padding, quotes and a comma for
+    // each of 25 values, the key again and the frame.
     const std::string_view key = count > 0 ? words[1] : std::string_view();
-    if (key.size() > OutRowRoom - 25 * 19 - 32 || !Plain(text)) return false;
-    constexpr std::size_t Width = 8;
+    if (text.size() + key.size() + 25 * 11 + 32 > OutRowRoom || !Plain(text)) return false;
+    constexpr std::size_t Width = PadWidth;
     char* o = out;
     constexpr std::string_view ValueStart = "{\"Value\":[";
     std::memcpy(o, ValueStart.data(), ValueStart.size());
@@ -293,9 +331,8 @@ bool PlainRowText(std::string_view text, const TRowTable::TWords& words, int cou
             std::memcpy(o + Width - word.size(), word.data(), word.size());
             o += Width;
         } else {
-            const std::size_t n = std::min(word.size(), Str16::Capacity);
-            std::memcpy(o, word.data(), n);
-            o += n;
+            std::memcpy(o, word.data(), word.size());
+            o += word.size();
         }
         *o++ = '"';
     }
@@ -316,6 +353,7 @@ void AppendRows(std::string& to, const TRowTable& days)
     to += '[';
     char buf[OutRowRoom];
     TRowTable::TWords words;
+    std::array<char, PadWidth> pad;
     for (std::size_t i = 0; i < days.size(); ++i) {
         if (i > 0) to += ',';
         const int count = days.Words(i, words);
@@ -327,7 +365,7 @@ void AppendRows(std::string& to, const TRowTable& days)
         to += "{\"Value\":[";
         for (int k = 1; k <= count; ++k) {
             if (k > 1) to += ',';
-            AppendText(to, smout::PadValue(words[static_cast<std::size_t>(k)]).view());
+            AppendText(to, PaddedWhole(words[static_cast<std::size_t>(k)], pad));
         }
         to += "],\"key\":";
         AppendText(to, count > 0 ? words[1] : std::string_view());
@@ -373,7 +411,7 @@ void AppendHeader(std::string& to, const THeader& h)
     const std::pair<const char*, std::string_view> members[] = {
         {"CropFile", h.CropFile},          {"CropName", h.CropName},       {"EmergenceDate", h.EmergenceDate},
         {"RainFile", h.RainFile},          {"RainName", h.RainName},       {"RainYear", h.RainYear.view()},
-        {"RunName", h.RunName.view()},     {"RunYear", h.RunYear.view()},  {"SoilFile", h.SoilFile},
+        {"RunName", Whole(h.RunName, h.LongRunName)}, {"RunYear", h.RunYear.view()},  {"SoilFile", h.SoilFile},
         {"SoilName", h.SoilName},          {"SowingDate", h.SowingDate},   {"Start", h.Start},
         {"StartDay", h.StartDay},          {"WeatherFile", h.WeatherFile}, {"WeatherName", h.WeatherName},
     };
@@ -399,9 +437,9 @@ void AppendPotential(std::string& to, const std::string& key, const TPotentialOu
         AppendText(to, water->RainYear.view());
     }
     to += ",\"Summary\":";
-    AppendRow(to, p.Summary);
+    AppendRow(to, p.Summary, p.SummaryLong);
     to += ",\"key\":";
-    AppendText(to, key);
+    AppendText(to, Whole(key, p.Header.LongRunName));
     to += '}';
 }
 
@@ -418,7 +456,7 @@ void AppendSumRun(std::string& to, const std::string& key, const TSumRun& r)
     to += ",\"Summary\":[";
     for (std::size_t k = 1; k <= 3; ++k) {
         if (k > 1) to += ',';
-        AppendRow(to, r.Summary[k]);
+        AppendRow(to, r.Summary[k], r.SummaryLong[k]);
     }
     to += "],\"WeatherFile\":";
     AppendText(to, r.WeatherFile);
