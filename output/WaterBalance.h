@@ -1,9 +1,13 @@
 #pragma once
 // The seasonal water balance of one water-limited run: the whole soil column and the root zone.
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "textio/Str16.h"
 
+class TDxLine;
 class TDxTextFile;
 
 class TWaterBalance {
@@ -14,6 +18,10 @@ public:
     void ClearRoot();
     // hasGw selects the groundwater layout; HasWb and HasRoot say which blocks to read.
     void ReadBalance(TDxTextFile& OutFile, bool hasGw, bool HasWb, bool HasRoot);
+
+    using TField = Str16 TWaterBalance::*;
+    // A value as the file wrote it: whole, where the field holds only its first 16 characters.
+    std::string_view Whole(TField field) const;
 
     Str16 RunName;
     std::string LongRunName;  // the run name whole when RunName holds it cut; empty otherwise
@@ -56,4 +64,9 @@ public:
 private:
     bool ReadWholeSystem(TDxTextFile& OutFile, bool hasGw);
     void ReadRootZone(TDxTextFile& OutFile, bool hasGw);
+    // field := word no of the line, and the word whole beside it when the field cuts it.
+    void Take(TField field, const TDxLine& line, int no);
+
+    // The values the fields hold cut, whole; most balances have none.
+    std::vector<std::pair<TField, std::string>> m_long;
 };

@@ -206,6 +206,25 @@ TEST_F(DetailedOutputTest, LongValuesStayInTheRowTextAlone)
     EXPECT_LE(p.Days.Bytes(), text + text / 8 + 64 + (rows + rows / 8 + 8) * sizeof(std::uint64_t));
 }
 
+// The windows' balance and nutrient values stay cut; the whole ones are kept beside them.
+TEST_F(DetailedOutputTest, LongBalanceAndNutrientValuesAreKeptWhole)
+{
+    std::string water = fixture::Run(Water("R1"));
+    water.replace(water.find("rainfall: 30.5"), 14, "rainfall: 12345678901234567890");
+    std::string nutrients = fixture::Nutrients(100);
+    nutrients.replace(nutrients.find("Harvest index : 150"), 19, "Harvest index : SanJavier_wheat01");
+    const TRunOutput& d = Read(fixture::Run(Pot("R1")) + water + nutrients);
+    const TWaterBalance& b = d.BalanceList.at(0).Object;
+    EXPECT_EQ(b.Rainfall, "1234567890123456");
+    EXPECT_EQ(b.Whole(&TWaterBalance::Rainfall), "12345678901234567890");
+    EXPECT_EQ(b.Whole(&TWaterBalance::EvapSoilSurface), "8.2");
+    const TNutrients& n = d.NutrientsList.at(0).Object;
+    EXPECT_EQ(n.HarvestIndex[1], "SanJavier_wheat0");
+    EXPECT_EQ(n.Whole(&TNutrients::HarvestIndex, 1), "SanJavier_wheat01");
+    EXPECT_EQ(n.Whole(&TNutrients::HarvestIndex, 2), "151");
+    EXPECT_EQ(n.Whole(&TNutrients::Ratio, 1), "140");
+}
+
 // A run name that fits is not kept twice.
 TEST_F(DetailedOutputTest, ShortRunNameHasNoLongForm)
 {

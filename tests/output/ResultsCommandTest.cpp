@@ -139,8 +139,9 @@ TEST_F(ResultsCommandTest, StreamedJsonIsTheWholeTreesText)
 }
 
 // Values longer than the 16 characters the windows show: --json and --csv give each one whole,
-// wherever it stands (a day row, the totals, a run name, the summary files' rows and means); the
-// JSON stays valid, text stays text, and the streamed text is still the tree's.
+// wherever it stands (a day row, the totals, a run name, a water balance, a nutrient summary, the
+// summary files' rows and means); the JSON stays valid, text stays text, and the streamed text is
+// still the tree's.
 struct TLongCase {
     const char* what;
     std::string word;  // as the file has it
@@ -169,7 +170,12 @@ TEST_F(ResultsCommandTest, LongValuesAreGivenWhole)
         pot.summary = "320 " + c.word + " 2.5";
         fixture::TRunSpec water = pot;
         water.water = true;
-        const std::string file = dir.Write("LONG.OUT", fixture::Run(pot) + fixture::Run(water) + fixture::Nutrients(100));
+        std::string waterText = fixture::Run(water);
+        waterText.replace(waterText.find("rainfall: 30.5"), 14, "rainfall: " + c.word);
+        waterText.replace(waterText.find("transpiration: 20.2"), 19, "transpiration: " + c.word);
+        std::string nutrients = fixture::Nutrients(100);
+        nutrients.replace(nutrients.find("Leaves : 110"), 12, "Leaves : " + c.word);
+        const std::string file = dir.Write("LONG.OUT", fixture::Run(pot) + waterText + nutrients);
         std::string pps = fixture::Pps({fixture::TSumRun{c.word}});
         pps.replace(pps.find("1001.5"), 6, c.word);
         dir.Write("LONG.pps", pps);
@@ -178,17 +184,22 @@ TEST_F(ResultsCommandTest, LongValuesAreGivenWhole)
         ASSERT_EQ(Run({file, false, ""}), 0) << err.str();
         json j;
         ASSERT_NO_THROW(j = json::parse(out.str()));
+        const std::string unpadded = c.json.starts_with(" ") ? c.word : c.json;  // as the file wrote it
         const json& run = j["detailed"]["PotentialList"][0];
-        EXPECT_EQ(run["key"], c.json.starts_with(" ") ? c.word : c.json);
-        EXPECT_EQ(run["Header"]["RunName"], run["key"]);
+        EXPECT_EQ(run["key"], unpadded);
+        EXPECT_EQ(run["Header"]["RunName"], unpadded);
         EXPECT_EQ(run["Days"][0]["Value"][2], c.json);
         EXPECT_EQ(run["Days"][0]["Value"][3], "       7");
-        EXPECT_EQ(run["Summary"][1], c.json.starts_with(" ") ? c.word : c.json);  // the totals are not padded
+        EXPECT_EQ(run["Summary"][1], unpadded);
         EXPECT_EQ(j["detailed"]["WaterList"][0]["Days"][0]["Value"][2], c.json);
         EXPECT_EQ(j["detailed"]["BalanceList"][0]["key"], run["key"]);
         EXPECT_EQ(j["detailed"]["BalanceList"][0]["RunName"], run["key"]);
+        EXPECT_EQ(j["detailed"]["BalanceList"][0]["Rainfall"], unpadded);
+        EXPECT_EQ(j["detailed"]["BalanceList"][0]["TranspirationRoot"], unpadded);
+        EXPECT_EQ(j["detailed"]["BalanceList"][0]["EvapSoilSurface"], "8.2");
         EXPECT_EQ(j["detailed"]["NutrientsList"][0]["key"], run["key"]);
         EXPECT_EQ(j["detailed"]["NutrientsList"][0]["RunName"], run["key"]);
+        EXPECT_EQ(j["detailed"]["NutrientsList"][0]["Leaves"], (json{unpadded, "111", "112"}));
         const json& sum = j["summary"]["PotentialOutputList"][0];
         EXPECT_EQ(sum["Years"][0]["Value"][1], c.json);
         EXPECT_EQ(sum["Summary"][0][0], c.json);
