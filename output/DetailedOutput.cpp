@@ -168,10 +168,9 @@ void TRunOutput::ReadBalance(TDxTextFile& OutFile, const THeader& aHeader, bool 
     TWaterBalance balance;
     balance.ReadBalance(OutFile, hasGw, HasWaterBalance, HasRootZone);
     balance.Groundwater = hasGw;
-    balance.RunName = aHeader.RunName;
-    balance.LongRunName = aHeader.LongRunName;
-    balance.RunYear = aHeader.RunYear;
-    balance.RainYear = aHeader.RainYear;
+    balance.Set(&TWaterBalance::RunName, aHeader.Whole(&THeader::RunName));
+    balance.Set(&TWaterBalance::RunYear, aHeader.Whole(&THeader::RunYear));
+    balance.Set(&TWaterBalance::RainYear, aHeader.Whole(&THeader::RainYear));
     BalanceList.push_back({aHeader.RunName.str(), std::move(balance)});
 }
 
@@ -186,7 +185,8 @@ void TRunOutput::ReadNutrients(TDxTextFile& OutFile)
         if (!known.insert(dx::UpperCase(pot.Key)).second) continue;
         TNutrients n;
         n.RunName = pot.Key;
-        n.LongRunName = pot.Object.Header.LongRunName;
+        if (const std::string_view name = pot.Object.Header.Whole(&THeader::RunName); name.size() > Str16::Capacity)
+            n.LongRunName = name;
         NutrientsList.push_back({pot.Key, std::move(n)});
     }
     for (auto& n : NutrientsList)

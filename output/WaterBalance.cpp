@@ -38,14 +38,15 @@ std::string_view TWaterBalance::Whole(TField field) const
     return (this->*field).view();
 }
 
-void TWaterBalance::Take(TField field, const TDxLine& line, int no)
+void TWaterBalance::Set(TField field, std::string_view text)
 {
-    const std::string_view word = Word(line, no);
-    this->*field = word;
-    // A value read again replaces what was kept of it.
+    this->*field = text;
+    // A value set again replaces what was kept of it.
     if (!m_long.empty()) std::erase_if(m_long, [&](const auto& e) { return e.first == field; });
-    if (word.size() > Str16::Capacity) m_long.emplace_back(field, word);
+    if (text.size() > Str16::Capacity) m_long.emplace_back(field, text);
 }
+
+void TWaterBalance::Take(TField field, const TDxLine& line, int no) { Set(field, Word(line, no)); }
 
 void TWaterBalance::ReadBalance(TDxTextFile& OutFile, bool hasGw, bool HasWb, bool HasRoot)
 {

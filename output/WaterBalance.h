@@ -22,9 +22,10 @@ public:
     using TField = Str16 TWaterBalance::*;
     // A value as the file wrote it: whole, where the field holds only its first 16 characters.
     std::string_view Whole(TField field) const;
+    // field := text, and the text whole beside it when the field cuts it.
+    void Set(TField field, std::string_view text);
 
     Str16 RunName;
-    std::string LongRunName;  // the run name whole when RunName holds it cut; empty otherwise
     Str16 RunYear;
     Str16 RainYear;
     std::string Title;  // at most 80 characters
@@ -64,7 +65,7 @@ public:
 private:
     bool ReadWholeSystem(TDxTextFile& OutFile, bool hasGw);
     void ReadRootZone(TDxTextFile& OutFile, bool hasGw);
-    // field := word no of the line, and the word whole beside it when the field cuts it.
+    // Set(field, word no of the line).
     void Take(TField field, const TDxLine& line, int no);
 
     // The values the fields hold cut, whole; most balances have none.

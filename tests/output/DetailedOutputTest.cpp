@@ -192,7 +192,7 @@ TEST_F(DetailedOutputTest, LongValuesStayInTheRowTextAlone)
     const TPotentialOutput& p = d.PotentialList.at(0).Object;
     EXPECT_EQ(d.PotentialList.at(0).Key, "SanJavier_wheat0");
     EXPECT_EQ(p.Header.RunName, "SanJavier_wheat0");
-    EXPECT_EQ(p.Header.LongRunName, "SanJavier_wheat01");
+    EXPECT_EQ(p.Header.Whole(&THeader::RunName), "SanJavier_wheat01");
     EXPECT_EQ(p.Days.Value(5, 3), "1234567890123456");
     EXPECT_EQ(p.Days.Text(5), r.days[5]);
     EXPECT_EQ(Values(p.Summary), (std::vector<std::string>{"320", "1234567890123456", "2.5"}));
@@ -223,15 +223,6 @@ TEST_F(DetailedOutputTest, LongBalanceAndNutrientValuesAreKeptWhole)
     EXPECT_EQ(n.Whole(&TNutrients::HarvestIndex, 1), "SanJavier_wheat01");
     EXPECT_EQ(n.Whole(&TNutrients::HarvestIndex, 2), "151");
     EXPECT_EQ(n.Whole(&TNutrients::Ratio, 1), "140");
-}
-
-// A run name that fits is not kept twice.
-TEST_F(DetailedOutputTest, ShortRunNameHasNoLongForm)
-{
-    const TRunOutput& d = Read(fixture::Run(Pot("SanJavier_wheat")) + fixture::Run(Pot("SanJavier_wheat1")));
-    EXPECT_EQ(d.PotentialList.at(0).Object.Header.LongRunName, "");
-    EXPECT_EQ(d.PotentialList.at(1).Object.Header.LongRunName, "");
-    EXPECT_TRUE(d.PotentialList.at(0).Object.SummaryLong.empty());
 }
 
 TEST_F(DetailedOutputTest, RowOfMoreThan25WordsKeepsTheFirst25)

@@ -166,6 +166,7 @@ TEST_F(ResultsCommandTest, LongValuesAreGivenWhole)
         SCOPED_TRACE(c.what);
         fixture::TRunSpec pot;
         pot.name = c.word;
+        pot.year = c.word;  // the run's and the rain's year
         pot.days = {"280 1990 " + c.word + " 7", "281 1990 0.12 8"};
         pot.summary = "320 " + c.word + " 2.5";
         fixture::TRunSpec water = pot;
@@ -188,12 +189,15 @@ TEST_F(ResultsCommandTest, LongValuesAreGivenWhole)
         const json& run = j["detailed"]["PotentialList"][0];
         EXPECT_EQ(run["key"], unpadded);
         EXPECT_EQ(run["Header"]["RunName"], unpadded);
+        EXPECT_EQ(run["Header"]["RunYear"], unpadded);
+        EXPECT_EQ(run["Header"]["RainYear"], unpadded);
         EXPECT_EQ(run["Days"][0]["Value"][2], c.json);
         EXPECT_EQ(run["Days"][0]["Value"][3], "       7");
         EXPECT_EQ(run["Summary"][1], unpadded);
         EXPECT_EQ(j["detailed"]["WaterList"][0]["Days"][0]["Value"][2], c.json);
         EXPECT_EQ(j["detailed"]["BalanceList"][0]["key"], run["key"]);
         EXPECT_EQ(j["detailed"]["BalanceList"][0]["RunName"], run["key"]);
+        EXPECT_EQ(j["detailed"]["BalanceList"][0]["RunYear"], unpadded);
         EXPECT_EQ(j["detailed"]["BalanceList"][0]["Rainfall"], unpadded);
         EXPECT_EQ(j["detailed"]["BalanceList"][0]["TranspirationRoot"], unpadded);
         EXPECT_EQ(j["detailed"]["BalanceList"][0]["EvapSoilSurface"], "8.2");
@@ -213,9 +217,10 @@ TEST_F(ResultsCommandTest, LongValuesAreGivenWhole)
         EXPECT_EQ(out.str(), whole.dump() + "\n");
 
         ASSERT_EQ(Run({file, true, ""}), 0) << err.str();
-        const std::string row = c.csv + ",1990,1990,280,1990," + c.csv + ",7\r\n";
+        const std::string run3 = c.csv + "," + c.csv + "," + c.csv;  // name and years
+        const std::string row = run3 + ",280,1990," + c.csv + ",7\r\n";
         EXPECT_EQ(out.str().substr(0, out.str().find("\r\n\r\n")),
-                  "RunName,RunYear,RainYear,YEAR,DAY,IDSEM,DVS\r\n" + row + c.csv + ",1990,1990,281,1990,0.12,8");
+                  "RunName,RunYear,RainYear,YEAR,DAY,IDSEM,DVS\r\n" + row + run3 + ",281,1990,0.12,8");
         EXPECT_NE(out.str().find("\r\n\r\nRunName,RunYear,RainYear,YEAR,DAY,WLV,WST\r\n" + row), std::string::npos);
     }
 }

@@ -61,11 +61,11 @@ void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& n
     for (const auto& run : list) {
         const THeader& h = run.Object.Header;
         std::string prefix;
-        AppendField(prefix, h.LongRunName.empty() ? h.RunName.view() : std::string_view(h.LongRunName));
+        AppendField(prefix, h.Whole(&THeader::RunName));
         prefix += ',';
-        AppendField(prefix, h.RunYear.view());
+        AppendField(prefix, h.Whole(&THeader::RunYear));
         prefix += ',';
-        AppendField(prefix, h.RainYear.view());
+        AppendField(prefix, h.Whole(&THeader::RainYear));
         const TRowTable& days = run.Object.Days;
         for (std::size_t i = 0; i < days.size(); ++i) {
             rows += prefix;

@@ -61,8 +61,11 @@ std::string Utf8(std::string_view s)
 
 json Text(std::string_view s) { return Utf8(s); }
 
-// What the file wrote: the whole text where the reader keeps it cut.
-std::string_view Whole(std::string_view cut, const std::string& whole) { return whole.empty() ? cut : whole; }
+// A run's key (its name as the reader keeps it, cut to 16 characters) as the file wrote it.
+std::string_view RunKey(std::string_view key, const THeader& h)
+{
+    return key == h.RunName.view() ? h.Whole(&THeader::RunName) : key;
+}
 
 // Value k of a line, whole.
 std::string_view LineValue(const TOutputLine& line, const TLongValues& whole, int k)
@@ -115,8 +118,8 @@ json Rows(const TRowTable& days)
 
 json HeaderJson(const THeader& h)
 {
-    return {{"RunName", Text(Whole(h.RunName, h.LongRunName))}, {"RunYear", Text(h.RunYear.view())},
-            {"RainYear", Text(h.RainYear.view())}, {"WeatherName", Text(h.WeatherName)},
+    return {{"RunName", Text(h.Whole(&THeader::RunName))},   {"RunYear", Text(h.Whole(&THeader::RunYear))},
+            {"RainYear", Text(h.Whole(&THeader::RainYear))}, {"WeatherName", Text(h.WeatherName)},
             {"WeatherFile", Text(h.WeatherFile)},  {"RainName", Text(h.RainName)},
             {"RainFile", Text(h.RainFile)},        {"CropName", Text(h.CropName)},
             {"CropFile", Text(h.CropFile)},        {"SoilName", Text(h.SoilName)},
@@ -127,7 +130,7 @@ json HeaderJson(const THeader& h)
 
 json PotentialJson(const std::string& key, const TPotentialOutput& p)
 {
-    return {{"key", Text(Whole(key, p.Header.LongRunName))},
+    return {{"key", Text(RunKey(key, p.Header))},
             {"Header", HeaderJson(p.Header)},
             {"Days", Rows(p.Days)},
             {"Summary", Row(p.Summary, p.SummaryLong)}};
@@ -138,9 +141,9 @@ constexpr std::size_t BalanceMembers = 33;
 std::array<std::pair<const char*, std::string_view>, BalanceMembers> BalanceFields(std::string_view key, const TWaterBalance& b)
 {
     return {{
-        {"key", Whole(key, b.LongRunName)},
+        {"key", key == b.RunName.view() ? b.Whole(&TWaterBalance::RunName) : key},
         {"Title", b.Title},
-        {"RunName", Whole(b.RunName, b.LongRunName)},
+        {"RunName", b.Whole(&TWaterBalance::RunName)},
         {"RunYear", b.Whole(&TWaterBalance::RunYear)},
         {"RainYear", b.Whole(&TWaterBalance::RainYear)},
         {"Change1", b.Whole(&TWaterBalance::Change1)},
@@ -183,7 +186,8 @@ json BalanceJson(const std::string& key, const TWaterBalance& b)
 
 json NutrientsJson(const std::string& key, const TNutrients& n)
 {
-    json j{{"key", Text(Whole(key, n.LongRunName))}, {"RunName", Text(Whole(n.RunName, n.LongRunName))}};
+    const std::string_view name = n.LongRunName.empty() ? n.RunName.view() : std::string_view(n.LongRunName);
+    json j{{"key", Text(key == n.RunName.view() ? name : key)}, {"RunName", Text(name)}};
     const std::pair<const char*, TNutrients::TField> fields[] = {
         {"bas", &TNutrients::bas},
         {"rec", &TNutrients::rec},
@@ -410,8 +414,8 @@ void AppendHeader(std::string& to, const THeader& h)
 {
     const std::pair<const char*, std::string_view> members[] = {
         {"CropFile", h.CropFile},          {"CropName", h.CropName},       {"EmergenceDate", h.EmergenceDate},
-        {"RainFile", h.RainFile},          {"RainName", h.RainName},       {"RainYear", h.RainYear.view()},
-        {"RunName", Whole(h.RunName, h.LongRunName)}, {"RunYear", h.RunYear.view()},  {"SoilFile", h.SoilFile},
+        {"RainFile", h.RainFile},          {"RainName", h.RainName},       {"RainYear", h.Whole(&THeader::RainYear)},
+        {"RunName", h.Whole(&THeader::RunName)},  {"RunYear", h.Whole(&THeader::RunYear)}, {"SoilFile", h.SoilFile},
         {"SoilName", h.SoilName},          {"SowingDate", h.SowingDate},   {"Start", h.Start},
         {"StartDay", h.StartDay},          {"WeatherFile", h.WeatherFile}, {"WeatherName", h.WeatherName},
     };
@@ -439,7 +443,7 @@ void AppendPotential(std::string& to, const std::string& key, const TPotentialOu
     to += ",\"Summary\":";
     AppendRow(to, p.Summary, p.SummaryLong);
     to += ",\"key\":";
-    AppendText(to, Whole(key, p.Header.LongRunName));
+    AppendText(to, RunKey(key, p.Header));
     to += '}';
 }
 
