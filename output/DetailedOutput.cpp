@@ -168,9 +168,9 @@ void TRunOutput::ReadBalance(TDxTextFile& OutFile, const THeader& aHeader, bool 
     TWaterBalance balance;
     balance.ReadBalance(OutFile, hasGw, HasWaterBalance, HasRootZone);
     balance.Groundwater = hasGw;
-    balance.RunName = aHeader.RunName;
-    balance.RunYear = aHeader.RunYear;
-    balance.RainYear = aHeader.RainYear;
+    balance.Set(&TWaterBalance::RunName, aHeader.Whole(&THeader::RunName));
+    balance.Set(&TWaterBalance::RunYear, aHeader.Whole(&THeader::RunYear));
+    balance.Set(&TWaterBalance::RainYear, aHeader.Whole(&THeader::RainYear));
     BalanceList.push_back({aHeader.RunName.str(), std::move(balance)});
 }
 
@@ -185,6 +185,8 @@ void TRunOutput::ReadNutrients(TDxTextFile& OutFile)
         if (!known.insert(dx::UpperCase(pot.Key)).second) continue;
         TNutrients n;
         n.RunName = pot.Key;
+        if (const std::string_view name = pot.Object.Header.Whole(&THeader::RunName); name.size() > Str16::Capacity)
+            n.LongRunName = name;
         NutrientsList.push_back({pot.Key, std::move(n)});
     }
     for (auto& n : NutrientsList)

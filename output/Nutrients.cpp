@@ -1,19 +1,34 @@
 #include "output/Nutrients.h"
 
+#include <vector>
+
 #include "output/OutputWords.h"
 #include "textio/DxTextFile.h"
 
 using smout::Word;
 
-namespace {
-void Take(TNutrients::TTriple& to, const TDxLine& line, int first)
+void TNutrients::Take(TField field, const TDxLine& line, int first, int step)
 {
-    for (int k = 1; k <= 3; ++k) to[static_cast<std::size_t>(k)] = Word(line, first + 2 * (k - 1));
+    for (int k = 1; k <= 3; ++k) {
+        const std::string_view word = Word(line, first + step * (k - 1));
+        (this->*field)[static_cast<std::size_t>(k)] = word;
+        // A value read again replaces what was kept of it.
+        if (!m_long.empty())
+            std::erase_if(m_long, [&](const auto& e) { return std::get<0>(e) == field && std::get<1>(e) == k; });
+        if (word.size() > Str16::Capacity) m_long.emplace_back(field, k, word);
+    }
 }
-}  // namespace
+
+std::string_view TNutrients::Whole(TField field, int k) const
+{
+    for (const auto& [f, no, value] : m_long)
+        if (f == field && no == k) return value;
+    return (this->*field)[static_cast<std::size_t>(k)].view();
+}
 
 void TNutrients::Clear()
 {
+    m_long.clear();
     for (TTriple* t : {&bas, &rec, &Leaves, &Stems, &StorageOrgan, &Ratio, &HarvestIndex, &FertilizerN,
                        &FertilizerP, &FertilizerK})
         for (auto& v : *t) v.clear();
@@ -40,17 +55,18 @@ void TNutrients::ReadBlock(TDxTextFile& OutFile)
 
     OutFile.SetWordSep(",");
     if (!OutFile.NextLine()) return;
-    for (int k = 1; k <= 3; ++k) bas[static_cast<std::size_t>(k)] = Word(line, k);
+    Take(&TNutrients::bas, line, 1, 1);
     if (!OutFile.NextLine()) return;
-    for (int k = 1; k <= 3; ++k) rec[static_cast<std::size_t>(k)] = Word(line, k);
+    Take(&TNutrients::rec, line, 1, 1);
     OutFile.SetWordSep("");
 
     if (!OutFile.SkipUntil(leaves)) return;
-    Take(Leaves, line, 3);
+    Take(&TNutrients::Leaves, line, 3, 2);
     if (!OutFile.NextLine()) return;
-    Take(Stems, line, 3);
-    for (TTriple* t : {&StorageOrgan, &Ratio, &HarvestIndex, &FertilizerN, &FertilizerP, &FertilizerK}) {
+    Take(&TNutrients::Stems, line, 3, 2);
+    for (const TField f : {&TNutrients::StorageOrgan, &TNutrients::Ratio, &TNutrients::HarvestIndex,
+                           &TNutrients::FertilizerN, &TNutrients::FertilizerP, &TNutrients::FertilizerK}) {
         if (!OutFile.NextLine()) return;
-        Take(*t, line, 4);
+        Take(f, line, 4, 2);
     }
 }

@@ -4,6 +4,8 @@
 #include "textio/DxTextFile.h"
 #include "textio/StrUtils.h"
 
+#include <vector>
+
 using smout::Word;
 using smout::WordsFrom;
 using smout::WordsUntil;
@@ -16,6 +18,21 @@ void THeader::Reset()
     for (std::string* s : {&WeatherName, &WeatherFile, &RainName, &RainFile, &CropName, &CropFile, &SoilName,
                            &SoilFile, &Start, &SowingDate, &EmergenceDate, &StartDay})
         s->clear();
+    m_long.clear();
+}
+
+std::string_view THeader::Whole(TField field) const
+{
+    for (const auto& [f, value] : m_long)
+        if (f == field) return value;
+    return (this->*field).view();
+}
+
+void THeader::Set(TField field, std::string_view text)
+{
+    this->*field = text;
+    if (!m_long.empty()) std::erase_if(m_long, [&](const auto& e) { return e.first == field; });
+    if (text.size() > Str16::Capacity) m_long.emplace_back(field, text);
 }
 
 int THeader::ReadHeader(TDxTextFile& OutFile)
@@ -25,7 +42,7 @@ int THeader::ReadHeader(TDxTextFile& OutFile)
 
     if (!OutFile.SkipUntil(runMarker)) return NoRun;
     const TDxLine& line = OutFile.Line();
-    RunName = TrimBlanks(WordsFrom(line, 3));
+    Set(&THeader::RunName, TrimBlanks(WordsFrom(line, 3)));
 
     // A missing weather line is not detected: the lines below are then read at the end of
     // the file, where the current line no longer changes.
@@ -36,7 +53,7 @@ int THeader::ReadHeader(TDxTextFile& OutFile)
     OutFile.NextLine();
     int i = 0;
     WeatherFile = WordsUntil(line, 2, "start", &i);
-    RunYear = i + 2 <= line.NoOfWords() ? Word(line, i + 2) : std::string_view("9999");
+    Set(&THeader::RunYear, i + 2 <= line.NoOfWords() ? Word(line, i + 2) : std::string_view("9999"));
 
     OutFile.NextLine();
     if (Word(line, 3) == "name:") {
@@ -44,10 +61,10 @@ int THeader::ReadHeader(TDxTextFile& OutFile)
         OutFile.NextLine();
         RainFile = WordsFrom(line, 2);
         OutFile.NextLine();
-        RainYear = Word(line, 2);
+        Set(&THeader::RainYear, Word(line, 2));
     } else {
         RainName = WordsFrom(line, 3);
-        RainYear = Word(line, 8);
+        Set(&THeader::RainYear, Word(line, 8));
         RainFile.clear();
     }
 

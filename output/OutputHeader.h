@@ -1,6 +1,9 @@
 #pragma once
 // The header block of one run in the detailed output file.
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "textio/Str16.h"
 
@@ -18,6 +21,12 @@ public:
     // line is the production level line.
     int ReadHeader(TDxTextFile& OutFile);
 
+    using TField = Str16 THeader::*;
+    // A value as the file wrote it: whole, where the field holds only its first 16 characters.
+    std::string_view Whole(TField field) const;
+    // field := text, and the text whole beside it when the field cuts it.
+    void Set(TField field, std::string_view text);
+
     Str16 RunName;
     Str16 RunYear;
     Str16 RainYear;
@@ -33,4 +42,8 @@ public:
     std::string SowingDate;
     std::string EmergenceDate;
     std::string StartDay;
+
+private:
+    // The values the fields hold cut, whole; most headers have none.
+    std::vector<std::pair<TField, std::string>> m_long;
 };

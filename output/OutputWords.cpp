@@ -51,8 +51,9 @@ Str16 PadValue(std::string_view word)
     return s;
 }
 
-void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padded)
+void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padded, TLongValues* whole)
 {
+    if (whole) whole->clear();
     if (firstWord < 1) firstWord = 1;
     const int last = line.NoOfWords();
     for (int k = 1, w = firstWord; k <= TOutputLine::Count && w <= last; ++k, ++w) {
@@ -62,6 +63,7 @@ void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padde
             AssignPadded(to, word);
         else
             to.assign(word);
+        if (whole && word.size() > Str16::Capacity) whole->emplace_back(k, word);
     }
 }
 

@@ -19,7 +19,8 @@ std::string WordsUntil(const TDxLine& line, int first, std::string_view stop, in
 Str16 PadValue(std::string_view word);
 
 // Value[1], Value[2], ... := words firstWord, firstWord + 1, ... of the line, at most 25 of
-// them, padded or as written. The other values are left as they are.
-void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padded);
+// them, padded or as written. The other values are left as they are. With whole, that list is
+// made the values that had to be cut, whole.
+void FillValues(TOutputLine& out, const TDxLine& line, int firstWord, bool padded, TLongValues* whole = nullptr);
 
 }  // namespace smout

@@ -9,6 +9,7 @@ void TPotentialOutput::Clear()
     Header.Reset();
     Days.clear();
     Summary.Clear();
+    SummaryLong.clear();
 }
 
 void TPotentialOutput::ReadDaysSummary(TDxTextFile& OutFile)
@@ -48,7 +49,7 @@ void TPotentialOutput::ReadDaysSummary(TDxTextFile& OutFile)
     }
     Days.ShrinkToFit();
     if (!OutFile.SkipUntilInt()) return;
-    smout::FillValues(Summary, line, 1, false);
+    smout::FillValues(Summary, line, 1, false, &SummaryLong);
 }
 
 void TWaterLimitedOutput::Clear()

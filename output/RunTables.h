@@ -25,6 +25,7 @@ public:
     THeader Header;
     TRowTable Days;                 // key: word 1 of the row as written; values padded
     TOutputLine Summary;            // values as written
+    TLongValues SummaryLong;        // the values Summary holds cut, whole
 };
 
 class TWaterLimitedOutput : public TPotentialOutput {

@@ -19,6 +19,7 @@ void TPotentialOutputSum::Clear()
         s->clear();
     Years.clear();
     for (auto& s : Summary) s.Clear();
+    for (auto& l : SummaryLong) l.clear();
 }
 
 void TPotentialOutputSum::ReadData(TDxTextFile& OutFile)
@@ -84,11 +85,11 @@ void TPotentialOutputSum::ReadSummary(TDxTextFile& OutFile)
     const TDxLine& line = OutFile.Line();
     if (Word(line, 1) != "**") return;
     if (!OutFile.SkipUntil(means)) return;
-    smout::FillValues(Summary[1], line, 7, true);
+    smout::FillValues(Summary[1], line, 7, true, &SummaryLong[1]);
     if (!OutFile.NextLine()) return;
-    smout::FillValues(Summary[2], line, 5, true);
+    smout::FillValues(Summary[2], line, 5, true, &SummaryLong[2]);
     if (!OutFile.NextLine()) return;
-    smout::FillValues(Summary[3], line, 5, true);
+    smout::FillValues(Summary[3], line, 5, true, &SummaryLong[3]);
 }
 
 void TWaterLimitedOutputSum::ReadData(TDxTextFile& OutFile)
@@ -109,11 +110,11 @@ void TWaterLimitedOutputSum::ReadSummary(TDxTextFile& OutFile)
         if (first == "MEANS") break;
     }
     if (OutFile.Eof()) return;
-    smout::FillValues(Summary[1], line, 6, true);
+    smout::FillValues(Summary[1], line, 6, true, &SummaryLong[1]);
     if (!OutFile.NextLine()) return;
-    smout::FillValues(Summary[2], line, 4, true);
+    smout::FillValues(Summary[2], line, 4, true, &SummaryLong[2]);
     if (!OutFile.NextLine()) return;
-    smout::FillValues(Summary[3], line, 4, true);
+    smout::FillValues(Summary[3], line, 4, true, &SummaryLong[3]);
 }
 
 namespace {

@@ -33,6 +33,7 @@ public:
     std::string Groundwater;
     TRowTable Years;                      // key: word 1 of the row as written
     std::array<TOutputLine, 4> Summary;   // [1] means, [2] standard deviations, [3] variation coefficients
+    std::array<TLongValues, 4> SummaryLong;  // the values Summary holds cut, whole
 };
 
 class TWaterLimitedOutputSum : public TPotentialOutputSum {

@@ -1,5 +1,8 @@
 #include "output/WaterBalance.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "output/OutputWords.h"
 #include "textio/DxTextFile.h"
 
@@ -8,6 +11,7 @@ using smout::Word;
 void TWaterBalance::Clear()
 {
     Title.clear();
+    m_long.clear();
     for (Str16* v : {&Change1, &Change2, &ToAtmos, &CheckSum1, &InitMaxRootZone, &InitSurfStorage, &Irrigation,
                      &Rainfall, &TotalInitIn, &FinalMaxRootZone, &FinalSurfStorage, &EvapWaterSurface,
                      &EvapSoilSurface, &Transpiration, &SurfaceRunoff, &LostToDeepSoil, &TotalFinalOut})
@@ -17,11 +21,32 @@ void TWaterBalance::Clear()
 
 void TWaterBalance::ClearRoot()
 {
-    for (Str16* v : {&Checksum2, &InitialWaterStock, &Infiltration, &AddedByRootGrowth, &CapillaryRise,
-                     &TotalInitInRoot, &FinalWaterStock, &EvapSoilSurfaceRoot, &TranspirationRoot, &Perculation,
-                     &FinalOut})
-        v->clear();
+    static constexpr TField root[] = {&TWaterBalance::Checksum2,         &TWaterBalance::InitialWaterStock,
+                                      &TWaterBalance::Infiltration,      &TWaterBalance::AddedByRootGrowth,
+                                      &TWaterBalance::CapillaryRise,     &TWaterBalance::TotalInitInRoot,
+                                      &TWaterBalance::FinalWaterStock,   &TWaterBalance::EvapSoilSurfaceRoot,
+                                      &TWaterBalance::TranspirationRoot, &TWaterBalance::Perculation,
+                                      &TWaterBalance::FinalOut};
+    for (const TField f : root) (this->*f).clear();
+    std::erase_if(m_long, [](const auto& e) { return std::find(std::begin(root), std::end(root), e.first) != std::end(root); });
 }
+
+std::string_view TWaterBalance::Whole(TField field) const
+{
+    for (const auto& [f, value] : m_long)
+        if (f == field) return value;
+    return (this->*field).view();
+}
+
+void TWaterBalance::Set(TField field, std::string_view text)
+{
+    this->*field = text;
+    // A value set again replaces what was kept of it.
+    if (!m_long.empty()) std::erase_if(m_long, [&](const auto& e) { return e.first == field; });
+    if (text.size() > Str16::Capacity) m_long.emplace_back(field, text);
+}
+
+void TWaterBalance::Take(TField field, const TDxLine& line, int no) { Set(field, Word(line, no)); }
 
 void TWaterBalance::ReadBalance(TDxTextFile& OutFile, bool hasGw, bool HasWb, bool HasRoot)
 {
@@ -40,30 +65,30 @@ bool TWaterBalance::ReadWholeSystem(TDxTextFile& OutFile, bool hasGw)
     Title = line.Str().substr(0, TitleCapacity);
 
     if (!OutFile.NextLine()) return false;
-    InitMaxRootZone = Word(line, 5);
-    FinalMaxRootZone = Word(line, 10);
-    Change1 = Word(line, 12);
+    Take(&TWaterBalance::InitMaxRootZone, line, 5);
+    Take(&TWaterBalance::FinalMaxRootZone, line, 10);
+    Take(&TWaterBalance::Change1, line, 12);
     if (!OutFile.NextLine()) return false;
-    InitSurfStorage = Word(line, 4);
-    FinalSurfStorage = Word(line, 8);
-    Change2 = Word(line, 10);
+    Take(&TWaterBalance::InitSurfStorage, line, 4);
+    Take(&TWaterBalance::FinalSurfStorage, line, 8);
+    Take(&TWaterBalance::Change2, line, 10);
     if (!OutFile.NextLine()) return false;
-    Irrigation = Word(line, 2);
-    EvapWaterSurface = Word(line, 6);
+    Take(&TWaterBalance::Irrigation, line, 2);
+    Take(&TWaterBalance::EvapWaterSurface, line, 6);
     if (!OutFile.NextLine()) return false;
-    Rainfall = Word(line, 2);
-    EvapSoilSurface = Word(line, 6);
+    Take(&TWaterBalance::Rainfall, line, 2);
+    Take(&TWaterBalance::EvapSoilSurface, line, 6);
     if (!OutFile.NextLine()) return false;
-    Transpiration = Word(line, 2);
-    ToAtmos = Word(line, 5);
+    Take(&TWaterBalance::Transpiration, line, 2);
+    Take(&TWaterBalance::ToAtmos, line, 5);
     if (!OutFile.NextLine()) return false;
-    SurfaceRunoff = Word(line, 3);
+    Take(&TWaterBalance::SurfaceRunoff, line, 3);
     if (!OutFile.NextLine()) return false;
-    LostToDeepSoil = Word(line, hasGw ? 4 : 5);
+    Take(&TWaterBalance::LostToDeepSoil, line, hasGw ? 4 : 5);
     if (!OutFile.NextLine()) return false;
-    TotalInitIn = Word(line, 5);
-    TotalFinalOut = Word(line, 10);
-    CheckSum1 = Word(line, 12);
+    Take(&TWaterBalance::TotalInitIn, line, 5);
+    Take(&TWaterBalance::TotalFinalOut, line, 10);
+    Take(&TWaterBalance::CheckSum1, line, 12);
     return true;
 }
 
@@ -74,24 +99,24 @@ void TWaterBalance::ReadRootZone(TDxTextFile& OutFile, bool hasGw)
     const TDxLine& line = OutFile.Line();
 
     if (!OutFile.NextLine()) return;
-    InitialWaterStock = Word(line, 4);
-    FinalWaterStock = Word(line, 8);
+    Take(&TWaterBalance::InitialWaterStock, line, 4);
+    Take(&TWaterBalance::FinalWaterStock, line, 8);
     if (!OutFile.NextLine()) return;
-    Infiltration = Word(line, 2);
-    EvapSoilSurfaceRoot = Word(line, 6);
+    Take(&TWaterBalance::Infiltration, line, 2);
+    Take(&TWaterBalance::EvapSoilSurfaceRoot, line, 6);
     if (!OutFile.NextLine()) return;
-    AddedByRootGrowth = Word(line, 5);
-    TranspirationRoot = Word(line, 7);
+    Take(&TWaterBalance::AddedByRootGrowth, line, 5);
+    Take(&TWaterBalance::TranspirationRoot, line, 7);
     if (!OutFile.NextLine()) return;
     if (hasGw) {
-        CapillaryRise = Word(line, 3);
-        Perculation = Word(line, 5);
+        Take(&TWaterBalance::CapillaryRise, line, 3);
+        Take(&TWaterBalance::Perculation, line, 5);
     } else {
         CapillaryRise = "0.0";
-        Perculation = Word(line, 2);
+        Take(&TWaterBalance::Perculation, line, 2);
     }
     if (!OutFile.NextLine()) return;
-    TotalInitInRoot = Word(line, 5);
-    FinalOut = Word(line, 9);
-    Checksum2 = Word(line, 11);
+    Take(&TWaterBalance::TotalInitInRoot, line, 5);
+    Take(&TWaterBalance::FinalOut, line, 9);
+    Take(&TWaterBalance::Checksum2, line, 11);
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The seasonal water balance of one water-limited run: the whole soil column and the root zone.
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "textio/Str16.h"
 
+class TDxLine;
 class TDxTextFile;
 
 class TWaterBalance {
@@ -14,6 +18,12 @@ public:
     void ClearRoot();
     // hasGw selects the groundwater layout; HasWb and HasRoot say which blocks to read.
     void ReadBalance(TDxTextFile& OutFile, bool hasGw, bool HasWb, bool HasRoot);
+
+    using TField = Str16 TWaterBalance::*;
+    // A value as the file wrote it: whole, where the field holds only its first 16 characters.
+    std::string_view Whole(TField field) const;
+    // field := text, and the text whole beside it when the field cuts it.
+    void Set(TField field, std::string_view text);
 
     Str16 RunName;
     Str16 RunYear;
@@ -55,4 +65,9 @@ public:
 private:
     bool ReadWholeSystem(TDxTextFile& OutFile, bool hasGw);
     void ReadRootZone(TDxTextFile& OutFile, bool hasGw);
+    // Set(field, word no of the line).
+    void Take(TField field, const TDxLine& line, int no);
+
+    // The values the fields hold cut, whole; most balances have none.
+    std::vector<std::pair<TField, std::string>> m_long;
 };

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // An 8-bit string of at most 16 characters; longer text is cut.
 class Str16 {
@@ -54,3 +56,7 @@ public:
         for (auto& v : Value) v.clear();
     }
 };
+
+// The values of a TOutputLine that it holds cut, whole, by their number (1..25): for outputs
+// that give every value as the file wrote it. Most lines have none, and then this costs no heap.
+using TLongValues = std::vector<std::pair<int, std::string>>;

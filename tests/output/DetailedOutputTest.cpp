@@ -176,6 +176,55 @@ TEST_F(DetailedOutputTest, DayRowsArePaddedAndTheSummaryIsNot)
     EXPECT_EQ(Values(p.Summary), (std::vector<std::string>{"320", "1500", "2.5"}));
 }
 
+// Values longer than 16 characters: the windows' values are cut, and the whole ones stay in the
+// row's text, which the table holds once, beside one number a row, and no copy of any word.
+TEST_F(DetailedOutputTest, LongValuesStayInTheRowTextAlone)
+{
+    TRunSpec r = Pot("SanJavier_wheat01");
+    r.days.clear();
+    std::size_t text = 0;
+    for (int day = 0; day < 3000; ++day) {
+        r.days.push_back(std::to_string(day) + " 1990 12345678901234567890 " + std::string(40, 'x') + " 0.1 7");
+        text += r.days.back().size();
+    }
+    r.summary = "320 12345678901234567890 2.5";
+    const TRunOutput& d = Read(fixture::Run(r));
+    const TPotentialOutput& p = d.PotentialList.at(0).Object;
+    EXPECT_EQ(d.PotentialList.at(0).Key, "SanJavier_wheat0");
+    EXPECT_EQ(p.Header.RunName, "SanJavier_wheat0");
+    EXPECT_EQ(p.Header.Whole(&THeader::RunName), "SanJavier_wheat01");
+    EXPECT_EQ(p.Days.Value(5, 3), "1234567890123456");
+    EXPECT_EQ(p.Days.Text(5), r.days[5]);
+    EXPECT_EQ(Values(p.Summary), (std::vector<std::string>{"320", "1234567890123456", "2.5"}));
+    EXPECT_EQ(p.SummaryLong, (TLongValues{{2, "12345678901234567890"}}));
+
+    ASSERT_EQ(p.Days.size(), r.days.size());
+    EXPECT_EQ(p.Days.TextSize(), text);
+    // What the table may keep: its text and one end a row, with the little room that shrinking
+    // to fit leaves.
+    const std::size_t rows = p.Days.size();
+    EXPECT_LE(p.Days.Bytes(), text + text / 8 + 64 + (rows + rows / 8 + 8) * sizeof(std::uint64_t));
+}
+
+// The windows' balance and nutrient values stay cut; the whole ones are kept beside them.
+TEST_F(DetailedOutputTest, LongBalanceAndNutrientValuesAreKeptWhole)
+{
+    std::string water = fixture::Run(Water("R1"));
+    water.replace(water.find("rainfall: 30.5"), 14, "rainfall: 12345678901234567890");
+    std::string nutrients = fixture::Nutrients(100);
+    nutrients.replace(nutrients.find("Harvest index : 150"), 19, "Harvest index : SanJavier_wheat01");
+    const TRunOutput& d = Read(fixture::Run(Pot("R1")) + water + nutrients);
+    const TWaterBalance& b = d.BalanceList.at(0).Object;
+    EXPECT_EQ(b.Rainfall, "1234567890123456");
+    EXPECT_EQ(b.Whole(&TWaterBalance::Rainfall), "12345678901234567890");
+    EXPECT_EQ(b.Whole(&TWaterBalance::EvapSoilSurface), "8.2");
+    const TNutrients& n = d.NutrientsList.at(0).Object;
+    EXPECT_EQ(n.HarvestIndex[1], "SanJavier_wheat0");
+    EXPECT_EQ(n.Whole(&TNutrients::HarvestIndex, 1), "SanJavier_wheat01");
+    EXPECT_EQ(n.Whole(&TNutrients::HarvestIndex, 2), "151");
+    EXPECT_EQ(n.Whole(&TNutrients::Ratio, 1), "140");
+}
+
 TEST_F(DetailedOutputTest, RowOfMoreThan25WordsKeepsTheFirst25)
 {
     std::string row;

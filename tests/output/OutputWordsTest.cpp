@@ -97,3 +97,34 @@ TEST_P(PaddedRowTest, RowTableHandsOutTheSameRow)
 }
 
 }  // namespace
+
+namespace {
+
+// The values FillValues has to cut are handed out whole beside the line, by value number, and
+// no others; a list left from an earlier line is emptied first.
+TEST(FillValuesTest, CutValuesAreKeptWhole)
+{
+    struct TCase {
+        const char* line;
+        int first;
+        bool padded;
+        TLongValues whole;
+    } cases[] = {
+        {"320 12345678901234567890 2.5", 1, false, {{2, "12345678901234567890"}}},
+        {"** MEANS 0123456789abcdefg 7 SanJavier_wheat01", 3, true, {{1, "0123456789abcdefg"}, {3, "SanJavier_wheat01"}}},
+        {"sixteen 0123456789abcdef 16", 1, true, {}},
+        {"", 1, false, {}},
+    };
+    for (const TCase& c : cases) {
+        TDxLine line;
+        line.SetStr(c.line);
+        TOutputLine values;
+        TLongValues whole{{9, "left from an earlier line"}};
+        smout::FillValues(values, line, c.first, c.padded, &whole);
+        EXPECT_EQ(whole, c.whole) << c.line;
+        for (const auto& [k, word] : whole)
+            EXPECT_EQ(values.Value[static_cast<std::size_t>(k)].view(), word.substr(0, Str16::Capacity)) << c.line;
+    }
+}
+
+}  // namespace

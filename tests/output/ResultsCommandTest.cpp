@@ -138,6 +138,93 @@ TEST_F(ResultsCommandTest, StreamedJsonIsTheWholeTreesText)
     }
 }
 
+// Values longer than the 16 characters the windows show: --json and --csv give each one whole,
+// wherever it stands (a day row, the totals, a run name, a water balance, a nutrient summary, the
+// summary files' rows and means); the JSON stays valid, text stays text, and the streamed text is
+// still the tree's.
+struct TLongCase {
+    const char* what;
+    std::string word;  // as the file has it
+    std::string json;  // the value in the JSON, padded like the readers' values
+    std::string csv;   // the CSV field
+};
+
+TEST_F(ResultsCommandTest, LongValuesAreGivenWhole)
+{
+    const std::string wide(1500, '7');  // past the room of the fast path for plain rows
+    const TLongCase cases[] = {
+        {"20-digit number", "12345678901234567890", "12345678901234567890", "12345678901234567890"},
+        {"17-character name", "SanJavier_wheat01", "SanJavier_wheat01", "SanJavier_wheat01"},
+        {"normal value", "0.10", "    0.10", "0.10"},
+        {"long number with an exponent", "1.2345678901234567E+05", "1.2345678901234567E+05", "1.2345678901234567E+05"},
+        {"long text to escape", "De_Bilt_\\dry\"_sown", "De_Bilt_\\dry\"_sown", "\"De_Bilt_\\dry\"\"_sown\""},
+        {"long 8-bit text", "Sevilla_M\xfcller_rain", "Sevilla_M\xc3\xbcller_rain", "Sevilla_M\xfcller_rain"},
+        {"long text with commas", "Hupsel,clay,irrigated", "Hupsel,clay,irrigated", "\"Hupsel,clay,irrigated\""},
+        {"1500 digits", wide, wide, wide},
+    };
+    for (const TLongCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::TRunSpec pot;
+        pot.name = c.word;
+        pot.year = c.word;  // the run's and the rain's year
+        pot.days = {"280 1990 " + c.word + " 7", "281 1990 0.12 8"};
+        pot.summary = "320 " + c.word + " 2.5";
+        fixture::TRunSpec water = pot;
+        water.water = true;
+        std::string waterText = fixture::Run(water);
+        waterText.replace(waterText.find("rainfall: 30.5"), 14, "rainfall: " + c.word);
+        waterText.replace(waterText.find("transpiration: 20.2"), 19, "transpiration: " + c.word);
+        std::string nutrients = fixture::Nutrients(100);
+        nutrients.replace(nutrients.find("Leaves : 110"), 12, "Leaves : " + c.word);
+        const std::string file = dir.Write("LONG.OUT", fixture::Run(pot) + waterText + nutrients);
+        std::string pps = fixture::Pps({fixture::TSumRun{c.word}});
+        pps.replace(pps.find("1001.5"), 6, c.word);
+        dir.Write("LONG.pps", pps);
+        dir.Write("LONG.sum", fixture::Lines({"**PS", "R1 " + c.word + " 300", ""}));
+
+        ASSERT_EQ(Run({file, false, ""}), 0) << err.str();
+        json j;
+        ASSERT_NO_THROW(j = json::parse(out.str()));
+        const std::string unpadded = c.json.starts_with(" ") ? c.word : c.json;  // as the file wrote it
+        const json& run = j["detailed"]["PotentialList"][0];
+        EXPECT_EQ(run["key"], unpadded);
+        EXPECT_EQ(run["Header"]["RunName"], unpadded);
+        EXPECT_EQ(run["Header"]["RunYear"], unpadded);
+        EXPECT_EQ(run["Header"]["RainYear"], unpadded);
+        EXPECT_EQ(run["Days"][0]["Value"][2], c.json);
+        EXPECT_EQ(run["Days"][0]["Value"][3], "       7");
+        EXPECT_EQ(run["Summary"][1], unpadded);
+        EXPECT_EQ(j["detailed"]["WaterList"][0]["Days"][0]["Value"][2], c.json);
+        EXPECT_EQ(j["detailed"]["BalanceList"][0]["key"], run["key"]);
+        EXPECT_EQ(j["detailed"]["BalanceList"][0]["RunName"], run["key"]);
+        EXPECT_EQ(j["detailed"]["BalanceList"][0]["RunYear"], unpadded);
+        EXPECT_EQ(j["detailed"]["BalanceList"][0]["Rainfall"], unpadded);
+        EXPECT_EQ(j["detailed"]["BalanceList"][0]["TranspirationRoot"], unpadded);
+        EXPECT_EQ(j["detailed"]["BalanceList"][0]["EvapSoilSurface"], "8.2");
+        EXPECT_EQ(j["detailed"]["NutrientsList"][0]["key"], run["key"]);
+        EXPECT_EQ(j["detailed"]["NutrientsList"][0]["RunName"], run["key"]);
+        EXPECT_EQ(j["detailed"]["NutrientsList"][0]["Leaves"], (json{unpadded, "111", "112"}));
+        const json& sum = j["summary"]["PotentialOutputList"][0];
+        EXPECT_EQ(sum["Years"][0]["Value"][1], c.json);
+        EXPECT_EQ(sum["Summary"][0][0], c.json);
+        EXPECT_EQ(j["summary"]["Summary"]["Years"][0]["Value"][1], c.json);
+
+        TDetailedOutput detailed(file);
+        detailed.ReadOutputFile(file);
+        TSummaryOutput summary;
+        summary.ReadOutputFiles(file);
+        const json whole{{"detailed", DetailedToJson(detailed)}, {"summary", SummaryToJson(summary)}};
+        EXPECT_EQ(out.str(), whole.dump() + "\n");
+
+        ASSERT_EQ(Run({file, true, ""}), 0) << err.str();
+        const std::string run3 = c.csv + "," + c.csv + "," + c.csv;  // name and years
+        const std::string row = run3 + ",280,1990," + c.csv + ",7\r\n";
+        EXPECT_EQ(out.str().substr(0, out.str().find("\r\n\r\n")),
+                  "RunName,RunYear,RainYear,YEAR,DAY,IDSEM,DVS\r\n" + row + run3 + ",281,1990,0.12,8");
+        EXPECT_NE(out.str().find("\r\n\r\nRunName,RunYear,RainYear,YEAR,DAY,WLV,WST\r\n" + row), std::string::npos);
+    }
+}
+
 TEST_F(ResultsCommandTest, EightBitTextBecomesValidUtf8)
 {
     fixture::TRunSpec r;
@@ -170,9 +257,9 @@ TEST_F(ResultsCommandTest, CsvHasOneTableALevel)
               "R1,1990,1990,281,1990,0.12,14.0\r\n");
 }
 
-// A field is the value as the reader hands it out, without its padding: cut to 16, and a tab
-// that begins a word trimmed like a blank.
-TEST_F(ResultsCommandTest, CsvFieldsAreTheReadersValuesTrimmed)
+// A field is the word as the file has it, without the reader's padding and never cut to the 16
+// characters the windows show; a tab that begins a word is trimmed like a blank.
+TEST_F(ResultsCommandTest, CsvFieldsAreTheWholeWordsTrimmed)
 {
     fixture::TRunSpec r;
     r.days = {"280 1990 0123456789abcdefghij 7", "281 1990 \tx 8"};
@@ -180,7 +267,7 @@ TEST_F(ResultsCommandTest, CsvFieldsAreTheReadersValuesTrimmed)
     ASSERT_EQ(Run({file, true, ""}), 0) << err.str();
     EXPECT_EQ(out.str(),
               "RunName,RunYear,RainYear,YEAR,DAY,IDSEM,DVS\r\n"
-              "R1,1990,1990,280,1990,0123456789abcdef,7\r\n"
+              "R1,1990,1990,280,1990,0123456789abcdefghij,7\r\n"
               "R1,1990,1990,281,1990,x,8\r\n"
               "\r\n"
               "RunName,RunYear,RainYear\r\n");

@@ -22,7 +22,8 @@ struct TResultsOptions {
 // Throws ESmError when DIRECT.INI is missing.
 std::string DefaultOutputFile(const std::string& programDir);
 
-// The readers' data with their own field names; strings as stored.
+// The readers' data with their own field names; each value whole, as the file wrote it, also
+// where the readers keep only the 16 characters the windows show.
 nlohmann::json DetailedToJson(const TDetailedOutput& out);
 nlohmann::json SummaryToJson(const TSummaryOutput& out);
 // The same JSON text as dump() of the above, written run by run.

@@ -5,7 +5,6 @@
 
 #include "ResultsCommand.h"
 #include "output/DetailedOutput.h"
-#include "output/OutputWords.h"
 #include "textio/StrUtils.h"
 
 namespace {
@@ -62,11 +61,11 @@ void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& n
     for (const auto& run : list) {
         const THeader& h = run.Object.Header;
         std::string prefix;
-        AppendField(prefix, h.RunName.view());
+        AppendField(prefix, h.Whole(&THeader::RunName));
         prefix += ',';
-        AppendField(prefix, h.RunYear.view());
+        AppendField(prefix, h.Whole(&THeader::RunYear));
         prefix += ',';
-        AppendField(prefix, h.RainYear.view());
+        AppendField(prefix, h.Whole(&THeader::RainYear));
         const TRowTable& days = run.Object.Days;
         for (std::size_t i = 0; i < days.size(); ++i) {
             rows += prefix;
@@ -76,12 +75,12 @@ void WriteTable(const TObjectList<TRun>& list, const std::vector<std::string>& n
                 rows += ',';
                 if (k > n) continue;
                 const std::string_view word = words[static_cast<std::size_t>(k)];
-                // The value as the reader hands it out (padded, cut to 16), without the padding;
-                // for a plain word that is the word cut to 16.
+                // The word whole, as the file has it: the reader's value without its padding,
+                // and never cut to the 16 characters the windows show.
                 if (plain)
-                    rows += word.substr(0, Str16::Capacity);
+                    rows += word;
                 else
-                    AppendField(rows, TrimBlanks(smout::PadValue(word).view()));
+                    AppendField(rows, TrimBlanks(word));
             }
             rows += "\r\n";
         }

@@ -12,7 +12,6 @@
 
 #include "ResultsCommand.h"
 #include "output/DetailedOutput.h"
-#include "output/OutputWords.h"
 #include "output/SummaryOutput.h"
 
 using nlohmann::json;
@@ -62,13 +61,50 @@ std::string Utf8(std::string_view s)
 
 json Text(std::string_view s) { return Utf8(s); }
 
+// A run's key (its name as the reader keeps it, cut to 16 characters) as the file wrote it.
+std::string_view RunKey(std::string_view key, const THeader& h)
+{
+    return key == h.RunName.view() ? h.Whole(&THeader::RunName) : key;
+}
+
+// Value k of a line, whole.
+std::string_view LineValue(const TOutputLine& line, const TLongValues& whole, int k)
+{
+    for (const auto& [no, value] : whole)
+        if (no == k) return value;
+    return line.Value[static_cast<std::size_t>(k)].view();
+}
+
 // The 25 values with the trailing empty ones dropped.
-json Row(const TOutputLine& line)
+json Row(const TOutputLine& line, const TLongValues& whole)
 {
     int last = TOutputLine::Count;
     while (last > 0 && line.Value[static_cast<std::size_t>(last)].empty()) --last;
     json a = json::array();
-    for (int k = 1; k <= last; ++k) a.push_back(Text(line.Value[static_cast<std::size_t>(k)].view()));
+    for (int k = 1; k <= last; ++k) a.push_back(Text(LineValue(line, whole, k)));
+    return a;
+}
+
+// A row word as the readers pad it (right-aligned in 8 characters), but never cut: a value of
+// more than 16 characters is given whole, as the file has it. buf holds a padded short word.
+constexpr std::size_t PadWidth = 8;
+std::string_view PaddedWhole(std::string_view word, std::array<char, PadWidth>& buf)
+{
+    if (word.size() >= PadWidth) return word;
+    const std::size_t pad = PadWidth - word.size();
+    std::memset(buf.data(), ' ', pad);
+    if (!word.empty()) std::memcpy(buf.data() + pad, word.data(), word.size());
+    return {buf.data(), PadWidth};
+}
+
+// The values of a table row, taken from the row's text so that none is cut.
+json RowValues(const TRowTable& table, std::size_t row)
+{
+    TRowTable::TWords words;
+    const int n = table.Words(row, words);
+    std::array<char, PadWidth> buf;
+    json a = json::array();
+    for (int k = 1; k <= n; ++k) a.push_back(Text(PaddedWhole(words[static_cast<std::size_t>(k)], buf)));
     return a;
 }
 
@@ -76,14 +112,14 @@ json Rows(const TRowTable& days)
 {
     json a = json::array();
     for (std::size_t i = 0; i < days.size(); ++i)
-        a.push_back({{"key", Text(days.Key(i))}, {"Value", Row(days.Line(i))}});
+        a.push_back({{"key", Text(days.Key(i))}, {"Value", RowValues(days, i)}});
     return a;
 }
 
 json HeaderJson(const THeader& h)
 {
-    return {{"RunName", Text(h.RunName.view())},   {"RunYear", Text(h.RunYear.view())},
-            {"RainYear", Text(h.RainYear.view())}, {"WeatherName", Text(h.WeatherName)},
+    return {{"RunName", Text(h.Whole(&THeader::RunName))},   {"RunYear", Text(h.Whole(&THeader::RunYear))},
+            {"RainYear", Text(h.Whole(&THeader::RainYear))}, {"WeatherName", Text(h.WeatherName)},
             {"WeatherFile", Text(h.WeatherFile)},  {"RainName", Text(h.RainName)},
             {"RainFile", Text(h.RainFile)},        {"CropName", Text(h.CropName)},
             {"CropFile", Text(h.CropFile)},        {"SoilName", Text(h.SoilName)},
@@ -94,7 +130,10 @@ json HeaderJson(const THeader& h)
 
 json PotentialJson(const std::string& key, const TPotentialOutput& p)
 {
-    return {{"key", Text(key)}, {"Header", HeaderJson(p.Header)}, {"Days", Rows(p.Days)}, {"Summary", Row(p.Summary)}};
+    return {{"key", Text(RunKey(key, p.Header))},
+            {"Header", HeaderJson(p.Header)},
+            {"Days", Rows(p.Days)},
+            {"Summary", Row(p.Summary, p.SummaryLong)}};
 }
 
 // Every member of a balance's JSON object, its key and title included.
@@ -102,39 +141,39 @@ constexpr std::size_t BalanceMembers = 33;
 std::array<std::pair<const char*, std::string_view>, BalanceMembers> BalanceFields(std::string_view key, const TWaterBalance& b)
 {
     return {{
-        {"key", key},
+        {"key", key == b.RunName.view() ? b.Whole(&TWaterBalance::RunName) : key},
         {"Title", b.Title},
-        {"RunName", b.RunName.view()},
-        {"RunYear", b.RunYear.view()},
-        {"RainYear", b.RainYear.view()},
-        {"Change1", b.Change1.view()},
-        {"Change2", b.Change2.view()},
-        {"ToAtmos", b.ToAtmos.view()},
-        {"CheckSum1", b.CheckSum1.view()},
-        {"Checksum2", b.Checksum2.view()},
-        {"InitMaxRootZone", b.InitMaxRootZone.view()},
-        {"InitSurfStorage", b.InitSurfStorage.view()},
-        {"Irrigation", b.Irrigation.view()},
-        {"Rainfall", b.Rainfall.view()},
-        {"TotalInitIn", b.TotalInitIn.view()},
-        {"FinalMaxRootZone", b.FinalMaxRootZone.view()},
-        {"FinalSurfStorage", b.FinalSurfStorage.view()},
-        {"EvapWaterSurface", b.EvapWaterSurface.view()},
-        {"EvapSoilSurface", b.EvapSoilSurface.view()},
-        {"Transpiration", b.Transpiration.view()},
-        {"SurfaceRunoff", b.SurfaceRunoff.view()},
-        {"LostToDeepSoil", b.LostToDeepSoil.view()},
-        {"TotalFinalOut", b.TotalFinalOut.view()},
-        {"InitialWaterStock", b.InitialWaterStock.view()},
-        {"Infiltration", b.Infiltration.view()},
-        {"AddedByRootGrowth", b.AddedByRootGrowth.view()},
-        {"CapillaryRise", b.CapillaryRise.view()},
-        {"TotalInitInRoot", b.TotalInitInRoot.view()},
-        {"FinalWaterStock", b.FinalWaterStock.view()},
-        {"EvapSoilSurfaceRoot", b.EvapSoilSurfaceRoot.view()},
-        {"TranspirationRoot", b.TranspirationRoot.view()},
-        {"Perculation", b.Perculation.view()},
-        {"FinalOut", b.FinalOut.view()},
+        {"RunName", b.Whole(&TWaterBalance::RunName)},
+        {"RunYear", b.Whole(&TWaterBalance::RunYear)},
+        {"RainYear", b.Whole(&TWaterBalance::RainYear)},
+        {"Change1", b.Whole(&TWaterBalance::Change1)},
+        {"Change2", b.Whole(&TWaterBalance::Change2)},
+        {"ToAtmos", b.Whole(&TWaterBalance::ToAtmos)},
+        {"CheckSum1", b.Whole(&TWaterBalance::CheckSum1)},
+        {"Checksum2", b.Whole(&TWaterBalance::Checksum2)},
+        {"InitMaxRootZone", b.Whole(&TWaterBalance::InitMaxRootZone)},
+        {"InitSurfStorage", b.Whole(&TWaterBalance::InitSurfStorage)},
+        {"Irrigation", b.Whole(&TWaterBalance::Irrigation)},
+        {"Rainfall", b.Whole(&TWaterBalance::Rainfall)},
+        {"TotalInitIn", b.Whole(&TWaterBalance::TotalInitIn)},
+        {"FinalMaxRootZone", b.Whole(&TWaterBalance::FinalMaxRootZone)},
+        {"FinalSurfStorage", b.Whole(&TWaterBalance::FinalSurfStorage)},
+        {"EvapWaterSurface", b.Whole(&TWaterBalance::EvapWaterSurface)},
+        {"EvapSoilSurface", b.Whole(&TWaterBalance::EvapSoilSurface)},
+        {"Transpiration", b.Whole(&TWaterBalance::Transpiration)},
+        {"SurfaceRunoff", b.Whole(&TWaterBalance::SurfaceRunoff)},
+        {"LostToDeepSoil", b.Whole(&TWaterBalance::LostToDeepSoil)},
+        {"TotalFinalOut", b.Whole(&TWaterBalance::TotalFinalOut)},
+        {"InitialWaterStock", b.Whole(&TWaterBalance::InitialWaterStock)},
+        {"Infiltration", b.Whole(&TWaterBalance::Infiltration)},
+        {"AddedByRootGrowth", b.Whole(&TWaterBalance::AddedByRootGrowth)},
+        {"CapillaryRise", b.Whole(&TWaterBalance::CapillaryRise)},
+        {"TotalInitInRoot", b.Whole(&TWaterBalance::TotalInitInRoot)},
+        {"FinalWaterStock", b.Whole(&TWaterBalance::FinalWaterStock)},
+        {"EvapSoilSurfaceRoot", b.Whole(&TWaterBalance::EvapSoilSurfaceRoot)},
+        {"TranspirationRoot", b.Whole(&TWaterBalance::TranspirationRoot)},
+        {"Perculation", b.Whole(&TWaterBalance::Perculation)},
+        {"FinalOut", b.Whole(&TWaterBalance::FinalOut)},
     }};
 }
 
@@ -147,20 +186,21 @@ json BalanceJson(const std::string& key, const TWaterBalance& b)
 
 json NutrientsJson(const std::string& key, const TNutrients& n)
 {
-    json j{{"key", Text(key)}, {"RunName", Text(n.RunName.view())}};
-    const std::pair<const char*, const TNutrients::TTriple*> fields[] = {
-        {"bas", &n.bas},
-        {"rec", &n.rec},
-        {"Leaves", &n.Leaves},
-        {"Stems", &n.Stems},
-        {"StorageOrgan", &n.StorageOrgan},
-        {"Ratio", &n.Ratio},
-        {"HarvestIndex", &n.HarvestIndex},
-        {"FertilizerN", &n.FertilizerN},
-        {"FertilizerP", &n.FertilizerP},
-        {"FertilizerK", &n.FertilizerK},
+    const std::string_view name = n.LongRunName.empty() ? n.RunName.view() : std::string_view(n.LongRunName);
+    json j{{"key", Text(key == n.RunName.view() ? name : key)}, {"RunName", Text(name)}};
+    const std::pair<const char*, TNutrients::TField> fields[] = {
+        {"bas", &TNutrients::bas},
+        {"rec", &TNutrients::rec},
+        {"Leaves", &TNutrients::Leaves},
+        {"Stems", &TNutrients::Stems},
+        {"StorageOrgan", &TNutrients::StorageOrgan},
+        {"Ratio", &TNutrients::Ratio},
+        {"HarvestIndex", &TNutrients::HarvestIndex},
+        {"FertilizerN", &TNutrients::FertilizerN},
+        {"FertilizerP", &TNutrients::FertilizerP},
+        {"FertilizerK", &TNutrients::FertilizerK},
     };
-    for (const auto& [name, t] : fields) j[name] = json::array({Text((*t)[1].view()), Text((*t)[2].view()), Text((*t)[3].view())});
+    for (const auto& [name, f] : fields) j[name] = json::array({Text(n.Whole(f, 1)), Text(n.Whole(f, 2)), Text(n.Whole(f, 3))});
     return j;
 }
 
@@ -178,7 +218,8 @@ json SumRunJson(const std::string& key, const TPotentialOutputSum& r)
             {"SoilFile", Text(r.SoilFile)},
             {"Groundwater", Text(r.Groundwater)},
             {"Years", Rows(r.Years)},
-            {"Summary", json::array({Row(r.Summary[1]), Row(r.Summary[2]), Row(r.Summary[3])})}};
+            {"Summary", json::array({Row(r.Summary[1], r.SummaryLong[1]), Row(r.Summary[2], r.SummaryLong[2]),
+                                     Row(r.Summary[3], r.SummaryLong[3])})}};
 }
 
 json WaterJson(const TListEntry<TWaterLimitedOutput>& e)
@@ -258,28 +299,29 @@ void AppendText(std::string& to, std::string_view s)
         AppendEscaped(to, Utf8(s));
 }
 
-void AppendRow(std::string& to, const TOutputLine& line)
+void AppendRow(std::string& to, const TOutputLine& line, const TLongValues& whole)
 {
     int last = TOutputLine::Count;
     while (last > 0 && line.Value[static_cast<std::size_t>(last)].empty()) --last;
     to += '[';
     for (int k = 1; k <= last; ++k) {
         if (k > 1) to += ',';
-        AppendText(to, line.Value[static_cast<std::size_t>(k)].view());
+        AppendText(to, LineValue(line, whole, k));
     }
     to += ']';
 }
 
 // A row's item of Rows(days).dump() when nothing in it needs escaping, which holds for every
 // row the model writes, written to out (room for OutRowRoom bytes). False, with nothing
-// written, for a row that needs the general path or whose key (word 1) is too long for the room.
+// written, for a row that needs the general path or is too long for the room.
 constexpr std::size_t OutRowRoom = 1024;
 bool PlainRowText(std::string_view text, const TRowTable::TWords& words, int count, char* out, std::size_t& written)
 {
-    // 25 values of at most 16 characters, their quotes and commas, and the key's frame.
+    // The words (no longer than the row), up to 8 blanks of padding, quotes and a comma for
+    // each of 25 values, the key again and the frame.
     const std::string_view key = count > 0 ? words[1] : std::string_view();
-    if (key.size() > OutRowRoom - 25 * 19 - 32 || !Plain(text)) return false;
-    constexpr std::size_t Width = 8;
+    if (text.size() + key.size() + 25 * 11 + 32 > OutRowRoom || !Plain(text)) return false;
+    constexpr std::size_t Width = PadWidth;
     char* o = out;
     constexpr std::string_view ValueStart = "{\"Value\":[";
     std::memcpy(o, ValueStart.data(), ValueStart.size());
@@ -293,9 +335,8 @@ bool PlainRowText(std::string_view text, const TRowTable::TWords& words, int cou
             std::memcpy(o + Width - word.size(), word.data(), word.size());
             o += Width;
         } else {
-            const std::size_t n = std::min(word.size(), Str16::Capacity);
-            std::memcpy(o, word.data(), n);
-            o += n;
+            std::memcpy(o, word.data(), word.size());
+            o += word.size();
         }
         *o++ = '"';
     }
@@ -316,6 +357,7 @@ void AppendRows(std::string& to, const TRowTable& days)
     to += '[';
     char buf[OutRowRoom];
     TRowTable::TWords words;
+    std::array<char, PadWidth> pad;
     for (std::size_t i = 0; i < days.size(); ++i) {
         if (i > 0) to += ',';
         const int count = days.Words(i, words);
@@ -327,7 +369,7 @@ void AppendRows(std::string& to, const TRowTable& days)
         to += "{\"Value\":[";
         for (int k = 1; k <= count; ++k) {
             if (k > 1) to += ',';
-            AppendText(to, smout::PadValue(words[static_cast<std::size_t>(k)]).view());
+            AppendText(to, PaddedWhole(words[static_cast<std::size_t>(k)], pad));
         }
         to += "],\"key\":";
         AppendText(to, count > 0 ? words[1] : std::string_view());
@@ -372,8 +414,8 @@ void AppendHeader(std::string& to, const THeader& h)
 {
     const std::pair<const char*, std::string_view> members[] = {
         {"CropFile", h.CropFile},          {"CropName", h.CropName},       {"EmergenceDate", h.EmergenceDate},
-        {"RainFile", h.RainFile},          {"RainName", h.RainName},       {"RainYear", h.RainYear.view()},
-        {"RunName", h.RunName.view()},     {"RunYear", h.RunYear.view()},  {"SoilFile", h.SoilFile},
+        {"RainFile", h.RainFile},          {"RainName", h.RainName},       {"RainYear", h.Whole(&THeader::RainYear)},
+        {"RunName", h.Whole(&THeader::RunName)},  {"RunYear", h.Whole(&THeader::RunYear)}, {"SoilFile", h.SoilFile},
         {"SoilName", h.SoilName},          {"SowingDate", h.SowingDate},   {"Start", h.Start},
         {"StartDay", h.StartDay},          {"WeatherFile", h.WeatherFile}, {"WeatherName", h.WeatherName},
     };
@@ -399,9 +441,9 @@ void AppendPotential(std::string& to, const std::string& key, const TPotentialOu
         AppendText(to, water->RainYear.view());
     }
     to += ",\"Summary\":";
-    AppendRow(to, p.Summary);
+    AppendRow(to, p.Summary, p.SummaryLong);
     to += ",\"key\":";
-    AppendText(to, key);
+    AppendText(to, RunKey(key, p.Header));
     to += '}';
 }
 
@@ -418,7 +460,7 @@ void AppendSumRun(std::string& to, const std::string& key, const TSumRun& r)
     to += ",\"Summary\":[";
     for (std::size_t k = 1; k <= 3; ++k) {
         if (k > 1) to += ',';
-        AppendRow(to, r.Summary[k]);
+        AppendRow(to, r.Summary[k], r.SummaryLong[k]);
     }
     to += "],\"WeatherFile\":";
     AppendText(to, r.WeatherFile);
