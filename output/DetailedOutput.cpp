@@ -177,16 +177,17 @@ void TRunOutput::ReadBalance(TDxTextFile& OutFile, const THeader& aHeader, bool 
 void TRunOutput::ReadNutrients(TDxTextFile& OutFile)
 {
     if (!HasNutrients) return;
-    // The k-th nutrient block belongs to the k-th distinct potential run name (regardless of case).
+    // The k-th nutrient block belongs to the k-th distinct potential run name (regardless of case),
+    // told apart by the whole name: names alike in their first 16 characters are other runs.
     std::unordered_set<std::string> known;
     for (const auto& n : NutrientsList)
-        known.insert(dx::UpperCase(n.Key));
+        known.insert(dx::UpperCase(n.Object.LongRunName.empty() ? n.Key : n.Object.LongRunName));
     for (const auto& pot : PotentialList) {
-        if (!known.insert(dx::UpperCase(pot.Key)).second) continue;
+        const std::string_view name = pot.Object.Header.Whole(&THeader::RunName);
+        if (!known.insert(dx::UpperCase(name)).second) continue;
         TNutrients n;
         n.RunName = pot.Key;
-        if (const std::string_view name = pot.Object.Header.Whole(&THeader::RunName); name.size() > Str16::Capacity)
-            n.LongRunName = name;
+        if (name.size() > Str16::Capacity) n.LongRunName = name;
         NutrientsList.push_back({pot.Key, std::move(n)});
     }
     for (auto& n : NutrientsList)

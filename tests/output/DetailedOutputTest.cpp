@@ -225,6 +225,17 @@ TEST_F(DetailedOutputTest, LongBalanceAndNutrientValuesAreKeptWhole)
     EXPECT_EQ(n.Whole(&TNutrients::Ratio, 1), "140");
 }
 
+// Runs whose names differ only after 16 characters have nutrient blocks of their own.
+TEST_F(DetailedOutputTest, NutrientBlocksOfRunsAlikeInTheirFirst16Characters)
+{
+    const TRunOutput& d = Read(fixture::Run(Pot("SanJavier_wheat01")) + fixture::Run(Pot("SanJavier_wheat02")) +
+                               fixture::Nutrients(100) + fixture::Nutrients(200));
+    ASSERT_EQ(d.NutrientsList.size(), 2u);
+    EXPECT_EQ(d.NutrientsList.at(0).Object.LongRunName, "SanJavier_wheat01");
+    EXPECT_EQ(d.NutrientsList.at(1).Object.LongRunName, "SanJavier_wheat02");
+    EXPECT_EQ(d.NutrientsList.at(1).Object.Whole(&TNutrients::Leaves, 1), "210");
+}
+
 TEST_F(DetailedOutputTest, RowOfMoreThan25WordsKeepsTheFirst25)
 {
     std::string row;
