@@ -24,6 +24,11 @@ COMMON_SRC = """* Sources of the parameter values (crop physiology literature):
 *      Kozlowski, T.T. (1984). Flooding and Plant Growth. Academic Press; Setter, T.L., Waters, I.
 *      (2003). Plant and Soil 253: 1-34 (potato most sensitive to waterlogging, sugar beet and
 *      maize sensitive, the small-grain cereals bear several days).
+*  [SM] Sadras, V.O., Milroy, S.P. (1996). Soil-water thresholds for the responses of leaf
+*      expansion and gas exchange: a review. Field Crops Research 47: 253-266 (leaves expand
+*      more slowly once some 0.6 of the transpirable soil water is left, before transpiration
+*      falls); Hsiao, T.C. (1973). Plant responses to water stress. Annual Review of Plant
+*      Physiology 24: 519-570.
 *  Values marked (cal) were adjusted within published ranges so that potential yields at
 *  De Bilt 2001-2020 match Dutch potential yield levels.
 *
@@ -107,6 +112,9 @@ def crop(fname, desc, notes, params, vern=(0, 0, 0, ""), region=(50.5, 53.5, "th
     if not any(p[0] == "PTQREF" for p in params):
         at = next(i for i, p in enumerate(params) if p[0] == "SOSINK") + 1
         params[at:at] = [("PTQREF", "0.0", "photothermal quotient at which SOSINK holds (0: the grain room does not depend on it)")]
+    if not any(p[0] == "FTSWLE" for p in params):
+        at = next(i for i, p in enumerate(params) if p[0] == "DEPNR") + 1
+        params[at:at] = [("FTSWLE", "0.60", "fraction of the transpirable soil water below which leaf expansion slows [SM]")]
     params += nutrient_params(fname)
     L = [f"** SEMORA crop data file: {desc}", f"CRPNAM='{desc}'"]
     L += COMMON_SRC.rstrip("\n").split("\n")
