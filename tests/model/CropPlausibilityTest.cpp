@@ -327,7 +327,8 @@ TEST(CropPlausibility, FertiliserAdviceWithinAdvisoryRanges)
 }
 
 // Each crop file states the latitudes its values were set for, and the model's log warns when
-// a crop is used more than 5 degrees beyond them: Dutch barley at Sevilla (37.4 N) flowers in
+// a crop is used more than 5 degrees beyond them (the Dutch beet at San Javier, 37.8 N, but not
+// the southern autumn-sown beet of the SJBEET session): Dutch barley at Sevilla (37.4 N) flowers in
 // February and ripens in early April, seven weeks early. The southern autumn-sown barley at
 // Sevilla flowers from mid March to mid April and ripens in May at a harvest index of
 // 0.3-0.5 (Cantero-Martinez et al. 2003, Field Crops Res. 84: 341-357; Lopez-Castaneda &
@@ -342,7 +343,8 @@ TEST(CropPlausibility, CropsWarnFarFromTheirRegion)
     };
     const Case cases[] = {{"SEVWW", "BARLEYSP.CRP", false, 75, 105}, {"SEVWW", "SBARLEY.CRP", true, 0, 0},
                           {"SEVWW", "", false, 0, 0},                {"DBCROP", "", false, 0, 0},
-                          {"SJBEET", "", true, 0, 0},                {"", "WWHEATSP.CRP", true, 0, 0}};
+                          {"SJBEET", "", false, 0, 0},               {"SJBEET", "SUGBEET.CRP", true, 0, 0},
+                          {"", "WWHEATSP.CRP", true, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.session) + " " + c.crop);
         TTempDir dir;
@@ -467,4 +469,40 @@ TEST(CropPlausibility, LaterSownWheatLosesMore)
     EXPECT_LE(1.0 - yields[1] / yields[0], 0.15);
     for (std::size_t i = 2; i < yields.size(); ++i)
         EXPECT_LT(yields[i], yields[i - 1]) << i;
+}
+
+// Autumn-sown sugar beet of southern Spain at San Javier (SJBEET, sown 1 November, lifted 19
+// June): the canopy closes in spring and the roots bulk from March to June under the strong
+// Murcian light, to a potential of 20-32 t/ha root dry matter (some 90-140 t/ha fresh at 23 %
+// dry matter; irrigated farm yields of 60-100 t/ha lie below the potential, Rinaldi & Vonella
+// 2006, Field Crops Res. 95: 103-114). Rain-fed it yields less than its potential on every
+// soil and at least half of it on the loam, which stores the most water.
+TEST(CropPlausibility, AutumnSownBeetInMurcia)
+{
+    TTempDir dir;
+    StageWorkspace(dir, "SJBEET");
+    RunStaged(dir);
+    TSummaryOutput sum;
+    sum.ReadOutputFiles(OutputFile(dir));
+    ASSERT_EQ(sum.PotentialOutputList.size(), 3u);
+    ASSERT_EQ(sum.WaterLimitedOutputList.size(), 3u);
+    for (std::size_t run = 0; run < 3; ++run) {
+        const auto& pot = sum.PotentialOutputList[run].Object.Years;
+        const auto& wat = sum.WaterLimitedOutputList[run].Object.Years;
+        ASSERT_EQ(pot.size(), 10u);
+        ASSERT_EQ(wat.size(), 10u);
+        double yp = 0, yw = 0;
+        for (std::size_t i = 0; i < 10; ++i) {
+            yp += Num(pot[i].Object.Value[14]) / 10;
+            yw += Num(wat[i].Object.Value[9]) / 10;
+            EXPECT_EQ(Num(pot[i].Object.Value[10]), 170);  // lifted on 19 June of the next year
+        }
+        SCOPED_TRACE(TrimBlanks(pot[0].Object.Value[2].str()));
+        EXPECT_GE(yp, 20000);
+        EXPECT_LE(yp, 32000);
+        EXPECT_LT(yw, yp);
+        if (run == 1) {
+            EXPECT_GE(yw, 0.5 * yp);
+        }
+    }
 }
