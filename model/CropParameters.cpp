@@ -83,6 +83,7 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     p.RDMCR = f.Real("RDMCR", 10, 400);
     p.CFET = f.Real("CFET", 0.5, 1.5);
     p.DEPNR = f.Real("DEPNR", 1.0, 5.0);
+    if (f.Has("FTSWLE")) p.FTSWLE = f.Real("FTSWLE", 0.0, 1.0);
     // Older files: every crop as sensitive to oxygen shortage as the soil's critical air says.
     if (f.Has("CRAIRF")) p.CRAIRF = f.Real("CRAIRF", 0.5, 3.0);
     if (f.Has("OXDAYS")) p.OXDAYS = f.Real("OXDAYS", 1.0, 20.0);

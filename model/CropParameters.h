@@ -57,6 +57,9 @@ struct TCropParameters {
     double RDI = 0, RRI = 0, RDMCR = 0;
     double CFET = 1;
     double DEPNR = 4.5;  // crop group for soil water depletion (1 sensitive .. 5 tolerant)
+    // Fraction of the transpirable soil water below which leaf expansion slows, in proportion
+    // to what is left; 0: leaf expansion does not respond to the soil directly.
+    double FTSWLE = 0;
     // Oxygen shortage: factor on the soil's critical air content (larger: the crop needs more
     // air), and the days of shortage after which its effect is full.
     double CRAIRF = 1.0, OXDAYS = 4.0;

@@ -27,3 +27,30 @@ double TSoilWater::CriticalAir(double cropFactor) const
 // and yield of winter wheat. Journal of the Science of Food and Agriculture 31: 117-132;
 // Setter & Waters 2003). Taken as linear from no demand at 0 degC to the full one at 15 degC.
 double TSoilWater::OxygenDemand(double temp) { return std::clamp(temp / 15.0, 0.0, 1.0); }
+
+// Without groundwater the soil below the roots is filled from the top, as a capacity-type
+// balance fills its layers (Hillel 1998, Environmental Soil Physics, ch. 16): water that
+// percolates out of the rooted zone wets the soil just below it to field capacity before it
+// goes deeper, so that after a dry summer autumn rain makes a wetting front rather than a
+// film spread over the whole depth. Roots hardly elongate in soil at the wilting point (Gregory,
+// P.J. 2006. Plant Roots: Growth, Activity and Interaction with Soils. Blackwell, ch. 4): they
+// grow down behind the wetting front, and the rooted zone stays as moist as the soil they use.
+double TSoilWater::WetDepthBelowRoots() const
+{
+    if (m_site.IZT == 1) return m_rdm - m_rd;
+    const double below = m_rdm - m_rd;
+    if (below <= 0) return 0.0;
+    const double wet = m_wlow - m_soil.SMW * below;
+    return std::clamp(wet / (m_soil.SMFCF - m_soil.SMW), 0.0, below);
+}
+
+double TSoilWater::NewlyRootedWater(double layer) const
+{
+    const double below = m_rdm - m_rd;
+    if (below <= 0 || layer <= 0) return 0.0;
+    // Wetter than field capacity throughout: the excess is spread over the whole depth.
+    if (m_wlow >= m_soil.SMFCF * below) return m_wlow * std::min(layer, below) / below;
+    layer = std::min(layer, below);
+    const double wet = m_wlow - m_soil.SMW * below;
+    return m_soil.SMW * layer + std::clamp(wet, 0.0, (m_soil.SMFCF - m_soil.SMW) * layer);
+}

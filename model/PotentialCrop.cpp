@@ -205,7 +205,11 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     const double mres = std::min(gass, rmres * std::pow(m_p.Q10, (temp - 25.0) / 10.0));
 
     // Conversion of the remaining assimilates into structural dry matter and partitioning.
-    const double fr = m_p.FRTB(m_dvs), fl = m_p.FLTB(m_dvs), fs = m_p.FSTB(m_dvs), fo = m_p.FOTB(m_dvs);
+    const double fr = m_p.FRTB(m_dvs), fo = m_p.FOTB(m_dvs);
+    // A drying soil slows leaf expansion before it closes the stomata: what the leaves do not
+    // take goes to the stems (see LeafExpansion.cpp).
+    const double lex = LeafExpansion();
+    const double fl = m_p.FLTB(m_dvs) * lex, fs = m_p.FSTB(m_dvs) + m_p.FLTB(m_dvs) - fl;
     const double cvf = 1.0 / ((fl / m_p.CVL + fs / m_p.CVS + fo / m_p.CVO) * (1.0 - fr) + fr / m_p.CVR);
     double dmi = std::min(cvf * (gass - mres), std::max(0.0, maxDmi));
     const double admi = (1.0 - fr) * dmi;
@@ -235,7 +239,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     const double slat = m_p.SLATB(m_dvs);
     double slaNew = slat;
     if (m_laiexp < 6.0 && m_dvs < 1.0) {
-        const double glaiex = m_laiexp * m_p.RGRLAI * std::max(0.0, temp - m_p.TBASE);
+        const double glaiex = m_laiexp * m_p.RGRLAI * std::max(0.0, temp - m_p.TBASE) * lex;
         const double glasol = grlv * slat;
         const double gla = std::min(glaiex, glasol);
         if (grlv > 0) slaNew = gla / grlv;
@@ -262,7 +266,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     m_wso += grso;
     if (fromStems > 0) {
         m_wst -= fromStems;
-        m_wso += fromStems * m_p.CVO;
+        m_wso += ReserveToGrain(fromStems);
         m_reserve -= fromStems;
     }
     m_wrt += grrt - drrt;
@@ -274,7 +278,8 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     }
     m_dvs = std::min(m_p.DVSEND, m_dvs + dvr);
     m_tsum += dtsum;
-    m_rd = std::min(m_rdm, m_rd + m_p.RRI);
+    // Roots do not grow into soil at the wilting point (see CropWaterResponse.cpp).
+    m_rd = std::min(m_rdm, m_rd + std::min(m_p.RRI, std::max(0.0, m_rootRoom)));
     m_gasst += gass;
     m_mrest += mres;
     m_transp += tra;

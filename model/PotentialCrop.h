@@ -48,6 +48,13 @@ public:
     void Step(const TDayWeather& w, const TDayLight& light, double transpirationRatio = 1.0,
               double maxDmi = std::numeric_limits<double>::infinity());
 
+    // The fraction of the transpirable soil water (between wilting point and field capacity)
+    // left in the rooted zone, for the next Step; 1 (the default) for a crop without drought.
+    void SetTranspirableWater(double fraction) { m_ftsw = fraction; }
+    // Depth (cm) of moist soil below the roots that they can grow into on the next Step;
+    // without a limit (the default) they grow at their maximum rate.
+    void SetRootRoom(double cm) { m_rootRoom = cm; }
+
     // Potential transpiration (mm/d) from the light the canopy intercepts; 0 before emergence
     // and after maturity.
     double PotentialTranspiration(const TDayWeather& w) const;
@@ -150,6 +157,10 @@ private:
     void KillLeaves(double amount);
     // Stem reserves moved to the grain today (kg/ha of stem dry matter), see StemReserves.cpp.
     double StemReserveTransfer(double grso, double demand) const;
+    double ReserveToGrain(double reserve) const;  // grain dry matter from stem reserves (kg/ha)
+    static constexpr double ReserveGlucose = 180.0 / 162.0;  // kg hexose per kg of reserve
+    // Leaf expansion relative to a crop without drought (0..1), see LeafExpansion.cpp.
+    double LeafExpansion() const;
     // Grain set by the weather of the weeks before anthesis, see GrainSet.cpp.
     void RecordPreAnthesisWeather(const TDayWeather& w);
     double PhotothermalGrainFactor() const;
@@ -164,6 +175,8 @@ private:
     double m_tagpAnthesis = 0;  // above-ground dry matter at anthesis (sets the storage organs' room)
     double m_reserve = -1;      // stem reserves left for the grain (kg/ha); -1 before anthesis
     double m_grainSet = 1;      // grain room relative to the crop of the reference weather
+    double m_ftsw = 1;          // fraction of transpirable soil water in the rooted zone
+    double m_rootRoom = std::numeric_limits<double>::infinity();  // moist soil below the roots (cm)
     std::deque<double> m_ptqRad, m_ptqTemp;  // radiation (MJ/m2/d) and mean temperature of the last days
     bool m_vernalised = false;
     double m_wlv = 0, m_wst = 0, m_wso = 0, m_wrt = 0;

@@ -173,6 +173,11 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
                 reference->Step(w, light);
                 maxDmi = reference->Rates().DMI;
             }
+            crop.SetRootRoom(soil->WetDepthBelowRoots());
+            if (p.FTSWLE > 0) {
+                const double capacity = (water->Soil.SMFCF - water->Soil.SMW) * soil->RootDepth();
+                crop.SetTranspirableWater(capacity > 0 ? soil->Available() / capacity : 1.0);
+            }
             crop.Step(w, light, ratio, maxDmi);
         } else {
             crop.Step(w, light);

@@ -162,7 +162,7 @@ void TSoilWater::GrowRoots(double rd)
         add = SubsoilStorage(m_zt, m_rd) - SubsoilStorage(m_zt, rd);
         m_sub -= add;
     } else {
-        add = m_wlow * (rd - m_rd) / (m_rdm - m_rd);
+        add = NewlyRootedWater(rd - m_rd);
         m_wlow -= add;
     }
     m_w += add;

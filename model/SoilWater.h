@@ -70,6 +70,8 @@ public:
     double Reserve() const;                                       // in and below the rooted zone
     double LastTranspiration() const { return m_ta; }
     double LastEvaporation() const { return m_evs + m_evw; }  // soil and water surface, cm/d
+    // Depth (cm) of soil below the roots wetter than the wilting point, into which roots grow.
+    double WetDepthBelowRoots() const;
     bool WaterStress() const { return m_dry; }
     bool WetStress() const { return m_wet; }
 
@@ -93,6 +95,7 @@ private:
     double CapillaryFlux(double distance, double suction) const;
     double Suction(double sm) const;  // cm, from the retention curve
     void GrowRoots(double rd);
+    double NewlyRootedWater(double layer) const;  // water of the next `layer` cm below the roots
 
     TSoilParameters m_soil;
     TSiteWater m_site;

@@ -10,12 +10,17 @@
 
 #include "model/PotentialCrop.h"
 
+// The reserves are carbohydrate and are converted into grain as fresh assimilates are. They
+// are mainly fructans, chains of fructose units (C6H10O5, 162 g/mol) that each give a hexose
+// (180 g/mol) when broken down: a kg of reserve is 180/162 kg of the assimilates (CH2O) that
+// the conversion efficiency CVO refers to, as a kg of starch is (Goudriaan & van Laar 1994).
+double TPotentialCrop::ReserveToGrain(double reserve) const { return reserve * ReserveGlucose * m_p.CVO; }
+
 double TPotentialCrop::StemReserveTransfer(double grso, double demand) const
 {
     // m_reserve < 0: anthesis not reached; a demand without bound: no unstressed crop to follow.
     if (m_reserve <= 0 || !std::isfinite(demand) || demand <= grso || m_p.CVO <= 0) return 0.0;
-    // The reserves are carbohydrate and are converted into grain as fresh assimilates are.
     double grain = demand - grso;
     if (m_p.SOSINK > 0 && m_tagpAnthesis > 0) grain = std::min(grain, GrainRoom() - m_wso - grso);
-    return std::clamp(grain / m_p.CVO, 0.0, std::min(m_reserve, m_wst));
+    return std::clamp(grain / (ReserveGlucose * m_p.CVO), 0.0, std::min(m_reserve, m_wst));
 }

@@ -91,7 +91,8 @@ TEST(CropPlausibility, FertiliserAdviceForWinterWheat)
 // Crops for southern Spain at Sevilla 1991-2010. Potential grain maize 11-16 t/ha dry matter
 // (irrigated long-season hybrids: Farre & Faci 2006, Agric. Water Manage. 83: 135-143, 12-15
 // t/ha at 14 % moisture); potential bread wheat 6-9 t/ha; rain-fed wheat on the sample loam
-// 2-4.5 t/ha (Lopez-Bellido et al. 2005, Field Crops Res. 94: 86-97, Cordoba).
+// 2-5 t/ha (Lopez-Bellido et al. 2005, Field Crops Res. 94: 86-97, Cordoba), each season
+// bounded by the water productivity of SevillaWheatInDryYears.
 TEST(CropPlausibility, CropsForSouthernSpain)
 {
     struct Case {
@@ -99,7 +100,7 @@ TEST(CropPlausibility, CropsForSouthernSpain)
         bool water;
         double low, high;
     };
-    const Case cases[] = {{"SEVMZ", false, 11000, 16000}, {"SEVWW", false, 6000, 9000}, {"SEVWW", true, 2000, 4500}};
+    const Case cases[] = {{"SEVMZ", false, 11000, 16000}, {"SEVWW", false, 6000, 9000}, {"SEVWW", true, 2000, 5000}};
     std::map<std::string, std::unique_ptr<TTempDir>> runs;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.session) + (c.water ? " water-limited" : " potential"));
@@ -226,12 +227,13 @@ TEST(CropPlausibility, LateSownWheatYieldsLess)
 
 // Rain-fed wheat at Sevilla 1991-2010 in dry years. Under terminal drought stem reserves fill
 // much of the grain (Blum 1998, Euphytica 100: 77-83), so a season with 280-400 mm of rain
-// still yields 1 t/ha or more at a harvest index of some 0.2-0.35 rather than almost nothing
-// (water productivity of about 20 kg grain per mm beyond 110 mm of soil evaporation, French &
-// Schultz 1984, Aust. J. Agric. Res. 35: 743-764, bounds it from above). Wet seasons (600 mm
-// and more) reach the potential yield. Year-to-year CV of rain-fed wheat: 25-40 % in
-// Andalusia, 40-60 % in Murcia (national agricultural statistics); one field on one soil
-// varies more than a province's mean, so the bound here is the upper end of the drier band.
+// still yields 1 t/ha or more at a harvest index of some 0.2-0.35 rather than almost nothing,
+// and even the driest seasons (150-240 mm, on a profile dried by the summer) keep a harvest
+// index near 0.2 and some 0.7 t/ha. No season beats the water productivity of the best
+// rain-fed wheat, 22 kg grain per ha per mm of rain beyond 60 mm (Sadras & Angus 2006, Aust.
+// J. Agric. Res. 57: 847-856). Wet seasons (600 mm and more) reach the potential yield.
+// Year-to-year CV of rain-fed wheat: 25-40 % in Andalusia (national agricultural statistics);
+// one field on one soil varies a little more than a province's mean.
 TEST(CropPlausibility, SevillaWheatInDryYears)
 {
     TTempDir dir;
@@ -247,7 +249,8 @@ TEST(CropPlausibility, SevillaWheatInDryYears)
         double meanHiLow, meanHiHigh; // their mean harvest index
         double minOfPotential;        // each season's share of the potential yield at least
     };
-    const Band bands[] = {{"terminal drought", 280, 400, 1000, 0.18, 0.20, 0.35, 0.0},
+    const Band bands[] = {{"severe drought", 0, 280, 700, 0.18, 0.20, 0.35, 0.0},
+                          {"terminal drought", 280, 400, 1000, 0.18, 0.20, 0.35, 0.0},
                           {"wet", 600, 9999, 0, 0.30, 0.30, 0.50, 0.98}};
     for (const Band& b : bands) {
         SCOPED_TRACE(b.what);
@@ -259,6 +262,7 @@ TEST(CropPlausibility, SevillaWheatInDryYears)
             EXPECT_GE(w.Twso[i], b.minYield);
             EXPECT_GE(w.Hindex[i], b.minHi);
             EXPECT_GE(w.Twso[i], b.minOfPotential * p.Twso[i]);
+            EXPECT_LE(w.Twso[i], 22 * (w.Rain[i] - 60));
             hi += w.Hindex[i];
             ++n;
         }
@@ -272,7 +276,7 @@ TEST(CropPlausibility, SevillaWheatInDryYears)
         var += (y - mean) * (y - mean) / w.Twso.size();
     const double cv = 100 * std::sqrt(var) / mean;
     EXPECT_GE(cv, 25);
-    EXPECT_LE(cv, 60);
+    EXPECT_LE(cv, 42);
     RecordProperty("CvPercent", static_cast<int>(std::lround(cv)));
 }
 
@@ -323,7 +327,8 @@ TEST(CropPlausibility, FertiliserAdviceWithinAdvisoryRanges)
 }
 
 // Each crop file states the latitudes its values were set for, and the model's log warns when
-// a crop is used more than 5 degrees beyond them: Dutch barley at Sevilla (37.4 N) flowers in
+// a crop is used more than 5 degrees beyond them (the Dutch beet at San Javier, 37.8 N, but not
+// the southern autumn-sown beet of the SJBEET session): Dutch barley at Sevilla (37.4 N) flowers in
 // February and ripens in early April, seven weeks early. The southern autumn-sown barley at
 // Sevilla flowers from mid March to mid April and ripens in May at a harvest index of
 // 0.3-0.5 (Cantero-Martinez et al. 2003, Field Crops Res. 84: 341-357; Lopez-Castaneda &
@@ -338,7 +343,8 @@ TEST(CropPlausibility, CropsWarnFarFromTheirRegion)
     };
     const Case cases[] = {{"SEVWW", "BARLEYSP.CRP", false, 75, 105}, {"SEVWW", "SBARLEY.CRP", true, 0, 0},
                           {"SEVWW", "", false, 0, 0},                {"DBCROP", "", false, 0, 0},
-                          {"SJBEET", "", true, 0, 0},                {"", "WWHEATSP.CRP", true, 0, 0}};
+                          {"SJBEET", "", false, 0, 0},               {"SJBEET", "SUGBEET.CRP", true, 0, 0},
+                          {"", "WWHEATSP.CRP", true, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.session) + " " + c.crop);
         TTempDir dir;
@@ -463,4 +469,40 @@ TEST(CropPlausibility, LaterSownWheatLosesMore)
     EXPECT_LE(1.0 - yields[1] / yields[0], 0.15);
     for (std::size_t i = 2; i < yields.size(); ++i)
         EXPECT_LT(yields[i], yields[i - 1]) << i;
+}
+
+// Autumn-sown sugar beet of southern Spain at San Javier (SJBEET, sown 1 November, lifted 19
+// June): the canopy closes in spring and the roots bulk from March to June under the strong
+// Murcian light, to a potential of 20-32 t/ha root dry matter (some 90-140 t/ha fresh at 23 %
+// dry matter; irrigated farm yields of 60-100 t/ha lie below the potential, Rinaldi & Vonella
+// 2006, Field Crops Res. 95: 103-114). Rain-fed it yields less than its potential on every
+// soil and at least half of it on the loam, which stores the most water.
+TEST(CropPlausibility, AutumnSownBeetInMurcia)
+{
+    TTempDir dir;
+    StageWorkspace(dir, "SJBEET");
+    RunStaged(dir);
+    TSummaryOutput sum;
+    sum.ReadOutputFiles(OutputFile(dir));
+    ASSERT_EQ(sum.PotentialOutputList.size(), 3u);
+    ASSERT_EQ(sum.WaterLimitedOutputList.size(), 3u);
+    for (std::size_t run = 0; run < 3; ++run) {
+        const auto& pot = sum.PotentialOutputList[run].Object.Years;
+        const auto& wat = sum.WaterLimitedOutputList[run].Object.Years;
+        ASSERT_EQ(pot.size(), 10u);
+        ASSERT_EQ(wat.size(), 10u);
+        double yp = 0, yw = 0;
+        for (std::size_t i = 0; i < 10; ++i) {
+            yp += Num(pot[i].Object.Value[14]) / 10;
+            yw += Num(wat[i].Object.Value[9]) / 10;
+            EXPECT_EQ(Num(pot[i].Object.Value[10]), 170);  // lifted on 19 June of the next year
+        }
+        SCOPED_TRACE(TrimBlanks(pot[0].Object.Value[2].str()));
+        EXPECT_GE(yp, 20000);
+        EXPECT_LE(yp, 32000);
+        EXPECT_LT(yw, yp);
+        if (run == 1) {
+            EXPECT_GE(yw, 0.5 * yp);
+        }
+    }
 }

@@ -220,19 +220,58 @@ TEST(PotentialCrop, StorageOrgansFillTheirSinkOnly)
     EXPECT_GT(free.TWSO(), 1.2 * atAnthesis);
 }
 
+// On a drying soil leaves expand more slowly once less than FTSWLE of the transpirable water
+// is left and the stems take what the leaves do not; roots grow only as deep as the moist soil
+// below them reaches.
+TEST(PotentialCrop, DryingSoilSlowsLeavesAndRoots)
+{
+    struct Case {
+        double ftsw, rootRoom;
+        bool fewerLeaves;
+        double rootDepth;  // after 20 days
+    };
+    const Case cases[] = {{1.0, 1e9, false, 10 + 20 * 1.2},
+                          {0.6, 1e9, false, 10 + 20 * 1.2},
+                          {0.3, 1e9, true, 10 + 20 * 1.2},
+                          {1.0, 0.5, false, 10 + 20 * 0.5},
+                          {1.0, 0.0, false, 10}};
+    const TAstro a = ComputeAstro(172, 52);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ftsw) + " " + std::to_string(c.rootRoom));
+        TPotentialCrop wet(TestCrop("FTSWLE = 0.6\r\n"), 120), dry(TestCrop("FTSWLE = 0.6\r\n"), 120);
+        wet.Emerge();
+        dry.Emerge();
+        for (int d = 0; d < 20; ++d) {
+            dry.SetTranspirableWater(c.ftsw);
+            dry.SetRootRoom(c.rootRoom);
+            wet.Step(Day(15, 25, 20000), a);
+            dry.Step(Day(15, 25, 20000), a);
+        }
+        if (c.fewerLeaves) {
+            EXPECT_LT(dry.LAI(), 0.8 * wet.LAI());
+            EXPECT_GT(dry.WST() / dry.WLV(), 1.3 * wet.WST() / wet.WLV());
+        } else {
+            EXPECT_NEAR(dry.LAI(), wet.LAI(), 1e-9);
+        }
+        EXPECT_NEAR(dry.RootDepth(), c.rootDepth, 1e-6);
+    }
+}
+
 // After anthesis stem reserves make up what a droughted crop's assimilates leave of the grain
 // growth of the unstressed crop: a fraction STMRES of the stems at anthesis, converted into
-// grain as assimilates are (CVO 0.7). Without reserves, or with no unstressed crop to follow
-// (potential production), the grain gets nothing from the stems.
+// grain as assimilates are (CVO 0.7), a kg of reserve (fructans) being 180/162 kg of hexose.
+// Without reserves, or with no unstressed crop to follow (potential production), the grain
+// gets nothing from the stems.
 TEST(PotentialCrop, StemReservesFillTheGrainUnderDrought)
 {
+    constexpr double Hexose = 180.0 / 162.0;
     struct Case {
         const char* extra;
         double maxDmi;    // grain growth of the unstressed crop, kg/ha/d
         double fraction;  // of the stems at anthesis moved
     };
     const Case cases[] = {{"STMRES = 0.3\r\n", 150, 0.3},
-                          {"STMRES = 0.3\r\n", 3, 30 * 3 / 0.7},  // the demand bounds it (kg, not a fraction)
+                          {"STMRES = 0.3\r\n", 3, 30 * 3 / (0.7 * Hexose)},  // the demand bounds it (kg, not a fraction)
                           {"STMRES = 0.0\r\n", 150, 0.0},
                           {"STMRES = 0.3\r\n", std::numeric_limits<double>::infinity(), 0.0}};
     const TAstro a = ComputeAstro(172, 52);
@@ -247,7 +286,7 @@ TEST(PotentialCrop, StemReservesFillTheGrainUnderDrought)
             crop.Step(Day(15, 25, 20000), a, 0.0, c.maxDmi);  // no water: no assimilates
         const double moved = c.fraction > 1 ? c.fraction : c.fraction * wst;
         EXPECT_NEAR(wst - crop.WST(), moved, 1.0);
-        EXPECT_NEAR(crop.WSO() - wso, 0.7 * moved, 1.0);
+        EXPECT_NEAR(crop.WSO() - wso, 0.7 * Hexose * moved, 1.0);
     }
 }
 

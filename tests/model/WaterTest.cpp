@@ -130,6 +130,37 @@ TEST(SoilWater, CanopyShadesSoilEvaporation)
     }
 }
 
+// Without groundwater, rain that percolates out of the rooted zone of a profile at the wilting
+// point wets the soil just below it to field capacity (a wetting front), and roots that grow
+// into it take that water; the soil beyond the front stays dry and no root grows into it.
+TEST(SoilWater, RainWetsTheSoilBelowTheRootsFromTheTop)
+{
+    const TSoilParameters soil = Soil("LOAM.SOL");
+    TSiteWater site;
+    site.WAV = 0;
+    TSoilWater w(soil, site, 10, 120);
+    EXPECT_NEAR(w.WetDepthBelowRoots(), 0.0, 1e-9);
+    TWaterDay d;
+    d.Rain = 1.5;  // cm a day for four days, no evaporation
+    d.ET0 = 0;
+    d.RootDepth = 10;
+    for (int i = 0; i < 4; ++i)
+        w.Step(d);
+    const double fill = soil.SMFCF - soil.SMW;
+    // 6 cm of rain: the rooted 10 cm take 10 * fill, the rest wets the soil below it.
+    const double below = (6.0 - 10 * fill) / fill;
+    EXPECT_NEAR(w.WetDepthBelowRoots(), below, 1e-6);
+    d.Rain = 0;
+    d.RootDepth = 10 + below / 2;
+    w.Step(d);
+    EXPECT_NEAR(w.SM(), soil.SMFCF, 1e-6);  // the new roots are in soil at field capacity
+    EXPECT_NEAR(w.WetDepthBelowRoots(), below / 2, 1e-6);
+    d.RootDepth = 100;
+    w.Step(d);
+    EXPECT_NEAR(w.Available(), 6.0, 1e-6);  // beyond the front: no more water
+    EXPECT_NEAR(w.CheckSumRoot(), 0.0, 1e-9);
+}
+
 // Heavy rain beyond what the soil takes runs off, unless the surface can store it; stored
 // water infiltrates later.
 TEST(SoilWater, SurfaceStorageAndRunoff)

@@ -24,6 +24,11 @@ COMMON_SRC = """* Sources of the parameter values (crop physiology literature):
 *      Kozlowski, T.T. (1984). Flooding and Plant Growth. Academic Press; Setter, T.L., Waters, I.
 *      (2003). Plant and Soil 253: 1-34 (potato most sensitive to waterlogging, sugar beet and
 *      maize sensitive, the small-grain cereals bear several days).
+*  [SM] Sadras, V.O., Milroy, S.P. (1996). Soil-water thresholds for the responses of leaf
+*      expansion and gas exchange: a review. Field Crops Research 47: 253-266 (leaves expand
+*      more slowly once some 0.6 of the transpirable soil water is left, before transpiration
+*      falls); Hsiao, T.C. (1973). Plant responses to water stress. Annual Review of Plant
+*      Physiology 24: 519-570.
 *  Values marked (cal) were adjusted within published ranges so that potential yields at
 *  De Bilt 2001-2020 match Dutch potential yield levels.
 *
@@ -51,6 +56,7 @@ QUEFTS = {
     "SBARLEY.CRP": ("28", "62", "140", "450", "24", "96", "as wheat, Pathak et al. 2003"),
     "POTATO.CRP": ("50", "130", "380", "1000", "35", "100", "est"),
     "SUGBEET.CRP": ("70", "180", "450", "1100", "45", "140", "est"),
+    "SUGBEETSP.CRP": ("70", "180", "450", "1100", "45", "140", "est"),
     "MAIZESP.CRP": ("30", "70", "200", "600", "30", "120", "Janssen et al. 1990"),
     "WWHEATSP.CRP": ("28", "62", "140", "450", "24", "96", "Pathak et al. 2003"),
     "BARLEYSP.CRP": ("28", "62", "140", "450", "24", "96", "as wheat, Pathak et al. 2003"),
@@ -107,6 +113,9 @@ def crop(fname, desc, notes, params, vern=(0, 0, 0, ""), region=(50.5, 53.5, "th
     if not any(p[0] == "PTQREF" for p in params):
         at = next(i for i, p in enumerate(params) if p[0] == "SOSINK") + 1
         params[at:at] = [("PTQREF", "0.0", "photothermal quotient at which SOSINK holds (0: the grain room does not depend on it)")]
+    if not any(p[0] == "FTSWLE" for p in params):
+        at = next(i for i, p in enumerate(params) if p[0] == "DEPNR") + 1
+        params[at:at] = [("FTSWLE", "0.60", "fraction of the transpirable soil water below which leaf expansion slows [SM]")]
     params += nutrient_params(fname)
     L = [f"** SEMORA crop data file: {desc}", f"CRPNAM='{desc}'"]
     L += COMMON_SRC.rstrip("\n").split("\n")
@@ -485,3 +494,22 @@ crop("BARLEYSP.CRP", "Barley, autumn-sown, southern Spain",
          "RDMCR": ("150.0", "maximum rooting depth of the crop (cm)"),
          "STMRES": ("0.30", "fraction of the stem dry matter at anthesis that is reserve for the grain under stress [R]"),
      }), vern=(20, 5, 0.3, "PG; facultative barley"), region=SOUTH_REGION)
+
+crop("SUGBEETSP.CRP", "Sugar beet, autumn-sown, southern Spain",
+     ["Sugar beet of the bolting-resistant varieties sown in October and November in southern Spain",
+      "and lifted from June to early August, some 230 days after sowing [F]: it emerges in autumn,",
+      "grows slowly through the mild winter and closes its canopy in spring [RV]. Irrigated crops",
+      "give some 60-100 t/ha of fresh roots, 15-23 t/ha of dry matter [RV], [JQ]. Physiology as the",
+      "Dutch beet before its calibration to Dutch field trials [B], [JQ]; bolting is not simulated."] + SOUTH_SRC + [
+      "  [JQ] Jaggard, K.W., Qi, A. (2006). Agronomy. In: Draycott, A.P. (ed.), Sugar Beet. Blackwell,",
+      "      Oxford, 134-168.",
+      "  [RV] Rinaldi, M., Vonella, A.V. (2006). The response of autumn and spring sown sugar beet",
+      "      (Beta vulgaris L.) to irrigation in Southern Italy: water and radiation use efficiency.",
+      "      Field Crops Research 95: 103-114."],
+     override(PARAMS["SUGBEET.CRP"], {
+         "RGRLAI": ("0.016", "maximum relative increase of leaf area index (ha/ha/d per degC) [B]"),
+         "AMAXTB": ([(0, 22.5), (1, 45), (1.13, 45), (1.8, 36), (2, 36)],
+                    "maximum leaf CO2 assimilation by development stage (kg/ha/h) [B], [JQ]"),
+         "FOTB": ([(0, 0), (0.906, 0.3), (1.004, 0.65), (1.2, 0.8), (2, 0.8)], "fraction of above-ground dry matter to the beet [B]"),
+         "FSTB": ([(0, 0.1), (0.906, 0.1), (1.004, 0.1), (1.2, 0.13), (2, 0.13)], "fraction of above-ground dry matter to crowns and petioles"),
+     }), region=SOUTH_REGION)

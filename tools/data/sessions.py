@@ -139,11 +139,12 @@ session("DBMON", dict(IWEATH=0, CLFILE="DEBILT.MON", ISYR=2001, INYEAR=5, IRNDAT
                       CLMNAM="De Bilt (NL), monthly weather"),
         dict(IFUNRN=1, NOTINF=0.2, SSMAX=0.5), (2, 2, 0))
 
-# Sugar beet on the climate of San Javier with the daily rain of 1991-2000, three soils as reruns.
+# Autumn-sown sugar beet of southern Spain on the climate of San Javier with the daily rain of
+# 1991-2000, three soils as reruns: sown on 1 November, lifted on 19 June, some 230 days.
 # On climate averages only the rain varies from year to year.
 session("SJBEET", dict(IWEATH=1, CLFILE="SJAVIER.CLI", ISYR=1991, INYEAR=1, IRNDAT=2, RAFILE="SJAVIER.RAI", ISYRR=1991,
-                       INYRG=10, CRFILE="SUGBEET.CRP", IDSOW=60, IENCHO=1, IDAYEN=250, IBAL=2,
-                       CRPNAM="Sugar beet, Netherlands", CLMNAM="San Javier Aeropuerto, Murcia (ES), climate 1991-2011",
+                       INYRG=10, CRFILE="SUGBEETSP.CRP", IDSOW=305, IENCHO=1, IDAYEN=170, IBAL=2,
+                       CRPNAM="Sugar beet, autumn-sown, southern Spain", CLMNAM="San Javier Aeropuerto, Murcia (ES), climate 1991-2011",
                        RAINAM="San Javier Aeropuerto, Murcia (ES), daily rainfall"),
         {}, (4, 3, 0),
         [dict(RUNNAM="SAND", SOFILE="SAND.SOL"), dict(RUNNAM="LOAM", SOFILE="LOAM.SOL"),
