@@ -473,9 +473,10 @@ TEST(CropPlausibility, LaterSownWheatLosesMore)
 
 // Autumn-sown sugar beet of southern Spain at San Javier (SJBEET, sown 1 November, lifted 19
 // June): the canopy closes in spring and the roots bulk from March to June under the strong
-// Murcian light, to a potential of 20-32 t/ha root dry matter (some 90-140 t/ha fresh at 23 %
-// dry matter; irrigated farm yields of 60-100 t/ha lie below the potential, Rinaldi & Vonella
-// 2006, Field Crops Res. 95: 103-114). Rain-fed it yields less than its potential on every
+// Murcian light. The potential band of 20-32 t/ha root dry matter (some 90-140 t/ha fresh at
+// 23 % dry matter) is our judgement: it lies above the irrigated farm yields of 60-100 t/ha fresh
+// (Rinaldi & Vonella 2006, Field Crops Res. 95: 103-114), which is all that the source gives.
+// Rain-fed it yields less than its potential on every
 // soil and at least half of it on the loam, which stores the most water.
 TEST(CropPlausibility, AutumnSownBeetInMurcia)
 {
