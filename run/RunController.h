@@ -30,8 +30,9 @@ protected:
     int m_lockFd = -1;
 };
 
-// In a terminal window (x-terminal-emulator, else xterm) when a display and a terminal exist
+// In a terminal window (xterm, else x-terminal-emulator) when a display and a terminal exist
 // and allowTerminal is set; otherwise detached with its input closed, so its pause returns at once.
+// On Windows the batch file has no terminal to look for: cmd opens its console window.
 class TShellRunLauncher : public IRunLauncher {
 public:
     // hidden: a script started without a terminal window writes nothing to the caller's
