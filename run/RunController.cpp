@@ -50,8 +50,9 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
     m_direct = false;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    // A terminal window is looked for on the X or Wayland desktop only; cmd gives the batch
-    // file a console window of its own.
+    // A terminal window is looked for on the X or Wayland desktop only: on Windows a console
+    // program started by the control centre, which has no console, gets a console window of
+    // its own, and one started from the command line shares the caller's.
     if (m_allowTerminal && !BatchRunScript && ((display && *display) || (wayland && *wayland))) {
         // xterm stays until its window closes, so its end can also end the wait; other
         // terminals may hand the window to a server and return at once, so only the marker counts.
@@ -70,7 +71,9 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
         }
     }
     m_direct = true;
-    return ExecuteFile(script, "", workDir, &pid, m_hidden ? SW_HIDE : SW_SHOWNORMAL, m_lockFd);
+    // The batch file's console is the window whose pause the user answers: never hidden.
+    const bool hidden = m_hidden && !(BatchRunScript && m_allowTerminal);
+    return ExecuteFile(script, "", workDir, &pid, hidden ? SW_HIDE : SW_SHOWNORMAL, m_lockFd);
 }
 
 bool TShellRunLauncher::Running(pid_t pid) { return ProcessRunning(pid); }

@@ -32,7 +32,8 @@ protected:
 
 // In a terminal window (xterm, else x-terminal-emulator) when a display and a terminal exist
 // and allowTerminal is set; otherwise detached with its input closed, so its pause returns at once.
-// On Windows the batch file has no terminal to look for: cmd opens its console window.
+// On Windows there is no terminal to look for: the batch file is started shown, so that the
+// control centre's run gets a console window of its own (and allowTerminal overrides hidden).
 class TShellRunLauncher : public IRunLauncher {
 public:
     // hidden: a script started without a terminal window writes nothing to the caller's
