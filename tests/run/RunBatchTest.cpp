@@ -79,7 +79,7 @@ TEST(RunBatch, TwentyThreeLinesWithCrLf)
         "echo:",
         "echo Running the simulation. Please wait... ",
         "echo:",
-        "",  // a folder without a drive letter: nothing to change to
+        exec[1] == ':' ? exec.substr(0, 2) : "",  // a folder without a drive letter: nothing to change to
         "cd \"" + exec + "\"",
         fm.ModelName() + " > \"..\\runio\\SMX.LOG\"",
         "pause",
