@@ -119,9 +119,9 @@ std::string TSmFileManager::RunFullName() const { return Upper(FRunioPath + "run
 std::string TSmFileManager::RunName() const { return ExtractFileName(RunFullName()); }
 std::string TSmFileManager::LogFullName() const { return Upper(FRunioPath + SMXWerkName() + ".log"); }
 std::string TSmFileManager::LogName() const { return ExtractFileName(LogFullName()); }
-std::string TSmFileManager::BatFullName() const { return Upper(FRunioPath + "run.sh"); }
+std::string TSmFileManager::BatFullName() const { return Upper(FRunioPath + RunScriptFileName); }
 std::string TSmFileManager::BatName() const { return ExtractFileName(BatFullName()); }
-std::string TSmFileManager::ModelFullName() const { return Upper(FExecPath + "semora"); }
+std::string TSmFileManager::ModelFullName() const { return Upper(FExecPath + ModelFileName); }
 std::string TSmFileManager::ModelName() const { return ExtractFileName(ModelFullName()); }
 std::string TSmFileManager::OutFullName() const { return Upper(FOutPath + SMXWerkName() + ".out"); }
 std::string TSmFileManager::OutName() const { return ExtractFileName(OutFullName()); }

@@ -3,9 +3,21 @@
 // the file sets of sessions. The working session is always named "SMX".
 #include <string>
 
+// The run script is a batch file for cmd on Windows and a POSIX shell script elsewhere; the
+// names of the script and of the model program follow.
+#ifdef _WIN32
+inline constexpr bool BatchRunScript = true;
+#else
+inline constexpr bool BatchRunScript = false;
+#endif
+
 class TSmFileManager {
 public:
     static constexpr const char* SettingsSection = "Directory settings for SEMORA";
+    // The model program and the run script as they are named in their folders (before the
+    // upper-casing of the full names below).
+    static constexpr const char* ModelFileName = BatchRunScript ? "semora.exe" : "semora";
+    static constexpr const char* RunScriptFileName = BatchRunScript ? "run.bat" : "run.sh";
 
     // Makes execDir (the program's folder) current, reads DIRECT.INI there and resets.
     explicit TSmFileManager(const std::string& execDir);

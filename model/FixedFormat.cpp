@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -97,6 +96,9 @@ std::size_t ShortFixed(char* buf, double value, int decimals)
         q = static_cast<std::uint64_t>(whole);
         if (rest > half || (rest == half && (q & 1))) ++q;
     }
+    // A value that rounds to zero is written without its sign: the last bit of a sum that
+    // cancels differs between platforms' maths libraries, and "-0.000" tells nothing.
+    const bool zero = q == 0;
     char digits[24];
     int n = 0;
     do {
@@ -106,12 +108,22 @@ std::size_t ShortFixed(char* buf, double value, int decimals)
     while (n <= decimals)
         digits[n++] = '0';  // at least one digit before the point
     std::size_t len = 0;
-    if (negative) buf[len++] = '-';
+    if (negative && !zero) buf[len++] = '-';
     for (int k = n - 1; k >= 0; --k) {
         buf[len++] = digits[k];
         if (k == decimals && decimals > 0) buf[len++] = '.';
     }
     return len;
+}
+
+// Drops the sign of a number whose printed digits are all zero ("-0.00000000" as "0.00000000").
+std::size_t UnsignedZero(char* buf, std::size_t len)
+{
+    if (len < 2 || buf[0] != '-') return len;
+    for (std::size_t k = 1; k < len; ++k)
+        if (buf[k] != '0' && buf[k] != '.') return len;
+    std::memmove(buf, buf + 1, len - 1);
+    return len - 1;
 }
 
 void Fixed(TSink& out, double value, int width, int decimals, bool left)
@@ -122,11 +134,13 @@ void Fixed(TSink& out, double value, int width, int decimals, bool left)
     if (len == 0) {
         const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
         if (r.ec != std::errc()) {
-            const int n = std::snprintf(buf, sizeof buf, left ? "%-*.*f" : "%*.*f", width, decimals, value);
-            out.Put(buf, n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1) : 0);
-            return;
+            // Hundreds of decimals: room for the 309 digits of the largest double and the point.
+            std::string big(static_cast<std::size_t>(decimals) + 320, '\0');
+            const auto b = std::to_chars(big.data(), big.data() + big.size(), value, std::chars_format::fixed, decimals);
+            const std::size_t n = UnsignedZero(big.data(), static_cast<std::size_t>(b.ptr - big.data()));
+            return Pad(out, width, left, big.data(), n);
         }
-        len = static_cast<std::size_t>(r.ptr - buf);
+        len = UnsignedZero(buf, static_cast<std::size_t>(r.ptr - buf));
     }
     Pad(out, width, left, buf, len);
 }
@@ -144,6 +158,13 @@ void AppendFixed(std::string& out, double value, int width, int decimals)
 {
     TSink sink(out);
     Fixed(sink, value, width, decimals, false);
+}
+
+std::string FixedText(double value, int decimals)
+{
+    std::string s;
+    AppendFixed(s, value, 0, decimals);
+    return s;
 }
 
 void AppendInt(std::string& out, long long value, int width)

@@ -3,7 +3,8 @@
 // output, and glibc's float printing costs more than the crop model's day. Only what the rows
 // use is supported: "%Nd", "%N.Mf" and "%Ns", each also left-aligned ("%-Nd"), width N optional,, "%%" and plain text.
 // Numbers are written by std::to_chars, which gives the same digits and rounding as printf
-// (the exact decimal value rounded half to even), in the "C" format whatever the locale.
+// (the exact decimal value rounded half to even), in the "C" format whatever the locale, but a
+// number that rounds to zero has no sign: "0.000" where printf writes "-0.000".
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ struct TFormatArg {
 // Appends a number right-aligned in `width` characters, as "%*.*f" and "%*d" do.
 void AppendFixed(std::string& out, double value, int width, int decimals);
 void AppendInt(std::string& out, long long value, int width);
+// The number alone, as "%.*f" with the sign rule above.
+std::string FixedText(double value, int decimals);
 
 // Appends fmt with its conversions filled from args. Throws std::logic_error when a conversion
 // does not match its argument or the number of arguments differs (a fault of the caller).

@@ -83,7 +83,7 @@ void AppendPotentialRun(std::string& out, const TRunHeader& h, const TSeasonResu
 
 namespace {
 
-std::string F(double v, int dec) { return FormatFixed(v, dec); }
+std::string F(double v, int dec) { return FixedText(v, dec); }
 
 void WholeSystemBalance(std::string& out, const TRunHeader& h, const TSeasonResult& r)
 {

@@ -17,7 +17,7 @@ void Line(std::string& out, const std::string& s)
     out += Eol;
 }
 
-std::string F(double v, int dec) { return FormatFixed(v, dec); }
+std::string F(double v, int dec) { return FixedText(v, dec); }
 
 // A run name is one word of the year rows.
 std::string Word(std::string s)

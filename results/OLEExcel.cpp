@@ -2,13 +2,16 @@
 
 #include <xlsxwriter.h>
 
+#include <QDesktopServices>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <clocale>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -167,8 +170,11 @@ std::string TOLEExcel::FreeFileName() const
     const fs::path target(m_fileName);
     const fs::path dir = target.parent_path();
     const std::string stem = target.stem().string(), ext = target.extension().string();
-    // LibreOffice marks a document it holds open with ".~lock.NAME#" beside it.
-    auto locked = [&](const fs::path& p) { return dx::FileExists(dir / (".~lock." + p.filename().string() + "#")); };
+    // LibreOffice marks a document it holds open with ".~lock.NAME#" beside it, Excel with "~$NAME".
+    auto locked = [&](const fs::path& p) {
+        const std::string name = p.filename().string();
+        return dx::FileExists(dir / (".~lock." + name + "#")) || dx::FileExists(dir / ("~$" + name));
+    };
     if (!locked(target)) return target.string();
     for (int n = 2;; ++n) {
         const fs::path p = dir / (stem + " (" + std::to_string(n) + ")" + ext);
@@ -177,26 +183,28 @@ std::string TOLEExcel::FreeFileName() const
 }
 
 namespace {
-// The workbook library prints its numbers (column widths, font sizes) with the C library,
-// which would write "8,43" under a decimal-comma locale and spoil the file.
+// The workbook library prints its numbers (cell values, column widths, font sizes) with the C
+// library, which would write "8,43" under a decimal-comma locale and spoil the file. The
+// program keeps "C" for numbers from start-up on, so this acts only where something changed
+// it since: "C" for the save, then the locale there was.
 class TCNumericLocale {
 public:
-    TCNumericLocale() : m_c(::newlocale(LC_NUMERIC_MASK, "C", ::duplocale(LC_GLOBAL_LOCALE)))
+    TCNumericLocale()
     {
-        if (m_c) m_old = ::uselocale(m_c);
+        const char* now = std::setlocale(LC_NUMERIC, nullptr);
+        if (!now || std::strcmp(now, "C") == 0) return;
+        m_old = now;
+        std::setlocale(LC_NUMERIC, "C");
     }
     ~TCNumericLocale()
     {
-        if (!m_c) return;
-        ::uselocale(m_old);
-        ::freelocale(m_c);
+        if (!m_old.empty()) std::setlocale(LC_NUMERIC, m_old.c_str());
     }
     TCNumericLocale(const TCNumericLocale&) = delete;
     TCNumericLocale& operator=(const TCNumericLocale&) = delete;
 
 private:
-    locale_t m_c;
-    locale_t m_old = nullptr;
+    std::string m_old;
 };
 }  // namespace
 
@@ -255,6 +263,11 @@ void TOLEExcel::SetVisible(bool value)
 
 bool OpenWithSpreadsheetApplication(const std::string& fileName)
 {
+#ifdef Q_OS_WIN
+    // The shell opens the file with the application associated with .xlsx files and says
+    // when there is none.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fileName)));
+#else
     if (QStandardPaths::findExecutable("xdg-open").isEmpty()) return false;
     // xdg-open starts even where nothing opens the file, so ask which application would.
     QProcess query;
@@ -263,4 +276,5 @@ bool OpenWithSpreadsheetApplication(const std::string& fileName)
     if (query.readAllStandardOutput().trimmed().isEmpty()) return false;
     OpenDocument(fileName);
     return true;
+#endif
 }

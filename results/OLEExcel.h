@@ -82,5 +82,6 @@ private:
     int FWorkSheet = -1;  // index of the sheet written to
 };
 
-// Opens the file with xdg-open when a spreadsheet application is registered for .xlsx files.
+// Opens the file with the application registered for .xlsx files: through xdg-open where the
+// desktop names one (false otherwise), through the shell on Windows.
 bool OpenWithSpreadsheetApplication(const std::string& fileName);

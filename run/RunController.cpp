@@ -1,7 +1,5 @@
 #include "run/RunController.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int PollMs = 25;
 
+// A program file in one of PATH's folders that someone may run.
 std::string FindInPath(const std::string& program)
 {
     const char* path = std::getenv("PATH");
@@ -35,7 +34,11 @@ std::string FindInPath(const std::string& program)
     while (start <= dirs.size()) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
         const std::string candidate = dirs.substr(start, end - start) + "/" + program;
-        if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        std::error_code ec;
+        const fs::file_status st = fs::status(candidate, ec);
+        const auto exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+        if (end > start && !ec && fs::is_regular_file(st) && (st.permissions() & exec) != fs::perms::none)
+            return candidate;
         start = end + 1;
     }
     return {};
@@ -47,7 +50,10 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
     m_direct = false;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (m_allowTerminal && ((display && *display) || (wayland && *wayland))) {
+    // A terminal window is looked for on the X or Wayland desktop only: on Windows a console
+    // program started by the control centre, which has no console, gets a console window of
+    // its own, and one started from the command line shares the caller's.
+    if (m_allowTerminal && !BatchRunScript && ((display && *display) || (wayland && *wayland))) {
         // xterm stays until its window closes, so its end can also end the wait; other
         // terminals may hand the window to a server and return at once, so only the marker counts.
         std::string terminal = FindInPath("xterm");
@@ -65,7 +71,9 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
         }
     }
     m_direct = true;
-    return ExecuteFile(script, "", workDir, &pid, m_hidden ? SW_HIDE : SW_SHOWNORMAL, m_lockFd);
+    // The batch file's console is the window whose pause the user answers: never hidden.
+    const bool hidden = m_hidden && !(BatchRunScript && m_allowTerminal);
+    return ExecuteFile(script, "", workDir, &pid, hidden ? SW_HIDE : SW_SHOWNORMAL, m_lockFd);
 }
 
 bool TShellRunLauncher::Running(pid_t pid) { return ProcessRunning(pid); }
@@ -116,7 +124,7 @@ pid_t StartModelRun(const TSmFileManager& fm, IRunLauncher& launcher, const std:
     if (!dx::FileExists(fm.RunFullName())) throw ESmError("'" + fm.RunFullName() + "' not found!");
     if (!dx::FileExists(fm.ModelFullName())) throw ESmError("'" + fm.ModelFullName() + "' not found!");
     RemoveFile(fm.BatFullName(), true);
-    dx::WriteFileAtomic(fm.BatFullName(), RunScriptText(fm, programPath, FormatShortDateLongTime(Now())));
+    dx::WriteFileAtomic(fm.BatFullName(), PlatformRunScriptText(fm, programPath, FormatShortDateLongTime(Now())));
     // By its full name: a bare "RUN.SH" (no run folder set) would be looked for in PATH.
     std::error_code ec;
     const fs::path script = fs::absolute(dx::ResolveCase(fm.BatFullName()), ec);

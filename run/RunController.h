@@ -30,8 +30,10 @@ protected:
     int m_lockFd = -1;
 };
 
-// In a terminal window (x-terminal-emulator, else xterm) when a display and a terminal exist
+// In a terminal window (xterm, else x-terminal-emulator) when a display and a terminal exist
 // and allowTerminal is set; otherwise detached with its input closed, so its pause returns at once.
+// On Windows there is no terminal to look for: the batch file is started shown, so that the
+// control centre's run gets a console window of its own (and allowTerminal overrides hidden).
 class TShellRunLauncher : public IRunLauncher {
 public:
     // hidden: a script started without a terminal window writes nothing to the caller's

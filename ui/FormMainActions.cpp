@@ -222,7 +222,7 @@ void TFormMain::Run1Click()
     TShellRunLauncher shell(true, true);
     TQtEventPump pump;
     TRunSeams seams{m_launcher ? *m_launcher : shell, pump, [this](const std::string& log) { ShowLog(log); },
-                    TSmFileManager::ProgramDirectory() + "semora-control"};
+                    QApplication::applicationFilePath().toStdString()};
     // Said before anything is written: rain years that drift from the weather years.
     CommitActiveEdit();
     StoreControls();

@@ -13,13 +13,18 @@
 #include "ui/WindowPlacement.h"
 
 namespace {
+// Qt on X11 or Wayland aborts without a display; Windows and macOS always have their desktop.
 bool HaveDisplay()
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform) return true;
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+#else
+    return true;
+#endif
 }
 
 // The last net under every handler: an exception that a command let escape is shown, not fatal.

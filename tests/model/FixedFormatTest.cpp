@@ -1,5 +1,5 @@
 // The output rows' own formatting must write exactly what printf writes: the same digits, the
-// same rounding of ties, the same sign of a value that rounds to zero, the same padding.
+// same rounding of ties, the same padding; only a value that rounds to zero loses its sign.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,11 +13,15 @@
 
 namespace {
 
+// printf's text, with the sign of a number whose digits are all zero taken off before padding.
 std::string Printf(double v, int width, int decimals)
 {
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
-    return buf;
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string s = buf;
+    if (s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
+    if (s.size() < static_cast<std::size_t>(width)) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
 }
 
 std::string Ours(double v, int width, int decimals)
@@ -63,6 +67,39 @@ TEST(FixedFormat, RandomValuesAsPrintf)
         }
 }
 
+// The same output on every platform: a checksum that cancels to -1e-15 here and +1e-15 there
+// prints alike. Only the sign of a rounded zero goes; a negative value that shows a digit keeps it.
+TEST(FixedFormat, ARoundedZeroHasNoSign)
+{
+    const struct {
+        double value;
+        int width, decimals;
+        const char* text;
+    } cases[] = {
+        {-0.0, 0, 0, "0"},
+        {-0.0, 6, 3, " 0.000"},
+        {-1e-15, 9, 3, "    0.000"},
+        {-0.04, 0, 1, "0.0"},
+        {-0.05, 0, 1, "-0.1"},  // just above 0.05 in binary
+        {-0.0004, 0, 3, "0.000"},
+        {-0.0005, 0, 3, "-0.001"},
+        {-0.4, 3, 0, "  0"},
+        {-0.6, 3, 0, " -1"},
+        {-1e-320, 0, 6, "0.000000"},
+        {-4e-9, 0, 8, "0.00000000"},  // beyond six decimals, by the general way
+        {-6e-9, 0, 8, "-0.00000001"},
+        {-0.002, 0, 2, "0.00"},
+    };
+    for (const auto& c : cases) {
+        std::string s;
+        AppendFixed(s, c.value, c.width, c.decimals);
+        EXPECT_EQ(s, c.text) << c.value << " %" << c.width << "." << c.decimals << "f";
+    }
+    std::string line;
+    AppendFormatLine(line, "%-7.2f|%.500f", -0.001, -0.0);
+    EXPECT_EQ(line, "0.00   |0." + std::string(500, '0') + "\r\n");
+}
+
 TEST(FixedFormat, IntegersAndText)
 {
     for (long long v : {0LL, 7LL, -7LL, 99999LL, -99LL, 123456789LL, std::numeric_limits<long long>::min()}) {
@@ -73,9 +110,9 @@ TEST(FixedFormat, IntegersAndText)
         EXPECT_EQ(s, buf);
     }
     std::string line;
-    AppendFormatLine(line, "%4d %-8s|%3s %6.2f%% %s|%-4d|%-6.1f|", 2001, "BARLEY", "-->", -0.004, std::string("x"), 7, 2.25);
+    AppendFormatLine(line, "%4d %-8s|%3s %6.2f%% %s|%-4d|%-6.1f|", 2001, "BARLEY", "-->", -0.014, std::string("x"), 7, 2.25);
     char expected[128];
-    std::snprintf(expected, sizeof expected, "%4d %-8s|%3s %6.2f%% %s|%-4d|%-6.1f|\r\n", 2001, "BARLEY", "-->", -0.004, "x", 7,
+    std::snprintf(expected, sizeof expected, "%4d %-8s|%3s %6.2f%% %s|%-4d|%-6.1f|\r\n", 2001, "BARLEY", "-->", -0.014, "x", 7,
                   2.25);
     EXPECT_EQ(line, expected);
 }

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <clocale>
 #include <system_error>
 
 #include "results/OLEExcel.h"
@@ -209,6 +210,50 @@ private slots:
         QCOMPARE(excel.WrittenFile(), m_dir->str() + "SMX detailed (3).xlsx");
         QCOMPARE(m_dir->Read("SMX detailed.xlsx"), before);
         QCOMPARE(ReadWorkbook(excel.WrittenFile()).size(), std::size_t(2));
+    }
+
+    // Excel keeps its owner file "~$NAME" beside a workbook it has open, and holds the
+    // workbook itself so that it cannot be replaced.
+    void aWorkbookOpenInExcelIsNotOverwritten()
+    {
+        TOLEExcel excel(m_dir->str() + "w.xlsx");
+        excel.CreateNewSheet("P");
+        excel.SetVisible(true);
+        const std::string before = m_dir->Read("w.xlsx");
+        m_dir->Write("~$w.xlsx", "user");
+        excel.CreateNewSheet("P");
+        excel.SetVisible(true);
+        QCOMPARE(excel.WrittenFile(), m_dir->str() + "w (2).xlsx");
+        QCOMPARE(m_dir->Read("w.xlsx"), before);
+    }
+
+    // Numbers are written with a point whatever the numeric locale (here one with a decimal
+    // comma), and the locale is the same after the export.
+    void aDecimalCommaLocaleDoesNotSpoilTheNumbers()
+    {
+        const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+        const char* comma = nullptr;
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "nl_NL.UTF-8", "fr_FR.UTF-8", "de_DE"})
+            if (std::setlocale(LC_NUMERIC, name)) {
+                comma = name;
+                break;
+            }
+        if (!comma) QSKIP("no locale with a decimal comma is installed");
+        const std::string during = std::setlocale(LC_NUMERIC, nullptr);
+        TOLEExcel excel(m_dir->str() + "w.xlsx");
+        excel.CreateNewSheet("N");
+        excel.SetCell(2, 3, "2.5");
+        excel.SetCell(3, 3, "-0.125");
+        excel.SetVisible(true);
+        const std::string after = std::setlocale(LC_NUMERIC, nullptr);
+        std::setlocale(LC_NUMERIC, before.c_str());
+        QCOMPARE(after, during);
+        const auto book = ReadWorkbook(excel.WrittenFile());
+        QVERIFY2(book.count("N1") == 1, "the workbook cannot be read back");
+        const auto& sheet = book.at("N1");
+        QVERIFY(sheet.count("B3") == 1 && sheet.count("C3") == 1);
+        QCOMPARE(sheet.at("B3"), QString("!n:2.5"));
+        QCOMPARE(sheet.at("C3"), QString("!n:-0.125"));
     }
 
     void withoutASpreadsheetApplicationAnInfoSaysWhere()
