@@ -47,6 +47,17 @@ protected:
         return RunResults(options, out, err);
     }
 
+    // The JSON of the readers' whole tree, as the command would print it.
+    static std::string TreeJsonText(const std::string& file)
+    {
+        TDetailedOutput detailed(file);
+        detailed.ReadOutputFile(file);
+        TSummaryOutput summary;
+        summary.ReadOutputFiles(file);
+        const json whole{{"detailed", DetailedToJson(detailed)}, {"summary", SummaryToJson(summary)}};
+        return whole.dump() + "\n";
+    }
+
     TFakeDialogs dialogs;
     TTempDir dir;
     std::ostringstream out, err;
@@ -129,12 +140,7 @@ TEST_F(ResultsCommandTest, StreamedJsonIsTheWholeTreesText)
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         Run({file, false, ""});
-        TDetailedOutput detailed(file);
-        detailed.ReadOutputFile(file);
-        TSummaryOutput summary;
-        summary.ReadOutputFiles(file);
-        const json whole{{"detailed", DetailedToJson(detailed)}, {"summary", SummaryToJson(summary)}};
-        EXPECT_EQ(out.str(), whole.dump() + "\n");
+        EXPECT_EQ(out.str(), TreeJsonText(file));
     }
 }
 
@@ -209,12 +215,7 @@ TEST_F(ResultsCommandTest, LongValuesAreGivenWhole)
         EXPECT_EQ(sum["Summary"][0][0], c.json);
         EXPECT_EQ(j["summary"]["Summary"]["Years"][0]["Value"][1], c.json);
 
-        TDetailedOutput detailed(file);
-        detailed.ReadOutputFile(file);
-        TSummaryOutput summary;
-        summary.ReadOutputFiles(file);
-        const json whole{{"detailed", DetailedToJson(detailed)}, {"summary", SummaryToJson(summary)}};
-        EXPECT_EQ(out.str(), whole.dump() + "\n");
+        EXPECT_EQ(out.str(), TreeJsonText(file));
 
         ASSERT_EQ(Run({file, true, ""}), 0) << err.str();
         const std::string run3 = c.csv + "," + c.csv + "," + c.csv;  // name and years
