@@ -149,8 +149,24 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     Step(w, DayLight(astro, w.Rad * 1000.0), transpirationRatio, maxDmi);
 }
 
+double TPotentialCrop::DayAssimilation(std::size_t day, const TDayLight& light, double amax, double eff, double kdif)
+{
+    // The same stage on the same day gives the same amax, eff and kdif; the light is the day's.
+    if (m_canopyIn && day < m_canopyIn->size()) {
+        const TCanopyDay& c = (*m_canopyIn)[day];
+        if (c.Dvs == m_dvs && c.Lai == m_lai) return c.Dtga;
+    }
+    const double dtga = DailyGrossAssimilation(light, amax, eff, m_lai, kdif);
+    if (m_canopyOut) {
+        if (m_canopyOut->size() <= day) m_canopyOut->resize(day + 1);
+        (*m_canopyOut)[day] = {m_dvs, m_lai, dtga};
+    }
+    return dtga;
+}
+
 void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double transpirationRatio, double maxDmi)
 {
+    const std::size_t day = m_day++;
     const double ratio = std::clamp(transpirationRatio, 0.0, 1.0);
     m_rates = {};
     if (m_tminCount == 7) std::copy(m_tmin + 1, m_tmin + 7, m_tmin), --m_tminCount;
@@ -191,7 +207,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     const double amax = m_p.AMAXTB(m_dvs) * m_p.TMPFTB(dtemp);
     const double kdif = m_p.KDIFTB(m_dvs);
     const double eff = m_p.EFFTB(temp);
-    const double dtga = DailyGrossAssimilation(light, amax, eff, m_lai, kdif);
+    const double dtga = DayAssimilation(day, light, amax, eff, kdif);
     const double tminra = [&] {
         double s = 0;
         for (int k = 0; k < m_tminCount; ++k)

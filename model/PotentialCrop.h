@@ -55,6 +55,18 @@ public:
     double SoilCover() const;
     double DEPNR() const { return m_p.DEPNR; }
 
+    // The canopy assimilation of a day (kg CO2/ha/d) with the development stage and leaf area
+    // it was worked out for.
+    struct TCanopyDay {
+        double Dvs = -1, Lai = -1, Dtga = 0;
+    };
+    // Keeps the canopy assimilation of each day from now on in `days`, by day of the season.
+    void RecordCanopy(std::vector<TCanopyDay>* days) { m_canopyOut = days; }
+    // Takes a day's canopy assimilation from `days` (recorded by a crop of the same parameters
+    // on the same days) when this crop has the stage and leaf area it was worked out for: the
+    // water-limited crop keeps the potential crop's leaves until it first lacks water.
+    void FollowCanopy(const std::vector<TCanopyDay>* days) { m_canopyIn = days; }
+
     bool Sown() const { return m_sown; }
     bool Emerged() const { return m_emerged; }
     bool Mature() const { return m_emerged && m_dvs >= m_p.DVSEND; }
@@ -146,6 +158,8 @@ private:
         double m_sumWeight = 0, m_sumArea = 0;
     };
     void Initialise();
+    // The day's canopy assimilation, taken from the crop followed where it can be.
+    double DayAssimilation(std::size_t day, const TDayLight& light, double amax, double eff, double kdif);
     double LeafArea();
     void KillLeaves(double amount);
     // Stem reserves moved to the grain today (kg/ha of stem dry matter), see StemReserves.cpp.
@@ -175,6 +189,9 @@ private:
     double m_tmin[7] = {};  // minimum temperatures of the last 7 days, oldest first
     int m_tminCount = 0;
     TCropRates m_rates;
+    std::size_t m_day = 0;  // days stepped
+    std::vector<TCanopyDay>* m_canopyOut = nullptr;
+    const std::vector<TCanopyDay>* m_canopyIn = nullptr;
     struct TCover {
         double Dvs = -1, Lai = -1, Value = 0;
     };

@@ -104,7 +104,12 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
     // unless its growth of the season is known already.
     std::optional<TPotentialCrop> reference;
     if (water && !given) reference.emplace(p, rdmsol);
-    if (growth) growth->Dmi.clear();
+    if (growth) {
+        growth->Dmi.clear();
+        growth->Canopy.clear();
+        crop.RecordCanopy(&growth->Canopy);
+    }
+    if (given) crop.FollowCanopy(&given->Canopy);
     weather.Day(r.Start.Year, r.Start.Doy);
 
     std::unique_ptr<TSoilWater> soil;
