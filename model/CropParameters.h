@@ -11,7 +11,21 @@ class TTable {
 public:
     TTable() = default;
     explicit TTable(std::vector<double> xy) : m_xy(std::move(xy)) {}
-    double operator()(double x) const;
+    // Inline: the crop looks up some fifteen tables a day.
+    double operator()(double x) const
+    {
+        const double* xy = m_xy.data();
+        const std::size_t n = m_xy.size();
+        if (n < 2) return 0.0;
+        if (x <= xy[0]) return xy[1];
+        for (std::size_t i = 2; i + 1 < n; i += 2) {
+            if (x <= xy[i]) {
+                const double x0 = xy[i - 2], y0 = xy[i - 1], x1 = xy[i], y1 = xy[i + 1];
+                return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+            }
+        }
+        return xy[n - 1];
+    }
     bool empty() const { return m_xy.empty(); }
 
 private:
