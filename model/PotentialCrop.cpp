@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/Exp.h"
+
 namespace {
 
 // The canopy at one instant. laic: leaf area above the three Gauss layers; ekdif: the diffuse
@@ -20,15 +22,15 @@ double Canopy(double amax, double eff, double lai, double kdif, const THourLight
     const double amaxEff = std::max(2.0, amax);
     // Sunlit leaves get the same direct light at every depth.
     const double vispp = h.Vispp;
-    const double esun = vispp > 0 ? std::exp(-vispp * eff / amaxEff) : 0.0;
+    const double esun = vispp > 0 ? ExpNoErrno(-vispp * eff / amaxEff) : 0.0;
     double fgros = 0;
     for (int i = 0; i < 3; ++i) {
         const double visdf = (1.0 - refs) * parDif * kdif * ekdif[i];
-        const double vist = (1.0 - refs) * parDir * kdirt * std::exp(-kdirt * laic[i]);
-        const double fslla = std::exp(-kdirbl * laic[i]);  // fraction of sunlit leaves
+        const double vist = (1.0 - refs) * parDir * kdirt * ExpNoErrno(-kdirt * laic[i]);
+        const double fslla = ExpNoErrno(-kdirbl * laic[i]);  // fraction of sunlit leaves
         const double visd = (1.0 - scv) * parDir * kdirbl * fslla;
         const double visshd = visdf + vist - visd;
-        const double fgrsh = amax * (1.0 - std::exp(-visshd * eff / amaxEff));
+        const double fgrsh = amax * (1.0 - ExpNoErrno(-visshd * eff / amaxEff));
         double fgrsun = fgrsh;
         if (vispp > 0) fgrsun = amax * (1.0 - (amax - fgrsh) * (1.0 - esun) / (eff * vispp));
         fgros += (fslla * fgrsun + (1.0 - fslla) * fgrsh) * WGauss[i];
@@ -40,7 +42,7 @@ void Layers(double lai, double kdif, double (&laic)[3], double (&ekdif)[3])
 {
     for (int i = 0; i < 3; ++i) {
         laic[i] = lai * XGauss[i];
-        ekdif[i] = std::exp(-kdif * laic[i]);
+        ekdif[i] = ExpNoErrno(-kdif * laic[i]);
     }
 }
 

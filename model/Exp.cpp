@@ -1,0 +1,23 @@
+#include "model/Exp.h"
+
+#include <dlfcn.h>
+
+#include <cmath>
+
+namespace {
+
+// glibc's exp is a wrapper that looks for overflow, to set errno, around the computation
+// proper, which the library exports on its own as __exp_finite (kept for binaries of its
+// 2.15 to 2.30 releases). The wrapper returns what the computation gives, so the bits are the
+// same; the hot loops never overflow and need no errno. Without that entry (another C
+// library) the standard exp is taken.
+TExpFunction FindExp()
+{
+    if (void* lib = dlopen("libm.so.6", RTLD_LAZY | RTLD_NOLOAD))
+        if (void* f = dlvsym(lib, "__exp_finite", "GLIBC_2.15")) return reinterpret_cast<TExpFunction>(f);
+    return [](double x) { return std::exp(x); };
+}
+
+}  // namespace
+
+const TExpFunction ExpNoErrno = FindExp();
