@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -21,3 +23,19 @@ TExpFunction FindExp()
 }  // namespace
 
 const TExpFunction ExpNoErrno = FindExp();
+
+double PowMemo(double base, double x)
+{
+    struct TEntry {
+        std::uint64_t Base = 0, X = 0;
+        double Value = 0;
+        bool Set = false;
+    };
+    thread_local TEntry table[1024];
+    std::uint64_t b, e;
+    std::memcpy(&b, &base, sizeof b);
+    std::memcpy(&e, &x, sizeof e);
+    TEntry& t = table[((e ^ (e >> 29) ^ (b >> 31)) * 0x9e3779b97f4a7c15ull) >> 54];
+    if (!(t.Set && t.Base == b && t.X == e)) t = {b, e, std::pow(base, x), true};
+    return t.Value;
+}

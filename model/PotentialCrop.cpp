@@ -23,17 +23,27 @@ double Canopy(double amax, double eff, double lai, double kdif, const THourLight
     // Sunlit leaves get the same direct light at every depth.
     const double vispp = h.Vispp;
     const double esun = vispp > 0 ? ExpNoErrno(-vispp * eff / amaxEff) : 0.0;
-    double fgros = 0;
+    // The exponentials of the three layers are taken together, each step for all layers: fewer
+    // values live across the calls.
+    double edir[3], fslla[3], visshd[3], eshd[3];
+    for (int i = 0; i < 3; ++i) {
+        edir[i] = ExpNoErrno(-kdirt * laic[i]);
+        fslla[i] = ExpNoErrno(-kdirbl * laic[i]);  // fraction of sunlit leaves
+    }
     for (int i = 0; i < 3; ++i) {
         const double visdf = (1.0 - refs) * parDif * kdif * ekdif[i];
-        const double vist = (1.0 - refs) * parDir * kdirt * ExpNoErrno(-kdirt * laic[i]);
-        const double fslla = ExpNoErrno(-kdirbl * laic[i]);  // fraction of sunlit leaves
-        const double visd = (1.0 - scv) * parDir * kdirbl * fslla;
-        const double visshd = visdf + vist - visd;
-        const double fgrsh = amax * (1.0 - ExpNoErrno(-visshd * eff / amaxEff));
+        const double vist = (1.0 - refs) * parDir * kdirt * edir[i];
+        const double visd = (1.0 - scv) * parDir * kdirbl * fslla[i];
+        visshd[i] = visdf + vist - visd;
+    }
+    for (int i = 0; i < 3; ++i)
+        eshd[i] = ExpNoErrno(-visshd[i] * eff / amaxEff);
+    double fgros = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double fgrsh = amax * (1.0 - eshd[i]);
         double fgrsun = fgrsh;
         if (vispp > 0) fgrsun = amax * (1.0 - (amax - fgrsh) * (1.0 - esun) / (eff * vispp));
-        fgros += (fslla * fgrsun + (1.0 - fslla) * fgrsh) * WGauss[i];
+        fgros += (fslla[i] * fgrsun + (1.0 - fslla[i]) * fgrsh) * WGauss[i];
     }
     return fgros * lai;
 }
@@ -220,7 +230,7 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
 
     // Maintenance respiration with its Q10 temperature effect, ageing with the development.
     const double rmres = (m_p.RMR * m_wrt + m_p.RML * m_wlv + m_p.RMS * m_wst + m_p.RMO * m_wso) * m_p.RFSETB(m_dvs);
-    const double mres = std::min(gass, rmres * std::pow(m_p.Q10, (temp - 25.0) / 10.0));
+    const double mres = std::min(gass, rmres * PowMemo(m_p.Q10, (temp - 25.0) / 10.0));
 
     // Conversion of the remaining assimilates into structural dry matter and partitioning.
     const double fr = m_p.FRTB(m_dvs), fl = m_p.FLTB(m_dvs), fs = m_p.FSTB(m_dvs), fo = m_p.FOTB(m_dvs);

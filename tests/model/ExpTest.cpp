@@ -35,3 +35,20 @@ TEST(ExpNoErrno, SameBitsAsTheStandardExp)
     EXPECT_EQ(differ, 0) << "of " << checked;
     EXPECT_GT(checked, 80000);
 }
+
+// Remembered powers are those of the arguments asked for: the same exponent with another base,
+// and exponents that differ in their last bit only or in sign, give their own values.
+TEST(PowMemo, SameBitsAsTheStandardPow)
+{
+    int checked = 0, differ = 0;
+    for (int round = 0; round < 3; ++round)
+        for (double base : {2.0, 2.5, 1.8, 0.5})
+            for (int t = -300; t <= 450; ++t) {
+                const double x = (t / 10.0 - 25.0) / 10.0;
+                for (double v : {x, std::nextafter(x, 10.0), -x}) {
+                    ++checked;
+                    if (Bits(PowMemo(base, v)) != Bits(std::pow(base, v))) ++differ;
+                }
+            }
+    EXPECT_EQ(differ, 0) << "of " << checked;
+}
