@@ -1,5 +1,6 @@
 #include "model/FixedFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -36,6 +37,13 @@ public:
         std::memset(m_buf + m_n, ' ', n);
         m_n += n;
     }
+    // Room for n characters more (n at most the buffer's size); Used(k) takes k of them.
+    char* Room(std::size_t n)
+    {
+        if (n > sizeof m_buf - m_n) Flush();
+        return m_buf + m_n;
+    }
+    void Used(std::size_t k) { m_n += k; }
     void Flush()
     {
         m_out.append(m_buf, m_n);
@@ -64,8 +72,9 @@ constexpr char DigitPairs[] =
 
 // The digits of value rounded to `decimals` places, half to even on the exact binary value as
 // glibc's printf rounds, for the values a table holds (below 2^53, at most 6 decimals). The
-// text ends at buf + 32; returns its start, nullptr when the value needs the general way.
-const char* ShortFixed(char (&buf)[32], double value, int decimals)
+// text ends at `end` and takes at most 32 characters before it; returns its start, nullptr
+// when the value needs the general way.
+const char* ShortFixed(char* end, double value, int decimals)
 {
     if (decimals < 0 || decimals > 6 || !std::isfinite(value) || std::fabs(value) >= 9007199254740992.0) return nullptr;
     std::uint64_t bits;
@@ -102,7 +111,6 @@ const char* ShortFixed(char (&buf)[32], double value, int decimals)
         if (rest > half || (rest == half && (q & 1))) ++q;
     }
     // Written from the end: the decimals, the point, the whole part (at least one digit).
-    char* const end = buf + 32;
     char* p = end;
     for (int k = 0; k < decimals; ++k) {
         *--p = static_cast<char>('0' + q % 10);
@@ -128,8 +136,21 @@ const char* ShortFixed(char (&buf)[32], double value, int decimals)
 
 void Fixed(TSink& out, double value, int width, int decimals, bool left)
 {
+    // A table's number, right-aligned: the text is written after 32 spaces and the field is
+    // taken from its end, all in pieces of fixed size, which need no calls to memset and memcpy.
+    if (!left && width <= 32) {
+        char field[96];
+        std::memset(field, ' ', sizeof field);
+        if (const char* start = ShortFixed(field + 64, value, decimals)) {
+            const std::size_t len = static_cast<std::size_t>(field + 64 - start);
+            const std::size_t n = std::max(len, static_cast<std::size_t>(std::max(width, 0)));
+            std::memcpy(out.Room(32), field + 64 - n, 32);
+            out.Used(n);
+            return;
+        }
+    }
     char shortBuf[32];
-    if (const char* text = ShortFixed(shortBuf, value, decimals)) {
+    if (const char* text = ShortFixed(shortBuf + 32, value, decimals)) {
         Pad(out, width, left, text, static_cast<std::size_t>(shortBuf + 32 - text));
         return;
     }
