@@ -161,19 +161,40 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     Step(w, DayLight(astro, w.Rad * 1000.0), transpirationRatio, maxDmi);
 }
 
-double TPotentialCrop::DayAssimilation(std::size_t day, const TDayLight& light, double amax, double eff, double kdif)
+const TPotentialCrop::TDayRecord& TPotentialCrop::Today(std::size_t day, const TDayLight& light, double temp,
+                                                        double dtemp, double tminra)
 {
+    TDayRecord& r = m_today;
+    r.Dvs = m_dvs;
+    r.Lai = m_lai;
+    const TDayRecord* in = m_recordIn && day < m_recordIn->size() ? &(*m_recordIn)[day] : nullptr;
+    TDayTerms& t = r.Terms;
+    if (in && in->Dvs == m_dvs) {
+        t = in->Terms;
+    } else {
+        t.Dtsum = m_p.DTSMTB(temp);
+        t.Amax = m_p.AMAXTB(m_dvs) * m_p.TMPFTB(dtemp);
+        t.Kdif = m_p.KDIFTB(m_dvs);
+        t.Eff = m_p.EFFTB(temp);
+        t.Tmnf = m_p.TMNFTB(tminra);
+        t.Rfse = m_p.RFSETB(m_dvs);
+        t.Q10f = PowMemo(m_p.Q10, (temp - 25.0) / 10.0);
+        t.Fr = m_p.FRTB(m_dvs), t.Fl = m_p.FLTB(m_dvs), t.Fs = m_p.FSTB(m_dvs), t.Fo = m_p.FOTB(m_dvs);
+        t.Cvf = 1.0 / ((t.Fl / m_p.CVL + t.Fs / m_p.CVS + t.Fo / m_p.CVO) * (1.0 - t.Fr) + t.Fr / m_p.CVR);
+        t.Rdrrt = m_p.RDRRTB(m_dvs);
+        t.Rdrst = m_p.RDRSTB(m_dvs);
+        t.Slat = m_p.SLATB(m_dvs);
+    }
     // The same stage on the same day gives the same amax, eff and kdif; the light is the day's.
-    if (m_canopyIn && day < m_canopyIn->size()) {
-        const TCanopyDay& c = (*m_canopyIn)[day];
-        if (c.Dvs == m_dvs && c.Lai == m_lai) return c.Dtga;
+    if (in && in->Dvs == m_dvs && in->Lai == m_lai)
+        r.Dtga = in->Dtga;
+    else
+        r.Dtga = DailyGrossAssimilation(light, t.Amax, t.Eff, m_lai, t.Kdif);
+    if (m_recordOut) {
+        if (m_recordOut->size() <= day) m_recordOut->resize(day + 1);
+        (*m_recordOut)[day] = r;
     }
-    const double dtga = DailyGrossAssimilation(light, amax, eff, m_lai, kdif);
-    if (m_canopyOut) {
-        if (m_canopyOut->size() <= day) m_canopyOut->resize(day + 1);
-        (*m_canopyOut)[day] = {m_dvs, m_lai, dtga};
-    }
-    return dtga;
+    return r;
 }
 
 void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double transpirationRatio, double maxDmi)
@@ -193,9 +214,19 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     }
     if (Mature()) return;
 
+    const double dtemp = (w.TMax + temp) / 2.0;  // daytime
+    const double tminra = [&] {
+        double s = 0;
+        for (int k = 0; k < m_tminCount; ++k)
+            s += m_tmin[k];
+        return s / static_cast<double>(m_tminCount);
+    }();
+    const TDayRecord& today = Today(day, light, temp, dtemp, tminra);
+    const TDayTerms& t = today.Terms;
+
     // Development: temperature sum, before anthesis slowed down by short days if the crop
     // is sensitive to day length.
-    const double dtsum = m_p.DTSMTB(temp);
+    const double dtsum = t.Dtsum;
     double dvr;
     if (m_dvs < 1.0) {
         double dvred = 1.0;
@@ -214,27 +245,19 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
         dvr = dtsum / m_p.TSUM2;
     }
 
-    // Gross assimilation, reduced by low daytime and low night temperatures.
-    const double dtemp = (w.TMax + temp) / 2.0;
-    const double amax = m_p.AMAXTB(m_dvs) * m_p.TMPFTB(dtemp);
-    const double kdif = m_p.KDIFTB(m_dvs);
-    const double eff = m_p.EFFTB(temp);
-    const double dtga = DayAssimilation(day, light, amax, eff, kdif);
-    const double tminra = [&] {
-        double s = 0;
-        for (int k = 0; k < m_tminCount; ++k)
-            s += m_tmin[k];
-        return s / static_cast<double>(m_tminCount);
-    }();
-    const double gass = dtga * 30.0 / 44.0 * m_p.TMNFTB(tminra) * ratio;
+    // Gross assimilation (AMAXTB by TMPFTB of the daytime temperature, EFFTB, KDIFTB), reduced
+    // by low night temperatures (TMNFTB of the mean minimum of the last seven days).
+    const double kdif = t.Kdif;
+    const double dtga = today.Dtga;
+    const double gass = dtga * 30.0 / 44.0 * t.Tmnf * ratio;
 
-    // Maintenance respiration with its Q10 temperature effect, ageing with the development.
-    const double rmres = (m_p.RMR * m_wrt + m_p.RML * m_wlv + m_p.RMS * m_wst + m_p.RMO * m_wso) * m_p.RFSETB(m_dvs);
-    const double mres = std::min(gass, rmres * PowMemo(m_p.Q10, (temp - 25.0) / 10.0));
+    // Maintenance respiration (RFSETB) with its Q10 temperature effect, ageing with the development.
+    const double rmres = (m_p.RMR * m_wrt + m_p.RML * m_wlv + m_p.RMS * m_wst + m_p.RMO * m_wso) * t.Rfse;
+    const double mres = std::min(gass, rmres * t.Q10f);
 
-    // Conversion of the remaining assimilates into structural dry matter and partitioning.
-    const double fr = m_p.FRTB(m_dvs), fl = m_p.FLTB(m_dvs), fs = m_p.FSTB(m_dvs), fo = m_p.FOTB(m_dvs);
-    const double cvf = 1.0 / ((fl / m_p.CVL + fs / m_p.CVS + fo / m_p.CVO) * (1.0 - fr) + fr / m_p.CVR);
+    // Conversion of the remaining assimilates into structural dry matter (cvf) and partitioning.
+    const double fr = t.Fr, fl = t.Fl, fs = t.Fs, fo = t.Fo;
+    const double cvf = t.Cvf;
     double dmi = std::min(cvf * (gass - mres), std::max(0.0, maxDmi));
     const double admi = (1.0 - fr) * dmi;
     const double grrt = fr * dmi, grlv = fl * admi, grst = fs * admi;
@@ -252,15 +275,15 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     // After anthesis stem reserves make up what today's assimilates leave of the grain growth
     // that the crop without water shortage reaches on the same day.
     const double fromStems = StemReserveTransfer(grso, fo * (1.0 - fr) * maxDmi);
-    const double drrt = m_wrt * m_p.RDRRTB(m_dvs);
-    const double drst = m_wst * m_p.RDRSTB(m_dvs);
+    const double drrt = m_wrt * t.Rdrrt;
+    const double drst = m_wst * t.Rdrst;
 
     // Potential transpiration from the light the canopy intercepts.
     const double tra = m_p.CFET * w.ET0 * SoilCover() * ratio;
 
     // Leaf area of the new leaves: in the juvenile phase limited by a temperature-driven
     // exponential expansion, later by the specific leaf area.
-    const double slat = m_p.SLATB(m_dvs);
+    const double slat = t.Slat;
     double slaNew = slat;
     if (m_laiexp < 6.0 && m_dvs < 1.0) {
         const double glaiex = m_laiexp * m_p.RGRLAI * std::max(0.0, temp - m_p.TBASE);

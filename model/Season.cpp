@@ -106,10 +106,10 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
     if (water && !given) reference.emplace(p, rdmsol);
     if (growth) {
         growth->Dmi.clear();
-        growth->Canopy.clear();
-        crop.RecordCanopy(&growth->Canopy);
+        growth->Days.clear();
+        crop.Record(&growth->Days);
     }
-    if (given) crop.FollowCanopy(&given->Canopy);
+    if (given) crop.Follow(&given->Days);
     weather.Day(r.Start.Year, r.Start.Doy);
 
     std::unique_ptr<TSoilWater> soil;

@@ -72,9 +72,9 @@ struct TWaterSetup {
 // day), which bounds the water-limited crop's growth in the same season.
 struct TReferenceGrowth {
     std::vector<double> Dmi;
-    // Its canopy assimilation of each day, which the water-limited crop takes while its leaves
-    // are the same.
-    std::vector<TPotentialCrop::TCanopyDay> Canopy;
+    // Its days, whose terms the water-limited crop takes (and canopy assimilation while its
+    // leaves are the same).
+    std::vector<TPotentialCrop::TDayRecord> Days;
     bool EndedMature = false;  // a mature crop grows no more after its last day
 };
 

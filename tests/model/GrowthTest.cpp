@@ -326,3 +326,45 @@ TEST(PotentialCrop, PartitioningConservesDryMatterForEverySampleCrop)
     }
     EXPECT_GE(crops, 5);
 }
+
+// A crop that follows another's days takes only what fits its own state: the terms of its own
+// development stage and the canopy assimilation of its own leaves. Followers that emerge later
+// (another stage) or lack water (other leaves) grow exactly as crops that follow none.
+TEST(PotentialCrop, FollowsAnotherCropOnlyWhereItsStateIsTheSame)
+{
+    std::vector<TPotentialCrop::TDayRecord> days;
+    TPotentialCrop leader(TestCrop(), 120);
+    leader.Record(&days);
+    leader.Emerge();
+    struct TPair {
+        TPotentialCrop Following, Alone;
+        double Ratio;
+    };
+    TPair pairs[] = {{TPotentialCrop(TestCrop(), 120), TPotentialCrop(TestCrop(), 120), 1.0},   // sown: later stage
+                     {TPotentialCrop(TestCrop(), 120), TPotentialCrop(TestCrop(), 120), 0.6},   // short of water
+                     {TPotentialCrop(TestCrop(), 120), TPotentialCrop(TestCrop(), 120), 1.0}};  // the same crop
+    pairs[0].Following.Sow(), pairs[0].Alone.Sow();
+    pairs[1].Following.Emerge(), pairs[1].Alone.Emerge();
+    pairs[2].Following.Emerge(), pairs[2].Alone.Emerge();
+    for (TPair& p : pairs)
+        p.Following.Follow(&days);
+    const TAstro a = ComputeAstro(150, 52);
+    int otherStage = 0;
+    for (int d = 0; d < 120; ++d) {
+        const TDayWeather w = Day(8 + d % 7, 18 + d % 11, 12000 + 700 * (d % 13));
+        leader.Step(w, a);
+        for (TPair& p : pairs) {
+            p.Following.Step(w, a, p.Ratio);
+            p.Alone.Step(w, a, p.Ratio);
+            ASSERT_EQ(p.Following.DVS(), p.Alone.DVS()) << "day " << d;
+            ASSERT_EQ(p.Following.LAI(), p.Alone.LAI()) << "day " << d;
+            ASSERT_EQ(p.Following.TAGP(), p.Alone.TAGP()) << "day " << d;
+            ASSERT_EQ(p.Following.Rates().GASS, p.Alone.Rates().GASS) << "day " << d;
+        }
+        if (pairs[0].Alone.Emerged() && pairs[0].Alone.DVS() != leader.DVS()) ++otherStage;
+    }
+    EXPECT_GT(days.size(), 60u);  // to the leader's maturity
+    EXPECT_GT(otherStage, 30);
+    EXPECT_LT(pairs[1].Alone.TAGP(), 0.9 * leader.TAGP());
+    EXPECT_EQ(pairs[2].Alone.TAGP(), leader.TAGP());
+}
