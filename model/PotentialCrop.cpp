@@ -172,18 +172,21 @@ const TPotentialCrop::TDayRecord& TPotentialCrop::Today(std::size_t day, const T
     if (in && in->Dvs == m_dvs) {
         t = in->Terms;
     } else {
+        // The tables by development stage are looked up where they were the day before.
+        std::size_t* at = m_segment;
         t.Dtsum = m_p.DTSMTB(temp);
-        t.Amax = m_p.AMAXTB(m_dvs) * m_p.TMPFTB(dtemp);
-        t.Kdif = m_p.KDIFTB(m_dvs);
+        t.Amax = m_p.AMAXTB(m_dvs, at[0]) * m_p.TMPFTB(dtemp);
+        t.Kdif = m_p.KDIFTB(m_dvs, at[1]);
         t.Eff = m_p.EFFTB(temp);
         t.Tmnf = m_p.TMNFTB(tminra);
-        t.Rfse = m_p.RFSETB(m_dvs);
+        t.Rfse = m_p.RFSETB(m_dvs, at[2]);
         t.Q10f = PowMemo(m_p.Q10, (temp - 25.0) / 10.0);
-        t.Fr = m_p.FRTB(m_dvs), t.Fl = m_p.FLTB(m_dvs), t.Fs = m_p.FSTB(m_dvs), t.Fo = m_p.FOTB(m_dvs);
+        t.Fr = m_p.FRTB(m_dvs, at[3]), t.Fl = m_p.FLTB(m_dvs, at[4]), t.Fs = m_p.FSTB(m_dvs, at[5]);
+        t.Fo = m_p.FOTB(m_dvs, at[6]);
         t.Cvf = 1.0 / ((t.Fl / m_p.CVL + t.Fs / m_p.CVS + t.Fo / m_p.CVO) * (1.0 - t.Fr) + t.Fr / m_p.CVR);
-        t.Rdrrt = m_p.RDRRTB(m_dvs);
-        t.Rdrst = m_p.RDRSTB(m_dvs);
-        t.Slat = m_p.SLATB(m_dvs);
+        t.Rdrrt = m_p.RDRRTB(m_dvs, at[7]);
+        t.Rdrst = m_p.RDRSTB(m_dvs, at[8]);
+        t.Slat = m_p.SLATB(m_dvs, at[9]);
     }
     // The same stage on the same day gives the same amax, eff and kdif; the light is the day's.
     if (in && in->Dvs == m_dvs && in->Lai == m_lai)

@@ -199,6 +199,7 @@ private:
     TCropRates m_rates;
     std::size_t m_day = 0;  // days stepped
     TDayRecord m_today;
+    std::size_t m_segment[10] = {};  // where the stage lay in the tables by stage the day before
     std::vector<TDayRecord>* m_recordOut = nullptr;
     const std::vector<TDayRecord>* m_recordIn = nullptr;
     struct TCover {

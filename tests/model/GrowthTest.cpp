@@ -5,6 +5,7 @@
 #include <limits>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "model/DataFile.h"
 #include "model/ModelError.h"
@@ -47,6 +48,28 @@ TEST(Tables, InterpolateAndClamp)
     EXPECT_EQ(t(0.5), 2.0);
     EXPECT_EQ(t(1.5), 3.0);
     EXPECT_EQ(t(9), 3.0);
+}
+
+// A lookup that starts from the segment of the call before gives what the plain lookup gives,
+// whichever way x moves, at the points themselves, beyond the ends, for a table whose x
+// values do not rise (as a table can be built in code) and for a number that is none.
+TEST(Tables, LookupFromTheLastSegmentAsThePlainOne)
+{
+    const TTable tables[] = {TTable({0.0, 1.0, 1.0, 3.0, 2.0, 3.0, 2.5, 0.5}), TTable({0.0, 0.1, 0.5, 0.2, 0.5, 0.9, 2.0, 1.0}),
+                             TTable({1.0, 4.0, 0.5, 2.0, 2.0, 8.0}), TTable({0.0, 5.0}), TTable()};
+    std::vector<double> xs;
+    for (int k = -10; k <= 300; ++k)
+        xs.push_back(k / 100.0);  // rising slowly, as a development stage does
+    for (int k = 0; k < 200; ++k)
+        xs.push_back(std::fmod(k * 0.37, 3.2) - 0.3);  // jumping both ways
+    xs.insert(xs.end(), {2.5, 2.0, 1.0, 0.5, 0.0, 2.5, std::nan(""), 1.7, -1.0, 9.0, 1.0});
+    for (const TTable& t : tables) {
+        std::size_t segment = 0;
+        for (double x : xs) {
+            const double plain = t(x), hinted = t(x, segment);
+            ASSERT_TRUE(plain == hinted || (std::isnan(plain) && std::isnan(hinted))) << x;
+        }
+    }
 }
 
 namespace {
