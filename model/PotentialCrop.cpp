@@ -112,6 +112,7 @@ void TPotentialCrop::Initialise()
     m_wso = m_p.FOTB(m_dvs) * above;
     const double sla = m_wlv > 0 ? m_p.LAIEM / m_wlv : m_p.SLATB(m_dvs);
     m_leaves.clear();
+    m_leaves.reserve(256);  // a class a day while they live, and the dead ones until a clean-up
     m_leaves.push_back(m_wlv, 0.0, sla);
     m_lai = LeafArea();
     m_laiexp = m_p.LAIEM;
@@ -145,7 +146,7 @@ double TPotentialCrop::SoilCover() const
     if (!(m_cover.Dvs == m_dvs && m_cover.Lai == m_lai)) {
         m_cover.Dvs = m_dvs;
         m_cover.Lai = m_lai;
-        m_cover.Value = 1.0 - std::exp(-0.75 * m_p.KDIFTB(m_dvs) * m_lai);
+        m_cover.Value = 1.0 - ExpNoErrno(-0.75 * m_p.KDIFTB(m_dvs) * m_lai);
     }
     return m_cover.Value;
 }

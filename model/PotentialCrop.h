@@ -112,6 +112,8 @@ private:
             m_first = 0;
             m_summed = false;
         }
+        // Room for n classes, so that the arrays do not grow a class at a time.
+        void reserve(std::size_t n) { m_weight.reserve(n), m_age.reserve(n), m_sla.reserve(n); }
         void push_back(double weight, double age, double sla)
         {
             m_weight.push_back(weight), m_age.push_back(age), m_sla.push_back(sla);
