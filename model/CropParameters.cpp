@@ -6,19 +6,6 @@
 #include "model/ModelError.h"
 #include "textio/StrUtils.h"
 
-double TTable::operator()(double x) const
-{
-    if (m_xy.size() < 2) return 0.0;
-    if (x <= m_xy[0]) return m_xy[1];
-    for (std::size_t i = 2; i + 1 < m_xy.size(); i += 2) {
-        if (x <= m_xy[i]) {
-            const double x0 = m_xy[i - 2], y0 = m_xy[i - 1], x1 = m_xy[i], y1 = m_xy[i + 1];
-            return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
-        }
-    }
-    return m_xy[m_xy.size() - 1];
-}
-
 TCropParameters TCropParameters::Read(const TDataFile& f)
 {
     TCropParameters p;

@@ -10,12 +10,48 @@ class TDataFile;
 class TTable {
 public:
     TTable() = default;
-    explicit TTable(std::vector<double> xy) : m_xy(std::move(xy)) {}
-    double operator()(double x) const;
+    explicit TTable(std::vector<double> xy) : m_xy(std::move(xy))
+    {
+        for (std::size_t i = 2; i + 1 < m_xy.size(); i += 2)
+            if (!(m_xy[i - 2] < m_xy[i])) m_increasing = false;
+    }
+    // Inline: the crop looks up some fifteen tables a day.
+    double operator()(double x) const
+    {
+        const double* xy = m_xy.data();
+        const std::size_t n = m_xy.size();
+        if (n < 2) return 0.0;
+        if (x <= xy[0]) return xy[1];
+        for (std::size_t i = 2; i + 1 < n; i += 2)
+            if (x <= xy[i]) return Between(i, x);
+        return xy[n - 1];
+    }
+    // The same, first trying the segment where the x of the last call lay (`segment`, which
+    // the call updates): a crop looks its tables up by a development stage that moves slowly.
+    double operator()(double x, std::size_t& segment) const
+    {
+        const std::size_t i = segment;
+        // With x increasing, the first x value of the table not below x is that segment's end.
+        if (m_increasing && i >= 2 && i + 1 < m_xy.size() && m_xy[i - 2] < x && x <= m_xy[i]) return Between(i, x);
+        const double* xy = m_xy.data();
+        const std::size_t n = m_xy.size();
+        if (n < 2) return 0.0;
+        if (x <= xy[0]) return xy[1];
+        for (std::size_t k = 2; k + 1 < n; k += 2)
+            if (x <= xy[k]) return Between(segment = k, x);
+        return xy[n - 1];
+    }
     bool empty() const { return m_xy.empty(); }
 
 private:
+    // Linear between the points i - 2 and i.
+    double Between(std::size_t i, double x) const
+    {
+        const double x0 = m_xy[i - 2], y0 = m_xy[i - 1], x1 = m_xy[i], y1 = m_xy[i + 1];
+        return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+    }
     std::vector<double> m_xy;
+    bool m_increasing = true;  // the x values rise
 };
 
 struct TCropParameters {

@@ -1,5 +1,6 @@
 #include "model/FixedFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -35,6 +36,13 @@ public:
         std::memset(m_buf + m_n, ' ', n);
         m_n += n;
     }
+    // Room for n characters more (n at most the buffer's size); Used(k) takes k of them.
+    char* Room(std::size_t n)
+    {
+        if (n > sizeof m_buf - m_n) Flush();
+        return m_buf + m_n;
+    }
+    void Used(std::size_t k) { m_n += k; }
     void Flush()
     {
         m_out.append(m_buf, m_n);
@@ -56,13 +64,18 @@ void Pad(TSink& out, int width, bool left, const char* text, std::size_t len)
 }
 
 constexpr std::uint64_t Pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // The digits of value rounded to `decimals` places, half to even on the exact binary value as
-// glibc's printf rounds, for the values a table holds (below 2^53, at most 6 decimals). Returns
-// the length written, 0 when the value needs the general way.
-std::size_t ShortFixed(char* buf, double value, int decimals)
+// glibc's printf rounds, for the values a table holds (below 2^53, at most 6 decimals). The
+// text ends at `end` and takes at most 32 characters before it; returns its start, nullptr
+// when the value needs the general way.
+const char* ShortFixed(char* end, double value, int decimals)
 {
-    if (decimals < 0 || decimals > 6 || !std::isfinite(value) || std::fabs(value) >= 9007199254740992.0) return 0;
+    if (decimals < 0 || decimals > 6 || !std::isfinite(value) || std::fabs(value) >= 9007199254740992.0) return nullptr;
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     const bool negative = bits >> 63;
@@ -84,7 +97,7 @@ std::size_t ShortFixed(char* buf, double value, int decimals)
         if (rest > half || (rest == half && (q & 1))) ++q;
     } else if (shift <= 0) {
         // An integer below 2^53: no rounding, and shift is 0 here.
-        if (shift < 0 || scaled > ~std::uint64_t{0}) return 0;
+        if (shift < 0 || scaled > ~std::uint64_t{0}) return nullptr;
         q = static_cast<std::uint64_t>(scaled);
     } else if (shift >= 127) {
         q = 0;  // far below half a unit of the last place
@@ -92,28 +105,35 @@ std::size_t ShortFixed(char* buf, double value, int decimals)
         const unsigned __int128 whole = scaled >> shift;
         const unsigned __int128 rest = scaled - (whole << shift);
         const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-        if (whole > ~std::uint64_t{0}) return 0;
+        if (whole > ~std::uint64_t{0}) return nullptr;
         q = static_cast<std::uint64_t>(whole);
         if (rest > half || (rest == half && (q & 1))) ++q;
     }
     // A value that rounds to zero is written without its sign: the last bit of a sum that
     // cancels differs between platforms' maths libraries, and "-0.000" tells nothing.
     const bool zero = q == 0;
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + q % 10);
+    // Written from the end: the decimals, the point, the whole part (at least one digit).
+    char* p = end;
+    for (int k = 0; k < decimals; ++k) {
+        *--p = static_cast<char>('0' + q % 10);
         q /= 10;
-    } while (q > 0);
-    while (n <= decimals)
-        digits[n++] = '0';  // at least one digit before the point
-    std::size_t len = 0;
-    if (negative && !zero) buf[len++] = '-';
-    for (int k = n - 1; k >= 0; --k) {
-        buf[len++] = digits[k];
-        if (k == decimals && decimals > 0) buf[len++] = '.';
     }
-    return len;
+    if (decimals > 0) *--p = '.';
+    while (q >= 100) {
+        const std::size_t d = static_cast<std::size_t>(q % 100) * 2;
+        q /= 100;
+        *--p = DigitPairs[d + 1];
+        *--p = DigitPairs[d];
+    }
+    if (q >= 10) {
+        const std::size_t d = static_cast<std::size_t>(q) * 2;
+        *--p = DigitPairs[d + 1];
+        *--p = DigitPairs[d];
+    } else {
+        *--p = static_cast<char>('0' + q);
+    }
+    if (negative && !zero) *--p = '-';
+    return p;
 }
 
 // Drops the sign of a number whose printed digits are all zero ("-0.00000000" as "0.00000000").
@@ -128,10 +148,28 @@ std::size_t UnsignedZero(char* buf, std::size_t len)
 
 void Fixed(TSink& out, double value, int width, int decimals, bool left)
 {
+    // A table's number, right-aligned: the text is written after 32 spaces and the field is
+    // taken from its end, all in pieces of fixed size, which need no calls to memset and memcpy.
+    if (!left && width <= 32) {
+        char field[96];
+        std::memset(field, ' ', sizeof field);
+        if (const char* start = ShortFixed(field + 64, value, decimals)) {
+            const std::size_t len = static_cast<std::size_t>(field + 64 - start);
+            const std::size_t n = std::max(len, static_cast<std::size_t>(std::max(width, 0)));
+            std::memcpy(out.Room(32), field + 64 - n, 32);
+            out.Used(n);
+            return;
+        }
+    }
+    char shortBuf[32];
+    if (const char* text = ShortFixed(shortBuf + 32, value, decimals)) {
+        Pad(out, width, left, text, static_cast<std::size_t>(shortBuf + 32 - text));
+        return;
+    }
     // Large enough for any double in fixed notation with the decimals the rows use.
     char buf[400];
-    std::size_t len = ShortFixed(buf, value, decimals);
-    if (len == 0) {
+    std::size_t len = 0;
+    {
         const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
         if (r.ec != std::errc()) {
             // Hundreds of decimals: room for the 309 digits of the largest double and the point.
@@ -171,6 +209,70 @@ void AppendInt(std::string& out, long long value, int width)
 {
     TSink sink(out);
     Int(sink, value, width, false);
+}
+
+TLineFormat::TLineFormat(std::string_view fmt) : m_fmt(fmt)
+{
+    TPart part;
+    std::string text;  // "%%" is taken as one '%' of plain text
+    for (std::size_t i = 0; i < fmt.size(); ++i) {
+        if (fmt[i] != '%') {
+            text += fmt[i];
+            continue;
+        }
+        if (++i < fmt.size() && fmt[i] == '%') {
+            text += '%';
+            continue;
+        }
+        if (i < fmt.size() && fmt[i] == '-') part.Left = true, ++i;
+        while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
+            part.Width = part.Width * 10 + (fmt[i++] - '0');
+        if (i < fmt.size() && fmt[i] == '.') {
+            part.Decimals = 0;
+            while (++i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
+                part.Decimals = part.Decimals * 10 + (fmt[i] - '0');
+        }
+        part.Conv = i < fmt.size() ? fmt[i] : '\0';
+        if (part.Conv != 'f' && part.Conv != 'd' && part.Conv != 's')
+            throw std::logic_error("format \"" + std::string(fmt) + "\": unsupported conversion");
+        m_parts.push_back(part);
+        m_parts.back().From = m_text.size();
+        m_parts.back().Length = text.size();
+        m_text += text;
+        text.clear();
+        part = TPart{};
+    }
+    part.From = m_text.size();
+    part.Length = text.size();
+    m_text += text;
+    m_text += "\r\n";
+    part.Length += 2;
+    m_parts.push_back(part);
+}
+
+void TLineFormat::AppendLine(std::string& out, const TFormatArg* args, std::size_t count) const
+{
+    if (count + 1 != m_parts.size())
+        throw std::logic_error("format \"" + m_fmt + "\": " + std::to_string(count) + " argument(s) for " +
+                               std::to_string(m_parts.size() - 1) + " conversion(s)");
+    TSink sink(out);
+    const char* text = m_text.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        const TPart& p = m_parts[k];
+        sink.Put(text + p.From, p.Length);
+        const TFormatArg& a = args[k];
+        const TFormatArg::TKind kind = p.Conv == 'f' ? TFormatArg::Real : p.Conv == 'd' ? TFormatArg::Int : TFormatArg::Text;
+        if (a.Kind != kind)
+            throw std::logic_error("format \"" + m_fmt + "\": argument " + std::to_string(k + 1) +
+                                   " does not match its conversion");
+        if (kind == TFormatArg::Real)
+            Fixed(sink, a.D, p.Width, p.Decimals, p.Left);
+        else if (kind == TFormatArg::Int)
+            Int(sink, a.I, p.Width, p.Left);
+        else
+            Pad(sink, p.Width, p.Left, a.S.data(), a.S.size());
+    }
+    sink.Put(text + m_parts.back().From, m_parts.back().Length);
 }
 
 void AppendFormatted(std::string& out, std::string_view fmt, const TFormatArg* args, std::size_t count)

@@ -7,6 +7,7 @@
 // number that rounds to zero has no sign: "0.000" where printf writes "-0.000".
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct TFormatArg {
     enum TKind { Int, Real, Text } Kind;
@@ -38,6 +39,33 @@ void AppendFormat(std::string& out, std::string_view fmt, const A&... args)
     const TFormatArg list[] = {TFormatArg(args)..., TFormatArg(0)};
     AppendFormatted(out, fmt, list, sizeof...(A));
 }
+
+// A format parsed once, for the day rows that are written many times with it: the same text
+// as AppendFormatLine with the same format.
+class TLineFormat {
+public:
+    // Throws std::logic_error on a conversion that AppendFormatted does not support.
+    explicit TLineFormat(std::string_view fmt);
+    template <typename... A>
+    void AppendLine(std::string& out, const A&... args) const
+    {
+        const TFormatArg list[] = {TFormatArg(args)..., TFormatArg(0)};
+        AppendLine(out, list, sizeof...(A));
+    }
+    void AppendLine(std::string& out, const TFormatArg* args, std::size_t count) const;
+
+private:
+    // Plain text up to a conversion, and the conversion ('\0' after the last one).
+    struct TPart {
+        std::size_t From = 0, Length = 0;
+        char Conv = '\0';
+        bool Left = false;
+        int Width = 0, Decimals = 6;
+    };
+    std::string m_fmt;
+    std::string m_text;  // the plain text of every part, the last one ending in CR LF
+    std::vector<TPart> m_parts;
+};
 
 // The same as a line: fmt, its values and CR LF.
 template <typename... A>

@@ -7,6 +7,12 @@ namespace {
 
 constexpr const char* Eol = "\r\n";
 
+// The day rows, which are most of the output, with their formats parsed once.
+const TLineFormat PotentialRow("%5d %4d %5d %5.2f %7.1f %7.0f %7.0f %7.0f %7.0f %6.2f %6.2f %7.1f %7.1f %7.1f");
+const TLineFormat GroundwaterRow("%5d %4d %7.0f %7.0f %7.0f %6.2f %5.0f %6.1f %6.2f %6.2f %6.3f %6.2f %6.1f %4d %4d");
+const TLineFormat FreeDrainageRow(
+    "%5d %4d %7.0f %7.0f %7.0f %7.0f %6.2f %5.0f %6.3f %6.2f %6.2f %6.1f %6.2f %6.2f %4d %4d");
+
 void Line(std::string& out, const std::string& s)
 {
     out += s;
@@ -67,9 +73,8 @@ void AppendPotentialRun(std::string& out, const TRunHeader& h, const TSeasonResu
     AppendFormatLine(out, "%5s %4s %5s %5s %7s %7s %7s %7s %7s %6s %6s %7s %7s %7s", "", "", "", "", "degrd", "kg/ha", "kg/ha",
                      "kg/ha", "kg/ha", "m2/m2", "mm/d", "CH2O", "CH2O", "kg/ha/d");
     for (const auto& row : r.Rows)
-        AppendFormatLine(out, "%5d %4d %5d %5.2f %7.1f %7.0f %7.0f %7.0f %7.0f %6.2f %6.2f %7.1f %7.1f %7.1f", row.Year, row.Doy,
-                         row.Idsem, row.DVS, row.TSUM, row.WLV, row.WST, row.WSO, row.TAGP, row.LAI, row.TRA, row.GASS,
-                         row.MRES, row.DMI);
+        PotentialRow.AppendLine(out, row.Year, row.Doy, row.Idsem, row.DVS, row.TSUM, row.WLV, row.WST, row.WSO, row.TAGP,
+                                row.LAI, row.TRA, row.GASS, row.MRES, row.DMI);
     Line(out, "");
     AppendFormatLine(out, "%5s %5s %7s %7s %7s %7s %7s %6s %7s %7s %8s %8s", "HALT", "ANTH", "TWRT", "TWLV", "TWST", "TWSO", "TAGP",
                      "HINDEX", "TRANSP", "TRC", "GASST", "MREST");
@@ -158,17 +163,16 @@ void AppendWaterLimitedRun(std::string& out, const TRunHeader& h, const TSeasonR
         AppendFormatLine(out, "%5s %4s %7s %7s %7s %6s %5s %6s %6s %6s %6s %6s %6s %4s %4s", "", "", "kg/ha", "kg/ha", "kg/ha", "m2/m2",
                          "cm", "mm", "mm/d", "mm/d", "vol.fr", "cm", "cm", "days", "days");
         for (const auto& w : r.Rows)
-            AppendFormatLine(out, "%5d %4d %7.0f %7.0f %7.0f %6.2f %5.0f %6.1f %6.2f %6.2f %6.3f %6.2f %6.1f %4d %4d", w.Year, w.Doy,
-                             w.WLV, w.WST, w.WSO, w.LAI, w.RD, w.RAIN, w.TRA, w.EVAP, w.SM, w.SS, w.ZT, w.Wet, w.Dry);
+            GroundwaterRow.AppendLine(out, w.Year, w.Doy, w.WLV, w.WST, w.WSO, w.LAI, w.RD, w.RAIN, w.TRA, w.EVAP, w.SM, w.SS,
+                                      w.ZT, w.Wet, w.Dry);
     } else {
         AppendFormatLine(out, "%5s %4s %7s %7s %7s %7s %6s %5s %6s %6s %6s %6s %6s %6s %4s %4s", "YEAR", "DAY", "WLV", "WST", "WSO",
                          "TAGP", "LAI", "RD", "SM", "RESRV", "AVAIL", "RAIN", "TRA", "EVA", "wet", "dry");
         AppendFormatLine(out, "%5s %4s %7s %7s %7s %7s %6s %5s %6s %6s %6s %6s %6s %6s %4s %4s", "", "", "kg/ha", "kg/ha", "kg/ha",
                          "kg/ha", "m2/m2", "cm", "vol.fr", "cm", "cm", "mm", "mm/d", "mm/d", "days", "days");
         for (const auto& w : r.Rows)
-            AppendFormatLine(out, "%5d %4d %7.0f %7.0f %7.0f %7.0f %6.2f %5.0f %6.3f %6.2f %6.2f %6.1f %6.2f %6.2f %4d %4d", w.Year,
-                             w.Doy, w.WLV, w.WST, w.WSO, w.TAGP, w.LAI, w.RD, w.SM, w.RESRV, w.AVAIL, w.RAIN, w.TRA, w.EVAP,
-                             w.Wet, w.Dry);
+            FreeDrainageRow.AppendLine(out, w.Year, w.Doy, w.WLV, w.WST, w.WSO, w.TAGP, w.LAI, w.RD, w.SM, w.RESRV, w.AVAIL,
+                                       w.RAIN, w.TRA, w.EVAP, w.Wet, w.Dry);
     }
     Line(out, "");
     AppendFormatLine(out, "%5s %5s %7s %7s %7s %7s %7s %6s %7s %8s %8s %4s %4s", "HALT", "ANTH", "TWRT", "TWLV", "TWST", "TWSO", "TAGP",

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/Exp.h"
+
 namespace {
 
 // The canopy at one instant. laic: leaf area above the three Gauss layers; ekdif: the diffuse
@@ -20,18 +22,28 @@ double Canopy(double amax, double eff, double lai, double kdif, const THourLight
     const double amaxEff = std::max(2.0, amax);
     // Sunlit leaves get the same direct light at every depth.
     const double vispp = h.Vispp;
-    const double esun = vispp > 0 ? std::exp(-vispp * eff / amaxEff) : 0.0;
-    double fgros = 0;
+    const double esun = vispp > 0 ? ExpNoErrno(-vispp * eff / amaxEff) : 0.0;
+    // The exponentials of the three layers are taken together, each step for all layers: fewer
+    // values live across the calls.
+    double edir[3], fslla[3], visshd[3], eshd[3];
+    for (int i = 0; i < 3; ++i) {
+        edir[i] = ExpNoErrno(-kdirt * laic[i]);
+        fslla[i] = ExpNoErrno(-kdirbl * laic[i]);  // fraction of sunlit leaves
+    }
     for (int i = 0; i < 3; ++i) {
         const double visdf = (1.0 - refs) * parDif * kdif * ekdif[i];
-        const double vist = (1.0 - refs) * parDir * kdirt * std::exp(-kdirt * laic[i]);
-        const double fslla = std::exp(-kdirbl * laic[i]);  // fraction of sunlit leaves
-        const double visd = (1.0 - scv) * parDir * kdirbl * fslla;
-        const double visshd = visdf + vist - visd;
-        const double fgrsh = amax * (1.0 - std::exp(-visshd * eff / amaxEff));
+        const double vist = (1.0 - refs) * parDir * kdirt * edir[i];
+        const double visd = (1.0 - scv) * parDir * kdirbl * fslla[i];
+        visshd[i] = visdf + vist - visd;
+    }
+    for (int i = 0; i < 3; ++i)
+        eshd[i] = ExpNoErrno(-visshd[i] * eff / amaxEff);
+    double fgros = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double fgrsh = amax * (1.0 - eshd[i]);
         double fgrsun = fgrsh;
         if (vispp > 0) fgrsun = amax * (1.0 - (amax - fgrsh) * (1.0 - esun) / (eff * vispp));
-        fgros += (fslla * fgrsun + (1.0 - fslla) * fgrsh) * WGauss[i];
+        fgros += (fslla[i] * fgrsun + (1.0 - fslla[i]) * fgrsh) * WGauss[i];
     }
     return fgros * lai;
 }
@@ -40,7 +52,7 @@ void Layers(double lai, double kdif, double (&laic)[3], double (&ekdif)[3])
 {
     for (int i = 0; i < 3; ++i) {
         laic[i] = lai * XGauss[i];
-        ekdif[i] = std::exp(-kdif * laic[i]);
+        ekdif[i] = ExpNoErrno(-kdif * laic[i]);
     }
 }
 
@@ -100,6 +112,7 @@ void TPotentialCrop::Initialise()
     m_wso = m_p.FOTB(m_dvs) * above;
     const double sla = m_wlv > 0 ? m_p.LAIEM / m_wlv : m_p.SLATB(m_dvs);
     m_leaves.clear();
+    m_leaves.reserve(256);  // a class a day while they live, and the dead ones until a clean-up
     m_leaves.push_back(m_wlv, 0.0, sla);
     m_lai = LeafArea();
     m_laiexp = m_p.LAIEM;
@@ -133,7 +146,7 @@ double TPotentialCrop::SoilCover() const
     if (!(m_cover.Dvs == m_dvs && m_cover.Lai == m_lai)) {
         m_cover.Dvs = m_dvs;
         m_cover.Lai = m_lai;
-        m_cover.Value = 1.0 - std::exp(-0.75 * m_p.KDIFTB(m_dvs) * m_lai);
+        m_cover.Value = 1.0 - ExpNoErrno(-0.75 * m_p.KDIFTB(m_dvs) * m_lai);
     }
     return m_cover.Value;
 }
@@ -149,8 +162,48 @@ void TPotentialCrop::Step(const TDayWeather& w, const TAstro& astro, double tran
     Step(w, DayLight(astro, w.Rad * 1000.0), transpirationRatio, maxDmi);
 }
 
+const TPotentialCrop::TDayRecord& TPotentialCrop::Today(std::size_t day, const TDayLight& light, double temp,
+                                                        double dtemp, double tminra)
+{
+    TDayRecord& r = m_today;
+    r.Dvs = m_dvs;
+    r.Lai = m_lai;
+    const TDayRecord* in = m_recordIn && day < m_recordIn->size() ? &(*m_recordIn)[day] : nullptr;
+    TDayTerms& t = r.Terms;
+    if (in && in->Dvs == m_dvs) {
+        t = in->Terms;
+    } else {
+        // The tables by development stage are looked up where they were the day before.
+        std::size_t* at = m_segment;
+        t.Dtsum = m_p.DTSMTB(temp);
+        t.Amax = m_p.AMAXTB(m_dvs, at[0]) * m_p.TMPFTB(dtemp);
+        t.Kdif = m_p.KDIFTB(m_dvs, at[1]);
+        t.Eff = m_p.EFFTB(temp);
+        t.Tmnf = m_p.TMNFTB(tminra);
+        t.Rfse = m_p.RFSETB(m_dvs, at[2]);
+        t.Q10f = PowMemo(m_p.Q10, (temp - 25.0) / 10.0);
+        t.Fr = m_p.FRTB(m_dvs, at[3]), t.Fl = m_p.FLTB(m_dvs, at[4]), t.Fs = m_p.FSTB(m_dvs, at[5]);
+        t.Fo = m_p.FOTB(m_dvs, at[6]);
+        t.Cvf = 1.0 / ((t.Fl / m_p.CVL + t.Fs / m_p.CVS + t.Fo / m_p.CVO) * (1.0 - t.Fr) + t.Fr / m_p.CVR);
+        t.Rdrrt = m_p.RDRRTB(m_dvs, at[7]);
+        t.Rdrst = m_p.RDRSTB(m_dvs, at[8]);
+        t.Slat = m_p.SLATB(m_dvs, at[9]);
+    }
+    // The same stage on the same day gives the same amax, eff and kdif; the light is the day's.
+    if (in && in->Dvs == m_dvs && in->Lai == m_lai)
+        r.Dtga = in->Dtga;
+    else
+        r.Dtga = DailyGrossAssimilation(light, t.Amax, t.Eff, m_lai, t.Kdif);
+    if (m_recordOut) {
+        if (m_recordOut->size() <= day) m_recordOut->resize(day + 1);
+        (*m_recordOut)[day] = r;
+    }
+    return r;
+}
+
 void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double transpirationRatio, double maxDmi)
 {
+    const std::size_t day = m_day++;
     const double ratio = std::clamp(transpirationRatio, 0.0, 1.0);
     m_rates = {};
     if (m_tminCount == 7) std::copy(m_tmin + 1, m_tmin + 7, m_tmin), --m_tminCount;
@@ -165,9 +218,19 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     }
     if (Mature()) return;
 
+    const double dtemp = (w.TMax + temp) / 2.0;  // daytime
+    const double tminra = [&] {
+        double s = 0;
+        for (int k = 0; k < m_tminCount; ++k)
+            s += m_tmin[k];
+        return s / static_cast<double>(m_tminCount);
+    }();
+    const TDayRecord& today = Today(day, light, temp, dtemp, tminra);
+    const TDayTerms& t = today.Terms;
+
     // Development: temperature sum, before anthesis slowed down by short days if the crop
     // is sensitive to day length.
-    const double dtsum = m_p.DTSMTB(temp);
+    const double dtsum = t.Dtsum;
     double dvr;
     if (m_dvs < 1.0) {
         double dvred = 1.0;
@@ -186,31 +249,25 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
         dvr = dtsum / m_p.TSUM2;
     }
 
-    // Gross assimilation, reduced by low daytime and low night temperatures.
-    const double dtemp = (w.TMax + temp) / 2.0;
-    const double amax = m_p.AMAXTB(m_dvs) * m_p.TMPFTB(dtemp);
-    const double kdif = m_p.KDIFTB(m_dvs);
-    const double eff = m_p.EFFTB(temp);
-    const double dtga = DailyGrossAssimilation(light, amax, eff, m_lai, kdif);
-    const double tminra = [&] {
-        double s = 0;
-        for (int k = 0; k < m_tminCount; ++k)
-            s += m_tmin[k];
-        return s / static_cast<double>(m_tminCount);
-    }();
-    const double gass = dtga * 30.0 / 44.0 * m_p.TMNFTB(tminra) * ratio;
+    // Gross assimilation (AMAXTB by TMPFTB of the daytime temperature, EFFTB, KDIFTB), reduced
+    // by low night temperatures (TMNFTB of the mean minimum of the last seven days).
+    const double kdif = t.Kdif;
+    const double dtga = today.Dtga;
+    const double gass = dtga * 30.0 / 44.0 * t.Tmnf * ratio;
 
-    // Maintenance respiration with its Q10 temperature effect, ageing with the development.
-    const double rmres = (m_p.RMR * m_wrt + m_p.RML * m_wlv + m_p.RMS * m_wst + m_p.RMO * m_wso) * m_p.RFSETB(m_dvs);
-    const double mres = std::min(gass, rmres * std::pow(m_p.Q10, (temp - 25.0) / 10.0));
+    // Maintenance respiration (RFSETB) with its Q10 temperature effect, ageing with the development.
+    const double rmres = (m_p.RMR * m_wrt + m_p.RML * m_wlv + m_p.RMS * m_wst + m_p.RMO * m_wso) * t.Rfse;
+    const double mres = std::min(gass, rmres * t.Q10f);
 
-    // Conversion of the remaining assimilates into structural dry matter and partitioning.
-    const double fr = m_p.FRTB(m_dvs), fo = m_p.FOTB(m_dvs);
+    // Conversion of the remaining assimilates into structural dry matter (cvf) and partitioning.
     // A drying soil slows leaf expansion before it closes the stomata: what the leaves do not
     // take goes to the stems (see LeafExpansion.cpp).
+    const double fr = t.Fr, fo = t.Fo;
     const double lex = LeafExpansion();
-    const double fl = m_p.FLTB(m_dvs) * lex, fs = m_p.FSTB(m_dvs) + m_p.FLTB(m_dvs) - fl;
-    const double cvf = 1.0 / ((fl / m_p.CVL + fs / m_p.CVS + fo / m_p.CVO) * (1.0 - fr) + fr / m_p.CVR);
+    const double fl = t.Fl * lex, fs = t.Fs + t.Fl - fl;
+    const double cvf = fl == t.Fl && fs == t.Fs
+                           ? t.Cvf
+                           : 1.0 / ((fl / m_p.CVL + fs / m_p.CVS + fo / m_p.CVO) * (1.0 - fr) + fr / m_p.CVR);
     double dmi = std::min(cvf * (gass - mres), std::max(0.0, maxDmi));
     const double admi = (1.0 - fr) * dmi;
     const double grrt = fr * dmi, grlv = fl * admi, grst = fs * admi;
@@ -228,15 +285,15 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     // After anthesis stem reserves make up what today's assimilates leave of the grain growth
     // that the crop without water shortage reaches on the same day.
     const double fromStems = StemReserveTransfer(grso, fo * (1.0 - fr) * maxDmi);
-    const double drrt = m_wrt * m_p.RDRRTB(m_dvs);
-    const double drst = m_wst * m_p.RDRSTB(m_dvs);
+    const double drrt = m_wrt * t.Rdrrt;
+    const double drst = m_wst * t.Rdrst;
 
     // Potential transpiration from the light the canopy intercepts.
     const double tra = m_p.CFET * w.ET0 * SoilCover() * ratio;
 
     // Leaf area of the new leaves: in the juvenile phase limited by a temperature-driven
     // exponential expansion, later by the specific leaf area.
-    const double slat = m_p.SLATB(m_dvs);
+    const double slat = t.Slat;
     double slaNew = slat;
     if (m_laiexp < 6.0 && m_dvs < 1.0) {
         const double glaiex = m_laiexp * m_p.RGRLAI * std::max(0.0, temp - m_p.TBASE) * lex;

@@ -62,6 +62,26 @@ public:
     double SoilCover() const;
     double DEPNR() const { return m_p.DEPNR; }
 
+    // What a day's growth takes from the crop's tables and the weather (and nothing else): the
+    // same on the same day for the same development stage.
+    struct TDayTerms {
+        double Dtsum = 0, Amax = 0, Kdif = 0, Eff = 0, Tmnf = 0, Rfse = 0, Q10f = 0;
+        double Fr = 0, Fl = 0, Fs = 0, Fo = 0, Cvf = 0, Rdrrt = 0, Rdrst = 0, Slat = 0;
+    };
+    // A day of a crop: its development stage and leaf area, the terms of that stage and the
+    // canopy assimilation of those leaves (kg CO2/ha/d).
+    struct TDayRecord {
+        double Dvs = -1, Lai = -1, Dtga = 0;
+        TDayTerms Terms;
+    };
+    // Keeps each day from now on in `days`, by day of the season.
+    void Record(std::vector<TDayRecord>* days) { m_recordOut = days; }
+    // Takes a day's terms from `days` (recorded by a crop of the same parameters on the same
+    // days) when this crop has the development stage they were worked out for, which does not
+    // depend on water, and the canopy assimilation when it has the same leaf area too: the
+    // water-limited crop keeps the potential crop's leaves until it first lacks water.
+    void Follow(const std::vector<TDayRecord>* days) { m_recordIn = days; }
+
     bool Sown() const { return m_sown; }
     bool Emerged() const { return m_emerged; }
     bool Mature() const { return m_emerged && m_dvs >= m_p.DVSEND; }
@@ -99,6 +119,8 @@ private:
             m_first = 0;
             m_summed = false;
         }
+        // Room for n classes, so that the arrays do not grow a class at a time.
+        void reserve(std::size_t n) { m_weight.reserve(n), m_age.reserve(n), m_sla.reserve(n); }
         void push_back(double weight, double age, double sla)
         {
             m_weight.push_back(weight), m_age.push_back(age), m_sla.push_back(sla);
@@ -153,6 +175,8 @@ private:
         double m_sumWeight = 0, m_sumArea = 0;
     };
     void Initialise();
+    // The day's terms and canopy assimilation, taken from the crop followed where they can be.
+    const TDayRecord& Today(std::size_t day, const TDayLight& light, double temp, double dtemp, double tminra);
     double LeafArea();
     void KillLeaves(double amount);
     // Stem reserves moved to the grain today (kg/ha of stem dry matter), see StemReserves.cpp.
@@ -188,6 +212,11 @@ private:
     double m_tmin[7] = {};  // minimum temperatures of the last 7 days, oldest first
     int m_tminCount = 0;
     TCropRates m_rates;
+    std::size_t m_day = 0;  // days stepped
+    TDayRecord m_today;
+    std::size_t m_segment[10] = {};  // where the stage lay in the tables by stage the day before
+    std::vector<TDayRecord>* m_recordOut = nullptr;
+    const std::vector<TDayRecord>* m_recordIn = nullptr;
     struct TCover {
         double Dvs = -1, Lai = -1, Value = 0;
     };

@@ -104,7 +104,17 @@ TSeasonResult RunSeason(const TCropCalendar& c, const TCropParameters& p, double
     // unless its growth of the season is known already.
     std::optional<TPotentialCrop> reference;
     if (water && !given) reference.emplace(p, rdmsol);
-    if (growth) growth->Dmi.clear();
+    // A season of some months: the day vectors need not grow a day at a time.
+    constexpr std::size_t SeasonDays = 400;
+    r.Rows.reserve(SeasonDays / static_cast<std::size_t>(interval) + 2);
+    if (growth) {
+        growth->Dmi.clear();
+        growth->Days.clear();
+        growth->Dmi.reserve(SeasonDays);
+        growth->Days.reserve(SeasonDays);
+        crop.Record(&growth->Days);
+    }
+    if (given) crop.Follow(&given->Days);
     weather.Day(r.Start.Year, r.Start.Doy);
 
     std::unique_ptr<TSoilWater> soil;

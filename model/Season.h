@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/CropParameters.h"
+#include "model/PotentialCrop.h"
 #include "model/SoilWater.h"
 #include "model/Weather.h"
 
@@ -71,6 +72,9 @@ struct TWaterSetup {
 // day), which bounds the water-limited crop's growth in the same season.
 struct TReferenceGrowth {
     std::vector<double> Dmi;
+    // Its days, whose terms the water-limited crop takes (and canopy assimilation while its
+    // leaves are the same).
+    std::vector<TPotentialCrop::TDayRecord> Days;
     bool EndedMature = false;  // a mature crop grows no more after its last day
 };
 

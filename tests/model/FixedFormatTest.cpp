@@ -127,3 +127,38 @@ TEST(FixedFormat, MismatchedArgumentsAreRefused)
     EXPECT_THROW(AppendFormat(s, "%5.1f", 1.0, 2.0), std::logic_error);
     EXPECT_THROW(AppendFormat(s, "%5x", 1), std::logic_error);
 }
+
+// A format parsed once writes what the same format writes through AppendFormatLine: plain
+// text before, between and after the conversions, "%%", left alignment, widths narrower than
+// the number, no width.
+TEST(FixedFormat, LineFormatAsFormatLine)
+{
+    struct TCase {
+        const char* Fmt;
+        double Real;
+        int Whole;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"%5d %5.2f %-8s", -0.004, 2001, "BARLEY"},
+        {"a%%b %3d|%-6.1f|%s%%", 12345.25, -7, ""},
+        {"%d%f%s", 1e300, 0, "x"},
+        {"  %1d %0.0f %-1s  end", -2.5, 123456, "WHEAT  "},
+    };
+    for (const TCase& c : cases) {
+        std::string expected, ours;
+        AppendFormatLine(expected, c.Fmt, c.Whole, c.Real, c.Text);
+        const TLineFormat format(c.Fmt);
+        format.AppendLine(ours, c.Whole, c.Real, c.Text);
+        format.AppendLine(ours, c.Whole + 1, -c.Real, c.Text);
+        AppendFormatLine(expected, c.Fmt, c.Whole + 1, -c.Real, c.Text);
+        EXPECT_EQ(ours, expected) << c.Fmt;
+    }
+    std::string s;
+    EXPECT_THROW(TLineFormat("%5x"), std::logic_error);
+    EXPECT_THROW(TLineFormat("%5d%"), std::logic_error);
+    EXPECT_THROW(TLineFormat("%5d").AppendLine(s, 1.5), std::logic_error);
+    EXPECT_THROW(TLineFormat("%5d %5d").AppendLine(s, 1), std::logic_error);
+    EXPECT_THROW(TLineFormat("%5d").AppendLine(s, 1, 2), std::logic_error);
+    EXPECT_TRUE(s.empty());
+}

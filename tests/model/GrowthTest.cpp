@@ -5,6 +5,7 @@
 #include <limits>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "model/DataFile.h"
 #include "model/ModelError.h"
@@ -47,6 +48,28 @@ TEST(Tables, InterpolateAndClamp)
     EXPECT_EQ(t(0.5), 2.0);
     EXPECT_EQ(t(1.5), 3.0);
     EXPECT_EQ(t(9), 3.0);
+}
+
+// A lookup that starts from the segment of the call before gives what the plain lookup gives,
+// whichever way x moves, at the points themselves, beyond the ends, for a table whose x
+// values do not rise (as a table can be built in code) and for a number that is none.
+TEST(Tables, LookupFromTheLastSegmentAsThePlainOne)
+{
+    const TTable tables[] = {TTable({0.0, 1.0, 1.0, 3.0, 2.0, 3.0, 2.5, 0.5}), TTable({0.0, 0.1, 0.5, 0.2, 0.5, 0.9, 2.0, 1.0}),
+                             TTable({1.0, 4.0, 0.5, 2.0, 2.0, 8.0}), TTable({0.0, 5.0}), TTable()};
+    std::vector<double> xs;
+    for (int k = -10; k <= 300; ++k)
+        xs.push_back(k / 100.0);  // rising slowly, as a development stage does
+    for (int k = 0; k < 200; ++k)
+        xs.push_back(std::fmod(k * 0.37, 3.2) - 0.3);  // jumping both ways
+    xs.insert(xs.end(), {2.5, 2.0, 1.0, 0.5, 0.0, 2.5, std::nan(""), 1.7, -1.0, 9.0, 1.0});
+    for (const TTable& t : tables) {
+        std::size_t segment = 0;
+        for (double x : xs) {
+            const double plain = t(x), hinted = t(x, segment);
+            ASSERT_TRUE(plain == hinted || (std::isnan(plain) && std::isnan(hinted))) << x;
+        }
+    }
 }
 
 namespace {
@@ -364,4 +387,46 @@ TEST(PotentialCrop, PartitioningConservesDryMatterForEverySampleCrop)
         EXPECT_GT(crop.DVS(), 1.2);
     }
     EXPECT_GE(crops, 5);
+}
+
+// A crop that follows another's days takes only what fits its own state: the terms of its own
+// development stage and the canopy assimilation of its own leaves. Followers that emerge later
+// (another stage) or lack water (other leaves) grow exactly as crops that follow none.
+TEST(PotentialCrop, FollowsAnotherCropOnlyWhereItsStateIsTheSame)
+{
+    std::vector<TPotentialCrop::TDayRecord> days;
+    TPotentialCrop leader(TestCrop(), 120);
+    leader.Record(&days);
+    leader.Emerge();
+    struct TPair {
+        TPotentialCrop Following, Alone;
+        double Ratio;
+    };
+    TPair pairs[] = {{TPotentialCrop(TestCrop(), 120), TPotentialCrop(TestCrop(), 120), 1.0},   // sown: later stage
+                     {TPotentialCrop(TestCrop(), 120), TPotentialCrop(TestCrop(), 120), 0.6},   // short of water
+                     {TPotentialCrop(TestCrop(), 120), TPotentialCrop(TestCrop(), 120), 1.0}};  // the same crop
+    pairs[0].Following.Sow(), pairs[0].Alone.Sow();
+    pairs[1].Following.Emerge(), pairs[1].Alone.Emerge();
+    pairs[2].Following.Emerge(), pairs[2].Alone.Emerge();
+    for (TPair& p : pairs)
+        p.Following.Follow(&days);
+    const TAstro a = ComputeAstro(150, 52);
+    int otherStage = 0;
+    for (int d = 0; d < 120; ++d) {
+        const TDayWeather w = Day(8 + d % 7, 18 + d % 11, 12000 + 700 * (d % 13));
+        leader.Step(w, a);
+        for (TPair& p : pairs) {
+            p.Following.Step(w, a, p.Ratio);
+            p.Alone.Step(w, a, p.Ratio);
+            ASSERT_EQ(p.Following.DVS(), p.Alone.DVS()) << "day " << d;
+            ASSERT_EQ(p.Following.LAI(), p.Alone.LAI()) << "day " << d;
+            ASSERT_EQ(p.Following.TAGP(), p.Alone.TAGP()) << "day " << d;
+            ASSERT_EQ(p.Following.Rates().GASS, p.Alone.Rates().GASS) << "day " << d;
+        }
+        if (pairs[0].Alone.Emerged() && pairs[0].Alone.DVS() != leader.DVS()) ++otherStage;
+    }
+    EXPECT_GT(days.size(), 60u);  // to the leader's maturity
+    EXPECT_GT(otherStage, 30);
+    EXPECT_LT(pairs[1].Alone.TAGP(), 0.9 * leader.TAGP());
+    EXPECT_EQ(pairs[2].Alone.TAGP(), leader.TAGP());
 }
