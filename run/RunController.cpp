@@ -1,7 +1,5 @@
 #include "run/RunController.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "textio/FileSet.h"
 #include "textio/FileUtils.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/Shell.h"
 
 namespace fs = std::filesystem;
@@ -35,10 +34,45 @@ std::string FindInPath(const std::string& program)
     while (start <= dirs.size()) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
         const std::string candidate = dirs.substr(start, end - start) + "/" + program;
-        if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (end > start && plat::Executable(candidate)) return candidate;
         start = end + 1;
     }
     return {};
+}
+
+// A path for a cmd line, in double quotes: "\" as separator and "%" doubled, so that nothing
+// in it is expanded.
+std::string BatchPath(const std::string& path)
+{
+    std::string out = "\"";
+    for (char c : path) {
+        if (c == '/')
+            out += '\\';
+        else if (c == '%')
+            out += "%%";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+// The run's batch file as the smallest one that does the run: the model with its log, then
+// the marker removed (CR LF, as cmd reads it).
+std::string BatchRunScriptText(const TSmFileManager& fm)
+{
+    const std::string model = dx::ResolveCase(fm.ModelFullName()).filename().generic_string();
+    std::string dir = fm.ExecPath();
+    RemoveTrailingBackslash(dir);
+    const std::string lines[] = {
+        "@echo off",
+        "cd /d " + BatchPath(dir),
+        BatchPath(model) + " > " + BatchPath(dx::ResolveCase(fm.LogFullName()).generic_string()) + " 2>&1",
+        "del /f /q " + BatchPath(dx::ResolveCase(fm.TempRunFileName()).generic_string()),
+        "exit /b 0",
+    };
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    return text;
 }
 }  // namespace
 
@@ -53,10 +87,10 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
         std::string terminal = FindInPath("xterm");
         const bool trackable = !terminal.empty();
         if (terminal.empty()) terminal = FindInPath("x-terminal-emulator");
-        const std::string name = fs::path(script).filename().string();
+        const std::string name = fs::path(script).filename().generic_string();
         // Parameters are split at blanks: the script goes by its name within its folder.
         if (!terminal.empty() && name.find(' ') == std::string::npos) {
-            const std::string scriptDir = fs::absolute(fs::path(script)).parent_path().string();
+            const std::string scriptDir = fs::absolute(fs::path(script)).parent_path().generic_string();
             if (scriptDir.size() <= 250 &&
                 ExecuteShell(terminal, "-e /bin/sh " + name, scriptDir, SW_SHOWNORMAL, &pid, m_lockFd) > 32) {
                 if (!trackable) pid = 0;
@@ -65,7 +99,9 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
         }
     }
     m_direct = true;
-    return ExecuteFile(script, "", workDir, &pid, m_hidden ? SW_HIDE : SW_SHOWNORMAL, m_lockFd);
+    // A batch file gets a console window of its own, as a terminal would give the shell script.
+    const int show = m_hidden ? SW_HIDE : m_allowTerminal && plat::BatchFileScripts() ? SW_SHOW : SW_SHOWNORMAL;
+    return ExecuteFile(script, "", workDir, &pid, show, m_lockFd);
 }
 
 bool TShellRunLauncher::Running(pid_t pid) { return ProcessRunning(pid); }
@@ -116,12 +152,14 @@ pid_t StartModelRun(const TSmFileManager& fm, IRunLauncher& launcher, const std:
     if (!dx::FileExists(fm.RunFullName())) throw ESmError("'" + fm.RunFullName() + "' not found!");
     if (!dx::FileExists(fm.ModelFullName())) throw ESmError("'" + fm.ModelFullName() + "' not found!");
     RemoveFile(fm.BatFullName(), true);
-    dx::WriteFileAtomic(fm.BatFullName(), RunScriptText(fm, programPath, FormatShortDateLongTime(Now())));
+    dx::WriteFileAtomic(fm.BatFullName(), plat::BatchFileScripts()
+                                              ? BatchRunScriptText(fm)
+                                              : RunScriptText(fm, programPath, FormatShortDateLongTime(Now())));
     // By its full name: a bare "RUN.SH" (no run folder set) would be looked for in PATH.
     std::error_code ec;
     const fs::path script = fs::absolute(dx::ResolveCase(fm.BatFullName()), ec);
     pid_t pid = 0;
-    if (ec || !launcher.Start(script.lexically_normal().string(), fm.ExecPath(), pid))
+    if (ec || !launcher.Start(script.lexically_normal().generic_string(), fm.ExecPath(), pid))
         throw ESmError("Unable to execute '" + fm.BatFullName() + "'");
     return pid;
 }
