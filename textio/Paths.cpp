@@ -88,7 +88,11 @@ std::string UpperFileName(std::string_view path)
 fs::path ResolveCase(const fs::path& path)
 {
     std::error_code ec;
-    if (path.empty() || fs::exists(fs::symlink_status(path, ec))) return path;
+    if (path.empty()) return path;
+    // Where the system itself ignores case, the name is still looked up, so that messages and
+    // lists give the spelling the file has.
+    const bool there = fs::exists(fs::symlink_status(path, ec));
+    if (there && !plat::NamesIgnoreCase()) return path;
     const fs::path name = path.filename();
     if (name.empty()) return path;
     fs::path dir = path.parent_path();

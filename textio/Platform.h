@@ -120,6 +120,9 @@ void CatchInterrupts(void (*handler)(int));
 void RestoreInterrupts();
 int TerminateSignal();  // the number StopRun uses when none came
 
+// True where the file system finds a name whatever its case (Windows).
+bool NamesIgnoreCase();
+
 // The system's name for a program file ("semora" or "semora.exe") and for the run script
 // ("run.sh", a POSIX shell script, or "run.bat", a batch file for cmd).
 std::string ProgramFileName(const std::string& name);

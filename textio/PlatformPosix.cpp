@@ -288,6 +288,7 @@ void RestoreInterrupts()
 
 int TerminateSignal() { return SIGTERM; }
 
+bool NamesIgnoreCase() { return false; }
 std::string ProgramFileName(const std::string& name) { return name; }
 const char* RunScriptFileName() { return "run.sh"; }
 bool BatchFileScripts() { return false; }

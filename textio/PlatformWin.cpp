@@ -462,6 +462,7 @@ void RestoreInterrupts()
 
 int TerminateSignal() { return 15; }
 
+bool NamesIgnoreCase() { return true; }
 std::string ProgramFileName(const std::string& name) { return name + ".exe"; }
 const char* RunScriptFileName() { return "run.bat"; }
 bool BatchFileScripts() { return true; }

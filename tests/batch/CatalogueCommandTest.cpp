@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "BatchCommand.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPlatform.h"
 
 TEST(BatchCatalogue, OneTabSeparatedLineAnEntry)
 {
@@ -33,7 +33,7 @@ TEST(BatchCatalogue, UnreadableFilesAreNamedAndAFailedWriteFails)
     dir.Write("program/DIRECT.INI", "[Directory settings for SEMORA]\r\n");
     dir.Write("cropd/WHEAT.CRP", "CRPNAM=Winter wheat\r\n");
     dir.Write("cropd/NOTES.TXT", "no description");
-    ASSERT_EQ(::mkfifo((dir.str() + "cropd/PIPE.CRP").c_str(), 0644), 0);
+    if (!MakeFifo(dir.str() + "cropd/PIPE.CRP")) GTEST_SKIP() << "Windows has no FIFOs";
     for (const char* d : {"soild", "meteo/nivawe", "meteo/climd"})
         std::filesystem::create_directories(dir.path() / d);
     std::ostringstream out, err;

@@ -16,7 +16,9 @@ namespace {
 std::string Printf(double v, int width, int decimals)
 {
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
+    // A negative NaN as glibc prints it ("-nan"), which the output keeps on every system.
+    if (std::isnan(v)) std::snprintf(buf, sizeof buf, "%*s", width, std::signbit(v) ? "-nan" : "nan");
+    else std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
     return buf;
 }
 
