@@ -40,7 +40,7 @@ if [ ! -f "$deps/lib/libnlopt.a" ]; then
   mkdir -p "$src/lists/partial" "$src/get"
   printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
     >"$src/sources.sources"
-  apt_src="-o Dir::Etc::SourceList=$src/sources.sources -o Dir::Etc::SourceParts=/dev/null -o Dir::State::Lists=$src/lists"
+  apt_src="-o Dir::Etc::SourceList=$src/sources.sources -o Dir::Etc::SourceParts=/dev/null -o Dir::State::Lists=$src/lists -o APT::Sandbox::User=root"
   # shellcheck disable=SC2086
   apt-get -qq $apt_src update
   # shellcheck disable=SC2086
@@ -65,7 +65,7 @@ if [ "${SEMORA_WIN_TESTS:-1}" != 0 ]; then
   say "tests under Wine"
   (cd "$win" && ctest --output-on-failure -j"$jobs" --timeout 300) | tee "$tmp/ctest.log" | grep -v '^ *[0-9]*/[0-9]* Test *#.*Passed' || true
   grep -q '^100% tests passed' "$tmp/ctest.log" || { echo "tests under Wine failed"; exit 1; }
-  grep -c 'Skipped' "$tmp/ctest.log" | sed 's/^/skipped under Wine: /'
+  echo "skipped under Wine: $(grep -c '(Skipped)$' "$tmp/ctest.log")"
 fi
 
 say "Linux build of the model and semora-batch"
