@@ -15,6 +15,7 @@
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +28,7 @@ void CheckSessionToOpen(const TSmFileManager& fm, const std::string& fileName)
     const std::string native = dx::NativePath(fileName);
     const std::string dir = dx::ExtractFilePath(native);
     const std::string runFolder = fm.RunioPath().empty() ? "." : fm.RunioPath();
-    std::error_code ec;
-    if (!dir.empty() && !fs::equivalent(dir, runFolder, ec))
+    if (!dir.empty() && !plat::SameFile(dir, runFolder))
         throw ESmError(fileName + " is not in the run folder " + RunFolderText(fm.RunioPath()) +
                        ": sessions are opened from the run folder only.");
     const std::string base = fm.RunioPath() + dx::RemoveFileExt(dx::ExtractFileName(native));
@@ -51,7 +51,7 @@ bool StartUp(const std::string& execDir, ISmMainWindow& window, std::string* cap
     try {
         const std::string dir = dx::WithTrailingSeparator(dx::NativePath(execDir));
         // Looked for beside the program rather than wherever the program was started from.
-        LoadVariableTable(dx::ResolveCase(dir + VariableTableFileName).string());
+        LoadVariableTable(dx::ResolveCase(dir + VariableTableFileName).generic_string());
         CurrentSession = std::make_unique<TSmSession>(dir);
         // A first start has no working files yet: that is no error, the defaults stay. Some of
         // them without the others is a damaged working set, which Read reports.
@@ -147,8 +147,7 @@ bool TSmCommands::SaveSessionAsDialog()
     // The dialog asked about the file it returned; a name that was cut, or a file chosen
     // outside the run folder, still lands on the run folder's session of that name.
     const fs::path target = dx::ResolveCase(m_session.FileManager.RunioPath() + name + ".smx");
-    std::error_code ec;
-    if (AskBeforeReplacing && dx::FileExists(target) && !fs::equivalent(dx::ResolveCase(chosen), target, ec) &&
+    if (AskBeforeReplacing && dx::FileExists(target) && !plat::SameFile(dx::ResolveCase(chosen), target) &&
         !ConfirmYesNo("Session " + name + " already exists.\r\nReplace it?"))
         return false;
     return SaveSessionAs(name);

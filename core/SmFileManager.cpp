@@ -1,7 +1,5 @@
 #include "core/SmFileManager.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -14,6 +12,7 @@
 #include "textio/FileUtils.h"
 #include "textio/IniFile.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 using namespace dx;
@@ -63,10 +62,9 @@ TSmFileManager::TSmFileManager(const std::string& execDir) : FExecPath(WithTrail
 
 std::string TSmFileManager::ProgramDirectory()
 {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return WithTrailingSeparator(fs::current_path().string());
-    return WithTrailingSeparator(exe.parent_path().string());
+    const std::string exe = plat::ExecutablePath();
+    if (exe.empty()) return WithTrailingSeparator(fs::current_path().generic_string());
+    return WithTrailingSeparator(fs::path(exe).parent_path().generic_string());
 }
 
 void TSmFileManager::ReadDirectorySettings()
@@ -89,7 +87,7 @@ std::string TSmFileManager::RunFolderOf(const std::string& execDir)
     const std::string exec = WithTrailingSeparator(NativePath(execDir));
     const std::string iniName = exec + "DIRECT.INI";
     const std::string run = FileExists(iniName) ? DirValue(TDxIniFile::Load(iniName), "RUNDIR", "../runio/") : "";
-    return (fs::path(exec) / run).lexically_normal().string();
+    return (fs::path(exec) / run).lexically_normal().generic_string();
 }
 
 void TSmFileManager::Reset() { SetSMXFullName(FOutPath + WerkName); }
@@ -164,8 +162,8 @@ void TSmFileManager::CopySessionFile(const std::string& src, const std::string& 
     const int code = CopyFileLZ(src, dest, false);
     if (code != 0) {
         std::error_code ec;
-        const std::string fullSrc = fs::absolute(ResolveCase(src), ec).lexically_normal().string();
-        const std::string fullDest = fs::absolute(ResolveCase(dest), ec).lexically_normal().string();
+        const std::string fullSrc = fs::absolute(ResolveCase(src), ec).lexically_normal().generic_string();
+        const std::string fullDest = fs::absolute(ResolveCase(dest), ec).lexically_normal().generic_string();
         throw ESmError(CopyFailedMessage(code, fullSrc, fullDest));
     }
 }
@@ -226,8 +224,8 @@ void TSmFileManager::CopyOutputFiles(const std::string& srcName, const std::stri
         const int code = CopyFileToTemp(src + ext, dest + ext, temp);
         if (code != 0) {
             std::error_code ec;
-            const std::string fullSrc = fs::absolute(ResolveCase(src + ext), ec).lexically_normal().string();
-            const std::string fullDest = fs::absolute(ResolveCase(dest + ext), ec).lexically_normal().string();
+            const std::string fullSrc = fs::absolute(ResolveCase(src + ext), ec).lexically_normal().generic_string();
+            const std::string fullDest = fs::absolute(ResolveCase(dest + ext), ec).lexically_normal().generic_string();
             throw ESmError(CopyFailedMessage(code, fullSrc, fullDest));
         }
         set.Put(temp, dest + ext);
@@ -273,8 +271,8 @@ void TSmFileManager::SaveSessionFiles(const std::string& sessionName) const
         const int code = CopyFileToTemp(p.src, p.dest, temp);
         if (code != 0) {
             std::error_code ec;
-            const std::string fullSrc = fs::absolute(ResolveCase(p.src), ec).lexically_normal().string();
-            const std::string fullDest = fs::absolute(ResolveCase(p.dest), ec).lexically_normal().string();
+            const std::string fullSrc = fs::absolute(ResolveCase(p.src), ec).lexically_normal().generic_string();
+            const std::string fullDest = fs::absolute(ResolveCase(p.dest), ec).lexically_normal().generic_string();
             throw ESmError("Session " + base + " was not saved; its files are as they were before.\n" +
                            CopyFailedMessage(code, fullSrc, fullDest));
         }

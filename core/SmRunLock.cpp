@@ -40,7 +40,7 @@ std::string RunFolderText(const std::string& runFolder)
 {
     std::error_code ec;
     fs::path p = fs::absolute(runFolder.empty() ? fs::path(".") : fs::path(runFolder), ec).lexically_normal();
-    std::string text = ec ? runFolder : p.string();
+    std::string text = ec ? runFolder : p.generic_string();
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
     return text;
@@ -60,7 +60,7 @@ bool TSmRunLock::Acquire(const std::string& runFolder, TRunLockWait wait, IEvent
     if (fd < 0) {
         const int err = errno;
         std::error_code ec;
-        const std::string full = fs::absolute(file, ec).lexically_normal().string();
+        const std::string full = fs::absolute(file, ec).lexically_normal().generic_string();
         throw ESmError("Cannot lock the run folder: the lock file " + full + " cannot be opened (" +
                        std::strerror(err) + "). Check that the run folder exists and that you may read it.");
     }

@@ -1,7 +1,5 @@
 #include "model/Simulation.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -30,6 +28,7 @@
 #include "textio/FileSet.h"
 #include "textio/FileUtils.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/StrUtils.h"
 
 namespace {
@@ -419,11 +418,7 @@ TNutrientSummary NutrientSummary(const TPreparedRun& run, const TRunSeasons& sea
 
 unsigned UsableCores()
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
+    return plat::UsableCores();
 }
 
 void KeepLowestFailure(std::atomic<std::size_t>& first, std::size_t index)

@@ -3,16 +3,19 @@
 #include <iostream>
 
 #include "model/Simulation.h"
+#include "textio/Platform.h"
 
 int main()
 {
+    // The log is written with CR LF line ends as they are, on every system.
+    plat::BinaryStandardOutput();
     std::error_code ec;
     const auto dir = std::filesystem::current_path(ec);
     if (ec) {
         std::cout << "ERROR the current folder cannot be determined: " << ec.message() << "\n";
         return 1;
     }
-    const int rc = RunModelProgram(dir.string(), std::cout);
+    const int rc = RunModelProgram(dir.generic_string(), std::cout);
     // The log is the model's standard output: when it could not be written, neither could the
     // error in it, so the failure goes to standard error too.
     if (!std::cout.flush()) {

@@ -8,14 +8,14 @@
 #include "textio/Dialogs.h"
 #include "textio/DxTextFile.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
 std::string ProgramFullPath()
 {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) return exe.string();
+    const std::string exe = plat::ExecutablePath();
+    if (!exe.empty()) return exe;
     return TSmFileManager::ProgramDirectory();
 }
 

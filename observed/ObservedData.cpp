@@ -315,5 +315,5 @@ TObservedData ReadObservedFile(const std::string& fileName)
 std::string FindSessionObservedFile(const std::string& folder, const std::string& session)
 {
     const std::filesystem::path p = dx::ResolveCase(std::filesystem::path(dx::WithTrailingSeparator(folder) + session + "obs.csv"));
-    return dx::FileExists(p) ? p.string() : std::string();
+    return dx::FileExists(p) ? p.generic_string() : std::string();
 }

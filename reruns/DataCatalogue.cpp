@@ -1,9 +1,5 @@
 #include "reruns/DataCatalogue.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +12,7 @@
 #include "textio/DxErrors.h"
 #include "textio/Fd.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/StrUtils.h"
 
 namespace fs = std::filesystem;
@@ -95,13 +92,13 @@ bool TDataFileHeader::Read(const std::string& fullName, int kind)
     Start(kind);
     // Non-blocking, so that a pipe among the data files cannot hold up the start.
     m_problem.clear();
-    TFd fd(::open(fullName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    TFd fd(plat::Open(fullName, plat::OpenRead | plat::OpenNonBlock));
     if (fd.get() < 0) {
         m_problem = std::strerror(errno);
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    plat::TFileStat st;
+    if (plat::StatFd(fd.get(), st) != 0 || !st.Regular) {
         m_problem = "not a regular file";
         return false;
     }
@@ -116,8 +113,7 @@ bool TDataFileHeader::Read(const std::string& fullName, int kind)
     std::string partial;
     bool skipping = false;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        const long long n = plat::Read(fd.get(), buf, sizeof buf);
         if (n < 0) {
             m_problem = std::strerror(errno);
             return false;
@@ -211,7 +207,7 @@ bool ReadDataDirectory(TSmCatalogue& List, const std::string& Dir, int Kind, std
         std::string bare = dir;
         bare.pop_back();
         const fs::path resolved = dx::ResolveCase(bare);
-        if (fs::is_directory(resolved, ec)) dir = dx::WithTrailingSeparator(resolved.string());
+        if (fs::is_directory(resolved, ec)) dir = dx::WithTrailingSeparator(resolved.generic_string());
     }
     const fs::path listDir = dir.empty() ? fs::path(".") : fs::path(dir);
     fs::directory_iterator it(listDir, ec);
@@ -221,7 +217,7 @@ bool ReadDataDirectory(TSmCatalogue& List, const std::string& Dir, int Kind, std
     std::vector<std::string> names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        names.push_back(it->path().filename().string());
+        names.push_back(it->path().filename().generic_string());
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
@@ -234,7 +230,7 @@ bool ReadDataDirectory(TSmCatalogue& List, const std::string& Dir, int Kind, std
             if (fs::is_directory(dir + name, dirEc)) continue;
             TDataFileHeader header;
             if (!header.Read(dir + name, Kind))
-                unreadable->push_back(fs::absolute(dir + name, dirEc).lexically_normal().string() + ": " +
+                unreadable->push_back(fs::absolute(dir + name, dirEc).lexically_normal().generic_string() + ": " +
                                       header.Problem());
         }
     }

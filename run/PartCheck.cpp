@@ -57,7 +57,7 @@ std::vector<std::string> Collapse(const std::vector<std::string>& names)
 std::string ReadIfThere(const fs::path& file)
 {
     const fs::path p = dx::ResolveCase(file);
-    return dx::FileExists(p) ? ReadTextFile(p.string()) : std::string();
+    return dx::FileExists(p) ? ReadTextFile(p.generic_string()) : std::string();
 }
 
 template <class TList>
@@ -91,14 +91,14 @@ TPartExpect ReadPartExpect(const fs::path& partFolder, int reruns, int seasons)
 
 std::string PartOutputFault(const fs::path& out, const TPartExpect& expect, const std::string& label)
 {
-    const std::string where = label + ": its output " + out.string();
+    const std::string where = label + ": its output " + out.generic_string();
     for (const char* ext : {".OUT", ".PPS", ".WPS", ".SUM"}) {
-        const fs::path file = dx::ResolveCase(fs::path(dx::ChangeFileExt(out.string(), ext)));
+        const fs::path file = dx::ResolveCase(fs::path(dx::ChangeFileExt(out.generic_string(), ext)));
         if (ReadIfThere(file).find('\0') != std::string::npos)
-            return label + ": its output " + file.string() + " holds NUL bytes (damaged)";
+            return label + ": its output " + file.generic_string() + " holds NUL bytes (damaged)";
     }
     TDetailedOutput detailed;
-    detailed.ReadOutputFile(out.string());
+    detailed.ReadOutputFile(out.generic_string());
     const TRunOutput& d = detailed.Data;
     if (const std::vector<std::string> bad = IncompleteDetailedRuns(detailed); !bad.empty())
         return where + " is not whole: " + bad.front();
@@ -117,22 +117,22 @@ std::string PartOutputFault(const fs::path& out, const TPartExpect& expect, cons
                    " was expected): it is another part's or another split's output";
     }
     TSummaryOutput summary;
-    summary.ReadOutputFiles(out.string());
+    summary.ReadOutputFiles(out.generic_string());
     const std::pair<const char*, bool> wanted[] = {{".PPS", expect.Pps}, {".WPS", expect.Wps}, {".SUM", expect.Sum}};
     for (const auto& [ext, asked] : wanted) {
-        const fs::path file = dx::ResolveCase(fs::path(dx::ChangeFileExt(out.string(), ext)));
+        const fs::path file = dx::ResolveCase(fs::path(dx::ChangeFileExt(out.generic_string(), ext)));
         if (asked && !dx::FileExists(file))
-            return label + " wrote no " + file.filename().string() + ", which its run options ask for";
+            return label + " wrote no " + file.filename().generic_string() + ", which its run options ask for";
     }
     if (expect.Pps && RunsWithYears(summary.PotentialOutputList) != expect.Reruns)
-        return label + ": its " + dx::ChangeFileExt(out.filename().string(), ".PPS") + " holds " +
+        return label + ": its " + dx::ChangeFileExt(out.filename().generic_string(), ".PPS") + " holds " +
                std::to_string(RunsWithYears(summary.PotentialOutputList)) + " run(s) where its slice has " +
                std::to_string(expect.Reruns);
     if (expect.Wps && RunsWithYears(summary.WaterLimitedOutputList) != expect.Reruns)
-        return label + ": its " + dx::ChangeFileExt(out.filename().string(), ".WPS") + " holds " +
+        return label + ": its " + dx::ChangeFileExt(out.filename().generic_string(), ".WPS") + " holds " +
                std::to_string(RunsWithYears(summary.WaterLimitedOutputList)) + " run(s) where its slice has " +
                std::to_string(expect.Reruns);
-    if (const std::vector<std::string> bad = IncompleteSummaryRuns(summary, out.string()); !bad.empty())
+    if (const std::vector<std::string> bad = IncompleteSummaryRuns(summary, out.generic_string()); !bad.empty())
         return label + ": its summary output is not whole: " + bad.front();
     return {};
 }

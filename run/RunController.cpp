@@ -17,6 +17,7 @@
 #include "textio/FileSet.h"
 #include "textio/FileUtils.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/Shell.h"
 
 namespace fs = std::filesystem;
@@ -34,15 +35,12 @@ std::string FindInPath(const std::string& program)
     while (start <= dirs.size()) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
         const std::string candidate = dirs.substr(start, end - start) + "/" + program;
-        std::error_code ec;
-        const fs::file_status st = fs::status(candidate, ec);
-        const auto exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-        if (end > start && !ec && fs::is_regular_file(st) && (st.permissions() & exec) != fs::perms::none)
-            return candidate;
+        if (end > start && plat::Executable(candidate)) return candidate;
         start = end + 1;
     }
     return {};
 }
+
 }  // namespace
 
 bool TShellRunLauncher::Start(const std::string& script, const std::string& workDir, pid_t& pid)
@@ -59,10 +57,10 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
         std::string terminal = FindInPath("xterm");
         const bool trackable = !terminal.empty();
         if (terminal.empty()) terminal = FindInPath("x-terminal-emulator");
-        const std::string name = fs::path(script).filename().string();
+        const std::string name = fs::path(script).filename().generic_string();
         // Parameters are split at blanks: the script goes by its name within its folder.
         if (!terminal.empty() && name.find(' ') == std::string::npos) {
-            const std::string scriptDir = fs::absolute(fs::path(script)).parent_path().string();
+            const std::string scriptDir = fs::absolute(fs::path(script)).parent_path().generic_string();
             if (scriptDir.size() <= 250 &&
                 ExecuteShell(terminal, "-e /bin/sh " + name, scriptDir, SW_SHOWNORMAL, &pid, m_lockFd) > 32) {
                 if (!trackable) pid = 0;
@@ -71,9 +69,11 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
         }
     }
     m_direct = true;
-    // The batch file's console is the window whose pause the user answers: never hidden.
-    const bool hidden = m_hidden && !(BatchRunScript && m_allowTerminal);
-    return ExecuteFile(script, "", workDir, &pid, hidden ? SW_HIDE : SW_SHOWNORMAL, m_lockFd);
+    // The batch file's console is the window whose pause the user answers: never hidden, and
+    // a console window of its own for the control centre, as a terminal gives the shell script.
+    const bool console = BatchRunScript && m_allowTerminal;
+    const int show = console ? SW_SHOW : m_hidden ? SW_HIDE : SW_SHOWNORMAL;
+    return ExecuteFile(script, "", workDir, &pid, show, m_lockFd);
 }
 
 bool TShellRunLauncher::Running(pid_t pid) { return ProcessRunning(pid); }
@@ -129,7 +129,7 @@ pid_t StartModelRun(const TSmFileManager& fm, IRunLauncher& launcher, const std:
     std::error_code ec;
     const fs::path script = fs::absolute(dx::ResolveCase(fm.BatFullName()), ec);
     pid_t pid = 0;
-    if (ec || !launcher.Start(script.lexically_normal().string(), fm.ExecPath(), pid))
+    if (ec || !launcher.Start(script.lexically_normal().generic_string(), fm.ExecPath(), pid))
         throw ESmError("Unable to execute '" + fm.BatFullName() + "'");
     return pid;
 }

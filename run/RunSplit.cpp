@@ -113,16 +113,16 @@ void PrepareSplitFolder(const fs::path& dir)
         fs::create_directories(dir);
         return;
     }
-    if (!fs::is_directory(dir)) throw ESmError("Not a folder: " + dir.string());
+    if (!fs::is_directory(dir)) throw ESmError("Not a folder: " + dir.generic_string());
     const bool split = dx::FileExists(dir / SplitManifestName);
     for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
+        const std::string name = e.path().filename().generic_string();
         if (!split)
-            throw ESmError("The folder " + dir.string() +
+            throw ESmError("The folder " + dir.generic_string() +
                            " is not empty and holds no earlier split; choose another folder.");
         if (name.size() == 7 && name.rfind("part", 0) == 0 && e.is_directory()) fs::remove_all(e.path());
     }
-    RemoveFile((dir / SplitManifestName).string(), true);
+    RemoveFile((dir / SplitManifestName).generic_string(), true);
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ void PrepareSplitFolder(const fs::path& dir)
 std::vector<int> RerunSeasons(const TSmSession& session)
 {
     const TSmFileManager& fm = session.FileManager;
-    const std::string timer = AbsolutePath(fm, fm.TimerFullName()).string();
+    const std::string timer = AbsolutePath(fm, fm.TimerFullName()).generic_string();
     TSeasonKeys base;
     for (const char* key : {"IWEATH", "INYEAR", "IRNDAT", "INYRG"}) {
         const std::string v = TSmRerun::ReadDefaultValue(timer, key, "I");
@@ -199,7 +199,7 @@ TSplitResult WriteSplit(TSmSession& session, const std::string& dir, int parts, 
     result.Dir = dx::WithTrailingSeparator(root.generic_string());
     PrepareSplitFolder(root);
 
-    const std::string rerunText = ReadTextFile(AbsolutePath(fm, fm.ReRunFullName()).string());
+    const std::string rerunText = ReadTextFile(AbsolutePath(fm, fm.ReRunFullName()).generic_string());
     const std::vector<TRerunEntry> all = session.Rerun.RerunList;
     for (std::size_t p = 0; p < result.Parts.size(); ++p) {
         const TSplitPart& part = result.Parts[p];
@@ -207,8 +207,8 @@ TSplitResult WriteSplit(TSmSession& session, const std::string& dir, int parts, 
         fs::create_directories(partDir / PartOutFolder);
         dx::WriteFileAtomic(partDir / "DIRECT.INI", DirectIni(fm, partDir));
         for (const std::string& f : {fm.RunFullName(), fm.TimerFullName(), fm.SiteFullName()})
-            dx::WriteFileAtomic(partDir / dx::ExtractFileName(f), ReadTextFile(AbsolutePath(fm, f).string()));
-        const std::string rerunName = (partDir / fm.ReRunName()).string();
+            dx::WriteFileAtomic(partDir / dx::ExtractFileName(f), ReadTextFile(AbsolutePath(fm, f).generic_string()));
+        const std::string rerunName = (partDir / fm.ReRunName()).generic_string();
         if (session.Rerun.UseReRuns()) {
             // The reruns are complete after the validation, so each slice stands on its own.
             TSmRerun slice;

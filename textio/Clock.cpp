@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "textio/Platform.h"
+
 namespace {
 class TSystemClock : public IDxClock {
 public:
@@ -13,8 +15,7 @@ const IDxClock* g_clock = &g_systemClock;
 std::string Format(std::chrono::system_clock::time_point t, const char* fmt)
 {
     const std::time_t tt = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    localtime_r(&tt, &tm);
+    const std::tm tm = plat::LocalTime(tt);
     char buf[128];
     const std::size_t n = std::strftime(buf, sizeof buf, fmt, &tm);
     return std::string(buf, n);
@@ -29,8 +30,7 @@ std::string FormatShortDateLongTime(std::chrono::system_clock::time_point t) { r
 std::string FormatDateTime(std::chrono::system_clock::time_point t)
 {
     const std::time_t tt = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    localtime_r(&tt, &tm);
+    const std::tm tm = plat::LocalTime(tt);
     if (tm.tm_hour == 0 && tm.tm_min == 0 && tm.tm_sec == 0) return Format(t, "%x");
     return Format(t, "%x %X");
 }

@@ -1,8 +1,5 @@
 #include "textio/DxTextFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -10,6 +7,7 @@
 #include "textio/DxErrors.h"
 #include "textio/DxUtils.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/RegularFile.h"
 
 namespace {
@@ -24,10 +22,10 @@ TDxTextFile::TDxTextFile(const std::string& fileName) : FFileName(fileName)
     if (failure == dx::TOpenFailure::Missing) throw EDxError("File '" + fileName + "' not found");
     if (failure == dx::TOpenFailure::NotRegular) throw EDxError(dx::NotRegularFileMessage(fileName));
     if (fd < 0) throw std::system_error(err, std::generic_category(), fileName);
-    FFile = ::fdopen(fd, "rb");
+    FFile = plat::OpenStream(fd);
     if (!FFile) {
         err = errno;
-        ::close(fd);
+        plat::Close(fd);
         throw std::system_error(err, std::generic_category(), fileName);
     }
     m_buf.resize(BufferSize);
@@ -58,16 +56,17 @@ bool TDxTextFile::Fill()
 
 std::uint64_t TDxTextFile::Size() const
 {
-    struct stat st {};
-    if (::fstat(::fileno(FFile), &st) != 0) return 0;
-    return static_cast<std::uint64_t>(st.st_size);
+    plat::TFileStat st;
+    if (plat::StatFd(plat::StreamFd(FFile), st) != 0) return 0;
+    return st.Size;
 }
 
 bool TDxTextFile::SameFileAs(const TDxTextFile& other) const
 {
-    struct stat a {}, b {};
-    if (::fstat(::fileno(FFile), &a) != 0 || ::fstat(::fileno(other.FFile), &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size;
+    plat::TFileStat a, b;
+    if (plat::StatFd(plat::StreamFd(FFile), a) != 0 || plat::StatFd(plat::StreamFd(other.FFile), b) != 0) return false;
+    const plat::TFileId ia = plat::FileIdOf(plat::StreamFd(FFile));
+    return ia.Known() && ia == plat::FileIdOf(plat::StreamFd(other.FFile)) && a.Size == b.Size;
 }
 
 bool TDxTextFile::Eof()
@@ -119,7 +118,7 @@ void TDxTextFile::ResetFile()
 
 void TDxTextFile::SeekLine(std::uint64_t offset)
 {
-    if (::fseeko(FFile, static_cast<off_t>(offset), SEEK_SET) != 0)
+    if (plat::SeekFile(FFile, offset) != 0)
         throw std::system_error(errno, std::generic_category(), FFileName);
     m_pos = m_end = 0;
     m_bufStart = offset;
@@ -214,9 +213,9 @@ const char* FirstMatchingLine(const char* begin, const char* limit, const std::v
                               std::string_view needle)
 {
     for (const char* p = begin; p < limit;) {
-        const auto* hit = static_cast<const char*>(::memmem(p, static_cast<std::size_t>(limit - p), needle.data(), needle.size()));
+        const auto* hit = plat::MemMem(p, static_cast<std::size_t>(limit - p), needle.data(), needle.size());
         if (!hit) return nullptr;
-        const auto* before = static_cast<const char*>(::memrchr(begin, '\n', static_cast<std::size_t>(hit - begin)));
+        const auto* before = plat::MemRChr(begin, '\n', static_cast<std::size_t>(hit - begin));
         const char* const lineStart = before ? before + 1 : begin;
         const auto* lineBreak = static_cast<const char*>(std::memchr(hit, '\n', static_cast<std::size_t>(limit - hit)));
         const char* lineEnd = lineBreak;
@@ -254,7 +253,7 @@ bool TDxTextFile::SeekLineMatchingAny(std::span<const std::vector<std::string>* 
         // a line that runs past its end is read the usual way.
         const char* const begin = m_buf.data() + m_pos;
         const char* const end = m_buf.data() + m_end;
-        const auto* lastBreak = static_cast<const char*>(::memrchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+        const auto* lastBreak = plat::MemRChr(begin, '\n', static_cast<std::size_t>(end - begin));
         if (!lastBreak) {
             std::string_view raw;
             ReadRawLine(raw);

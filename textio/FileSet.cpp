@@ -30,7 +30,7 @@ fs::path Absolute(const fs::path& p)
 
 void CheckName(const fs::path& p)
 {
-    const std::string s = p.string();
+    const std::string s = p.generic_string();
     if (s.find_first_of("\t\r\n") != std::string::npos)
         throw std::system_error(EINVAL, std::generic_category(), "a file name holds a tab or a line break: " + s);
 }
@@ -52,7 +52,7 @@ bool ReadJournal(const fs::path& journal, std::vector<TJournalEntry>& entries)
 {
     std::string text;
     try {
-        text = ReadRegularFile(journal.string());
+        text = ReadRegularFile(journal.generic_string());
     } catch (const std::exception&) {
         return false;
     }
@@ -86,7 +86,7 @@ bool Exists(const fs::path& p)
 void RemoveQuietly(const fs::path& p)
 {
     try {
-        RemoveFile(p.string(), true);
+        RemoveFile(p.generic_string(), true);
     } catch (const std::exception&) {
     }
 }
@@ -125,11 +125,11 @@ void TFileSetCommit::Commit(const std::function<void(int)>& afterStep)
         e.Target = ResolveCase(e.Target);
         CheckName(e.Target);
         if (e.Temp.empty()) {
-            text += "remove\t" + e.Target.string() + "\n";
+            text += "remove\t" + e.Target.generic_string() + "\n";
         } else {
             CheckName(e.Temp);
             e.Size = fs::file_size(e.Temp);
-            text += "put\t" + std::to_string(e.Size) + "\t" + e.Temp.string() + "\t" + e.Target.string() + "\n";
+            text += "put\t" + std::to_string(e.Size) + "\t" + e.Temp.generic_string() + "\t" + e.Target.generic_string() + "\n";
         }
     }
     text += "end\n";
@@ -141,13 +141,13 @@ void TFileSetCommit::Commit(const std::function<void(int)>& afterStep)
     int step = 0;
     for (const TEntry& e : m_entries) {
         if (e.Temp.empty())
-            RemoveFile(e.Target.string(), true);
+            RemoveFile(e.Target.generic_string(), true);
         else
             CommitReplace(e.Temp, e.Target);
         if (afterStep) afterStep(++step);
     }
     std::error_code ec;
-    if (!fs::remove(m_journal, ec) && ec) throw std::system_error(ec, m_journal.string());
+    if (!fs::remove(m_journal, ec) && ec) throw std::system_error(ec, m_journal.generic_string());
 }
 
 TFileSetRecovery CompleteFileSet(const fs::path& journalName)
@@ -182,7 +182,7 @@ TFileSetRecovery CompleteFileSet(const fs::path& journalName)
     }
     r.Completed = complete;
     std::error_code ec;
-    if (!fs::remove(journal, ec) && ec) throw std::system_error(ec, journal.string());
+    if (!fs::remove(journal, ec) && ec) throw std::system_error(ec, journal.generic_string());
     return r;
 }
 
@@ -191,11 +191,11 @@ std::vector<std::string> UnfinishedFileSet(const fs::path& journalName)
     const fs::path journal = ResolveCase(journalName);
     if (!Exists(journal)) return {};
     std::vector<TJournalEntry> entries;
-    if (!ReadJournal(journal, entries)) return {journal.string()};
+    if (!ReadJournal(journal, entries)) return {journal.generic_string()};
     std::vector<std::string> files;
     for (const TJournalEntry& e : entries)
         files.push_back(e.Target);
-    if (files.empty()) files.push_back(journal.string());
+    if (files.empty()) files.push_back(journal.generic_string());
     return files;
 }
 
@@ -204,10 +204,10 @@ void RemoveLeftTemporaries(const std::string& outFile)
     const fs::path out = Absolute(ResolveCase(outFile));
     std::vector<std::string> prefixes;
     for (const char* ext : {".OUT", ".PPS", ".WPS", ".SUM", ".JNL"})
-        prefixes.push_back("." + UpperCase(ChangeFileExt(out.filename().string(), ext)) + ".TMP");
+        prefixes.push_back("." + UpperCase(ChangeFileExt(out.filename().generic_string(), ext)) + ".TMP");
     std::error_code ec;
     for (fs::directory_iterator it(out.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = it->path().filename().generic_string();
         const std::string upper = UpperCase(name);
         for (const std::string& prefix : prefixes) {
             if (upper.rfind(prefix, 0) != 0) continue;

@@ -1,9 +1,5 @@
 #include "textio/FileUtils.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -12,16 +8,17 @@
 #include "textio/Dialogs.h"
 #include "textio/Fd.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/RegularFile.h"
 
 namespace fs = std::filesystem;
 
 bool IsReadOnlyFile(const std::string& fileName)
 {
-    struct stat st {};
+    plat::TFileStat st;
     const fs::path p = dx::ResolveCase(fileName);
-    if (::stat(p.c_str(), &st) != 0) return true;
-    return (st.st_mode & S_IWUSR) == 0;
+    if (plat::Stat(p, st) != 0) return true;
+    return !st.OwnerWritable;
 }
 
 void RemoveFile(const std::string& fileName, bool force)
@@ -30,7 +27,7 @@ void RemoveFile(const std::string& fileName, bool force)
     std::error_code ec;
     const auto status = fs::symlink_status(p, ec);
     if (ec || !fs::exists(status)) return;
-    if (IsReadOnlyFile(p.string())) {
+    if (IsReadOnlyFile(p.generic_string())) {
         if (!force && !ConfirmYesNo("'" + fileName + " is readonly. Remove anyway?")) return;
         fs::permissions(p, fs::perms::owner_write, fs::perm_options::add, ec);
     }
@@ -47,7 +44,7 @@ std::string FullName(const std::string& name)
 {
     std::error_code ec;
     const fs::path abs = fs::absolute(name, ec);
-    return ec ? name : abs.lexically_normal().string();
+    return ec ? name : abs.lexically_normal().generic_string();
 }
 
 
@@ -70,11 +67,8 @@ int CopyFileToTemp(const std::string& src, const std::string& dest, fs::path& te
         dx::TAtomicFile out(destPath);
         std::vector<char> buf(1 << 16);
         for (;;) {
-            const ssize_t n = ::read(in.get(), buf.data(), buf.size());
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return CopyErrorRead;
-            }
+            const long long n = plat::Read(in.get(), buf.data(), buf.size());
+            if (n < 0) return CopyErrorRead;
             if (n == 0) break;
             out.Write(std::string_view(buf.data(), static_cast<std::size_t>(n)));
         }
@@ -94,11 +88,11 @@ int CopyFileLZ(const std::string& src, const std::string& dest, bool showErrors)
     if (src == dest) return 0;
     const fs::path srcPath = dx::ResolveCase(src);
     const fs::path destPath = dx::ResolveCase(dest);
-    const std::string fullSrc = FullName(srcPath.string());
-    const std::string fullDest = FullName(destPath.string());
+    const std::string fullSrc = FullName(srcPath.generic_string());
+    const std::string fullDest = FullName(destPath.generic_string());
     if (fullSrc == fullDest) return 0;
+    if (plat::SameFile(srcPath, destPath)) return 0;
     std::error_code ec;
-    if (fs::equivalent(srcPath, destPath, ec)) return 0;
 
     fs::path temp;
     int code = CopyFileToTemp(src, dest, temp);

@@ -6,15 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "textio/Platform.h"
+
 namespace dx {
 
 // The environment variable through which a starting process names the descriptor it hands on.
 inline constexpr const char* RunLockFdVariable = "SEMORA_RUN_LOCK_FD";
 
-struct TFileId {
-    std::uint64_t Dev = 0, Ino = 0;
-    bool operator==(const TFileId&) const = default;
-};
+using TFileId = plat::TFileId;
 
 // Opens the lock file, creating it readable and writable by the group (several users may share
 // a workspace). Read-write where that is allowed, read-only otherwise: flock works on either.

@@ -1,11 +1,10 @@
 #include "textio/Paths.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <system_error>
+
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -89,17 +88,21 @@ std::string UpperFileName(std::string_view path)
 fs::path ResolveCase(const fs::path& path)
 {
     std::error_code ec;
-    if (path.empty() || fs::exists(fs::symlink_status(path, ec))) return path;
+    if (path.empty()) return path;
+    // Where the system itself ignores case, the name is still looked up, so that messages and
+    // lists give the spelling the file has.
+    const bool there = fs::exists(fs::symlink_status(path, ec));
+    if (there && !plat::NamesIgnoreCase()) return path;
     const fs::path name = path.filename();
     if (name.empty()) return path;
     fs::path dir = path.parent_path();
     const fs::path listDir = dir.empty() ? fs::path(".") : dir;
     fs::directory_iterator it(listDir, ec), end;
     if (ec) return path;
-    const std::string wanted = name.string();
+    const std::string wanted = name.generic_string();
     for (; it != end; it.increment(ec)) {
         if (ec) break;
-        const std::string candidate = it->path().filename().string();
+        const std::string candidate = it->path().filename().generic_string();
         if (SameText(candidate, wanted)) return dir / candidate;
     }
     return path;
@@ -121,20 +124,20 @@ static fs::path TempNameFor(const fs::path& target)
 {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = target.parent_path();
-    std::string name = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
+    std::string name = "." + target.filename().generic_string() + ".tmp" + std::to_string(plat::CurrentPid()) + "_" +
                        std::to_string(counter++);
     return dir.empty() ? fs::path(name) : dir / name;
 }
 
 TAtomicFile::TAtomicFile(const fs::path& target) : m_target(target), m_temp(TempNameFor(target))
 {
-    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (m_fd < 0) throw std::system_error(errno, std::generic_category(), m_target.string());
+    m_fd = plat::Open(m_temp, plat::OpenWrite | plat::OpenCreate | plat::OpenExclusive, 0644);
+    if (m_fd < 0) throw std::system_error(errno, std::generic_category(), m_target.generic_string());
 }
 
 TAtomicFile::~TAtomicFile()
 {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0) plat::Close(m_fd);
     if (!m_committed) {
         std::error_code ec;
         fs::remove(m_temp, ec);
@@ -144,9 +147,8 @@ TAtomicFile::~TAtomicFile()
 void TAtomicFile::Write(std::string_view data)
 {
     while (!m_failed && !data.empty()) {
-        const ssize_t n = ::write(m_fd, data.data(), data.size());
+        const long long n = plat::Write(m_fd, data.data(), data.size());
         if (n < 0) {
-            if (errno == EINTR) continue;
             m_failed = true;
             m_errno = errno;
             return;
@@ -157,16 +159,16 @@ void TAtomicFile::Write(std::string_view data)
 
 void TAtomicFile::Finish()
 {
-    if (!m_failed && ::fsync(m_fd) != 0 && errno != EINVAL) {
+    if (!m_failed && plat::Sync(m_fd) != 0 && errno != EINVAL) {
         m_failed = true;
         m_errno = errno;
     }
-    if (::close(m_fd) != 0 && !m_failed) {
+    if (plat::Close(m_fd) != 0 && !m_failed) {
         m_failed = true;
         m_errno = errno;
     }
     m_fd = -1;
-    if (m_failed) throw std::system_error(m_errno, std::generic_category(), m_target.string());
+    if (m_failed) throw std::system_error(m_errno, std::generic_category(), m_target.generic_string());
 }
 
 void TAtomicFile::Commit()
@@ -189,7 +191,7 @@ void CommitReplace(const fs::path& temp, const fs::path& target)
     const fs::path resolved = ResolveCase(target);
     std::error_code ec;
     fs::rename(temp, resolved, ec);
-    if (ec) throw std::system_error(ec, target.string());
+    if (ec) throw std::system_error(ec, target.generic_string());
 }
 
 void WriteFileAtomic(const fs::path& target, std::string_view data)

@@ -1,9 +1,5 @@
 #include "textio/RegularFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -11,6 +7,7 @@
 #include "textio/DxErrors.h"
 #include "textio/Fd.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace dx {
 
@@ -19,30 +16,29 @@ int OpenRegularFile(const std::filesystem::path& path, TOpenFailure& failure, in
     failure = TOpenFailure::None;
     err = 0;
     // Looked at before opening, so that no device is opened at all.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        err = errno;
+    plat::TFileStat st;
+    if (const int e = plat::Stat(path, st); e != 0) {
+        err = e;
         failure = err == ENOENT || err == ENOTDIR ? TOpenFailure::Missing : TOpenFailure::Other;
         return -1;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!st.Regular) {
         failure = TOpenFailure::NotRegular;
         return -1;
     }
     // Non-blocking, in case it was swapped for a FIFO in the meantime; checked again once open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = plat::Open(path, plat::OpenRead | plat::OpenNonBlock);
     if (fd < 0) {
         err = errno;
         failure = err == ENOENT ? TOpenFailure::Missing : TOpenFailure::Other;
         return -1;
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (plat::StatFd(fd, st) != 0 || !st.Regular) {
+        plat::Close(fd);
         failure = TOpenFailure::NotRegular;
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    plat::SetBlocking(fd);
     return fd;
 }
 
@@ -71,8 +67,7 @@ std::string ReadAll(int fd, const std::string& name)
     std::string text;
     char buf[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        const long long n = plat::Read(fd, buf, sizeof buf);
         if (n < 0) throw std::system_error(errno, std::generic_category(), name);
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
@@ -84,8 +79,7 @@ void ReadChunks(int fd, const std::string& name, const std::function<void(std::s
 {
     std::vector<char> buf(std::size_t{1} << 20);
     for (;;) {
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR) continue;
+        const long long n = plat::Read(fd, buf.data(), buf.size());
         if (n < 0) throw std::system_error(errno, std::generic_category(), name);
         if (n == 0) break;
         take(std::string_view(buf.data(), static_cast<std::size_t>(n)));

@@ -1,25 +1,15 @@
 #include "textio/Shell.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 #include "textio/Dialogs.h"
 #include "textio/FileUtils.h"
-#include "textio/LockFile.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/StrUtils.h"
-
-extern char** environ;
 
 namespace {
 constexpr std::size_t MaxShellString = 250;
@@ -51,75 +41,20 @@ std::vector<std::string> SplitParams(const std::string& params)
     return out;
 }
 
-std::vector<pid_t>& Started()
-{
-    static std::vector<pid_t> pids;
-    return pids;
-}
-
-// Reaps our own detached children that have ended, so they leave no zombies behind.
-void ReapEnded()
-{
-    auto& pids = Started();
-    std::erase_if(pids, [](pid_t p) { return ::waitpid(p, nullptr, WNOHANG) != 0; });
-}
-
-// Our environment without a lock named to us, and with lockFd named when it is handed on.
-std::vector<std::string> ChildEnvironment(int lockFd)
-{
-    const std::string name = std::string(dx::RunLockFdVariable) + "=";
-    std::vector<std::string> env;
-    for (char** e = environ; e && *e; ++e)
-        if (std::string_view(*e).substr(0, name.size()) != name) env.emplace_back(*e);
-    if (lockFd >= 0) env.push_back(name + std::to_string(lockFd));
-    return env;
-}
-
-// Starts argv detached: its own session, input from /dev/null, in dir when not empty.
+// Starts args detached: its own session or job, input from the null device, in dir when not empty.
 int SpawnDetached(std::vector<std::string> args, bool searchPath, const std::string& dir, pid_t* pid,
-                  bool hidden = false, int lockFd = -1)
+                  bool hidden = false, int lockFd = -1, bool newConsole = false)
 {
-    ReapEnded();
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envText = ChildEnvironment(lockFd);
-    std::vector<char*> envp;
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    // A hidden start has no window to write to: nothing reaches the caller's terminal.
-    if (hidden) {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    }
-    // A descriptor duplicated onto itself loses its close-on-exec flag in the child only.
-    if (lockFd >= 0) posix_spawn_file_actions_adddup2(&actions, lockFd, lockFd);
-    if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    // Signals that the caller ignores or blocks (as a program started in the background does)
-    // must still stop the child when they are passed on to it.
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        sigaddset(&defaults, sig);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    pid_t child = 0;
-    const int rc = searchPath ? posix_spawnp(&child, argv[0], &actions, &attr, argv.data(), envp.data())
-                              : posix_spawn(&child, argv[0], &actions, &attr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0) return ShellCode(rc);
-    Started().push_back(child);
-    if (pid) *pid = child;
+    plat::TSpawn what;
+    what.Args = std::move(args);
+    what.SearchPath = searchPath;
+    what.Dir = dir;
+    what.Hidden = hidden;
+    what.LockFd = lockFd;
+    what.NewConsole = newConsole;
+    int child = 0;
+    if (const int rc = plat::Spawn(what, child); rc != 0) return ShellCode(rc);
+    if (pid) *pid = static_cast<pid_t>(child);
     return 42;
 }
 }  // namespace
@@ -137,21 +72,21 @@ int ExecuteShell(const std::string& fileName, const std::string& params, const s
     std::string program = fileName;
     const bool hasDir = fileName.find('/') != std::string::npos;
     if (hasDir) {
-        program = dx::ResolveCase(fileName).string();
+        program = dx::ResolveCase(fileName).generic_string();
         std::error_code ec;
         const auto abs = std::filesystem::absolute(program, ec);
-        if (!ec) program = abs.string();
+        if (!ec) program = abs.generic_string();
     }
     std::vector<std::string> args;
-    struct stat st {};
+    plat::TFileStat st;
     if (hasDir) {
-        if (::stat(program.c_str(), &st) != 0) return ShellCode(errno);
-        if (S_ISDIR(st.st_mode)) return ShellCode(EACCES);
-        if (::access(program.c_str(), X_OK) != 0) args.push_back("/bin/sh");
+        if (const int err = plat::Stat(program, st); err != 0) return ShellCode(err);
+        if (st.Directory) return ShellCode(EACCES);
+        if (!plat::Executable(program)) args.push_back("/bin/sh");
     }
     args.push_back(program);
     for (auto& p : SplitParams(params)) args.push_back(std::move(p));
-    return SpawnDetached(std::move(args), !hasDir, defaultDir, pid, showCmd == SW_HIDE, lockFd);
+    return SpawnDetached(std::move(args), !hasDir, defaultDir, pid, showCmd == SW_HIDE, lockFd, showCmd == SW_SHOW);
 }
 
 bool ExecuteFile(const std::string& fileName, const std::string& params, const std::string& defaultDir, pid_t* pid,
@@ -167,23 +102,14 @@ void OpenDocument(const std::string& fileName)
     int result = 2;
     const bool isUrl = fileName.find("://") != std::string::npos;
     if (isUrl || dx::FileExists(fileName)) {
-        const std::string target = isUrl ? fileName : dx::ResolveCase(fileName).string();
-        // xdg-open takes the name as one argument, blanks included.
-        result = SpawnDetached({"xdg-open", target}, true, "", nullptr);
+        const std::string target = isUrl ? fileName : dx::ResolveCase(fileName).generic_string();
+        result = plat::OpenWithDesktop(target);
+        if (result < 0) {
+            // xdg-open takes the name as one argument, blanks included.
+            result = SpawnDetached({"xdg-open", target}, true, "", nullptr);
+        }
     }
     if (result <= 32) ShowError(Format("Error executing %s (errorcode %d)", fileName.c_str(), result));
 }
 
-bool ProcessRunning(pid_t pid)
-{
-    if (pid <= 0) return false;
-    int status = 0;
-    const pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == 0) return true;
-    if (r == pid) {
-        std::erase(Started(), pid);
-        return false;
-    }
-    // Not our child (or already reaped): ask the system whether it exists.
-    return ::kill(pid, 0) == 0;
-}
+bool ProcessRunning(pid_t pid) { return plat::ChildRunning(static_cast<int>(pid)); }

@@ -6,6 +6,8 @@
 
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_HIDE = 0;
+// In a console window of its own where the system gives one (Windows); else as SW_SHOWNORMAL.
+constexpr int SW_SHOW = 5;
 
 // Starts fileName detached (its own session, input from /dev/null) in defaultDir (the current
 // directory when empty), with params split at blanks. A script that is not executable is run

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
-#include <locale.h>
+#include "textio/Platform.h"
 
 bool IsBlank(std::string_view s)
 {
@@ -167,25 +167,9 @@ std::string FormatFixed(double value, int decimals)
     return std::string(buf, r.ptr);
 }
 
-namespace {
-// The "C" number format for this thread while it lives, whatever the program's locale.
-class TCNumericScope {
-public:
-    TCNumericScope()
-    {
-        static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-        m_old = uselocale(cLocale);
-    }
-    ~TCNumericScope() { uselocale(m_old); }
-
-private:
-    locale_t m_old;
-};
-}  // namespace
-
 std::string Format(const char* fmt, ...)
 {
-    TCNumericScope cNumbers;
+    plat::TCNumbers cNumbers;  // "." whatever the program's locale
     va_list ap;
     va_start(ap, fmt);
     char small[256];

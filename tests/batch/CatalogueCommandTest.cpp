@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "BatchCommand.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPlatform.h"
 
 TEST(BatchCatalogue, OneTabSeparatedLineAnEntry)
 {
@@ -33,13 +33,16 @@ TEST(BatchCatalogue, UnreadableFilesAreNamedAndAFailedWriteFails)
     dir.Write("program/DIRECT.INI", "[Directory settings for SEMORA]\r\n");
     dir.Write("cropd/WHEAT.CRP", "CRPNAM=Winter wheat\r\n");
     dir.Write("cropd/NOTES.TXT", "no description");
-    ASSERT_EQ(::mkfifo((dir.str() + "cropd/PIPE.CRP").c_str(), 0644), 0);
+    // Windows has no FIFOs: there only the failed write is tested.
+    const bool fifo = MakeFifo(dir.str() + "cropd/PIPE.CRP");
+    ASSERT_TRUE(fifo || !HasSpecialFiles());
     for (const char* d : {"soild", "meteo/nivawe", "meteo/climd"})
         std::filesystem::create_directories(dir.path() / d);
     std::ostringstream out, err;
     EXPECT_EQ(RunCatalogue(dir.str() + "program", out, err), ExitOk);
-    EXPECT_EQ(err.str(), "semora-batch: warning: left out of the catalogue, cannot be read: " + dir.str() +
-                             "cropd/PIPE.CRP: not a regular file\n");
+    EXPECT_EQ(err.str(), fifo ? "semora-batch: warning: left out of the catalogue, cannot be read: " + dir.str() +
+                                    "cropd/PIPE.CRP: not a regular file\n"
+                              : std::string());
     EXPECT_EQ(out.str(), "crop\tWinter wheat\tWHEAT.CRP\t-1\t-1\t-1\n");
 
     std::ostringstream broken;

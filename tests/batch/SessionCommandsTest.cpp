@@ -9,6 +9,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +27,7 @@ protected:
     {
         fs::copy(SEMORA_DATA_DIR, dir.path(), fs::copy_options::recursive);
         for (const char* d : {"output", "meteo/dbmrep"}) fs::create_directories(dir.path() / d);
-        fs::copy_file(SEMORA_MODEL_PATH, dir.path() / "program/semora");
+        fs::copy_file(SEMORA_MODEL_PATH, dir.path() / "program" / plat::ProgramFileName("semora"));
         options.ProgramDir = dir.str() + "program";
     }
     std::string Runio(const std::string& name) const { return ReadWholeFile(dx::ResolveCase(dir.path() / "runio" / name)); }

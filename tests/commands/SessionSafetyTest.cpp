@@ -1,11 +1,8 @@
 // Opening and saving never lose a session: what is opened is checked before the working set is
 // touched, a saved session is replaced only after asking, and a busy run folder is waited for.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "modelio/FileHeader.h"
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "core/SmCommands.h"
 #include "core/SmRunLock.h"
@@ -13,6 +10,8 @@
 #include "tests/modelio/InputsWorkspace.h"
 #include "tests/support/FakeFileDialogs.h"
 #include "textio/DxErrors.h"
+#include "tests/support/TestPlatform.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -161,8 +160,8 @@ TEST(SessionCommands, ABusyRunFolderIsWaitedForOrLeftAlone)
 {
     TFixture f;
     const int other =
-        ::open((f.ws.dir.path() / "runio" / TSmRunLock::FileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        plat::Open(f.ws.dir.path() / "runio" / TSmRunLock::FileName, plat::OpenReadWrite | plat::OpenCreate, 0644);
+    ASSERT_EQ(plat::TryLock(other), 1);
     const std::string question = "Another run is using " + f.ws.dir.str() + "runio.\r\nWait until it has finished?";
 
     f.ws.dialogs.QueueAnswer(false);
@@ -180,7 +179,7 @@ TEST(SessionCommands, ABusyRunFolderIsWaitedForOrLeftAlone)
         int fd;
         void ProcessEvents(int) override
         {
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0) plat::Close(fd);
             fd = -1;
         }
     } pump;

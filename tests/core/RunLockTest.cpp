@@ -1,9 +1,5 @@
 // The run folder's lock, and the file manager's part in keeping sessions whole: names, saves.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -16,6 +12,8 @@
 #include "tests/support/TempDir.h"
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
+#include "tests/support/TestPlatform.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -26,13 +24,13 @@ class TForeignLock {
 public:
     explicit TForeignLock(const fs::path& folder)
     {
-        m_fd = ::open((folder / TSmRunLock::FileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        EXPECT_EQ(::flock(m_fd, LOCK_EX | LOCK_NB), 0);
+        m_fd = plat::Open(folder / TSmRunLock::FileName, plat::OpenReadWrite | plat::OpenCreate, 0644);
+        EXPECT_EQ(plat::TryLock(m_fd), 1);
     }
     ~TForeignLock() { Release(); }
     void Release()
     {
-        if (m_fd >= 0) ::close(m_fd);
+        if (m_fd >= 0) plat::Close(m_fd);
         m_fd = -1;
     }
 
@@ -68,11 +66,11 @@ TEST(RunLock, NestedCommandsOfOneThreadShareTheLockAndReleaseItTogether)
     EXPECT_TRUE(outer.Held() && inner.Held());
     inner.Release();
     // Still held: another process cannot take it.
-    const int fd = ::open((fs::path(f.folder) / TSmRunLock::FileName).c_str(), O_RDWR | O_CLOEXEC);
-    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const int fd = plat::Open(fs::path(f.folder) / TSmRunLock::FileName, plat::OpenReadWrite);
+    EXPECT_NE(plat::TryLock(fd), 1);
     outer.Release();
-    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    ::close(fd);
+    EXPECT_EQ(plat::TryLock(fd), 1);
+    plat::Close(fd);
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
 
@@ -139,19 +137,19 @@ namespace {
 bool MakeUnwritable(const fs::path& file)
 {
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    if (::geteuid() != 0) return true;
+    if (!RunningAsRoot()) return true;
     return std::system(("chattr +i '" + file.string() + "' 2>/dev/null").c_str()) == 0;
 }
 void MakeWritable(const fs::path& file)
 {
-    if (::geteuid() == 0) (void)std::system(("chattr -i '" + file.string() + "' 2>/dev/null").c_str());
+    if (RunningAsRoot()) (void)std::system(("chattr -i '" + file.string() + "' 2>/dev/null").c_str());
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
 }
 bool ForeignLockTaken(const fs::path& file)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (fd >= 0) ::close(fd);
+    const int fd = plat::Open(file, plat::OpenRead);
+    const bool taken = fd >= 0 && plat::TryLock(fd) == 1;
+    if (fd >= 0) plat::Close(fd);
     return taken;
 }
 }  // namespace
@@ -173,11 +171,11 @@ TEST(RunLock, ALockFileThatCannotBeWrittenIsLockedThroughAReadOnlyDescriptor)
     }
     {
         // And the other way round: a holder elsewhere makes this one wait or fail.
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        const int fd = plat::Open(file, plat::OpenRead);
+        ASSERT_EQ(plat::TryLock(fd), 1);
         TSmRunLock lock;
         EXPECT_THROW(lock.Acquire(f.folder, TRunLockWait::Fail, nullptr), ESmError);
-        ::close(fd);
+        plat::Close(fd);
     }
     MakeWritable(file);
 }
@@ -185,12 +183,13 @@ TEST(RunLock, ALockFileThatCannotBeWrittenIsLockedThroughAReadOnlyDescriptor)
 TEST(RunLock, TheLockFileIsMadeForTheGroupWhateverTheUmask)
 {
     LockFolder f;
-    const mode_t old = ::umask(077);
+    const int old = SetUmask(077);
+    if (old < 0) GTEST_SKIP() << "Windows files have no group rights";
     {
         TSmRunLock lock;
         ASSERT_TRUE(lock.Acquire(f.folder, TRunLockWait::Fail, nullptr));
     }
-    ::umask(old);
+    SetUmask(old);
     const auto perms = fs::status(fs::path(f.folder) / TSmRunLock::FileName).permissions();
     EXPECT_NE(perms & fs::perms::group_read, fs::perms::none);
     EXPECT_NE(perms & fs::perms::group_write, fs::perms::none);

@@ -7,6 +7,9 @@
 #include "tests/support/TempDir.h"
 #include "textio/Clock.h"
 #include "textio/DxErrors.h"
+#include "tests/support/TestPlatform.h"
+#include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +39,7 @@ TEST(FileManager, DirectoriesAndNames)
 {
     Workspace ws;
     TSmFileManager fm(ws.program);
-    EXPECT_EQ(fs::current_path().string() + "/", ws.program);
+    EXPECT_EQ(fs::current_path().generic_string() + "/", ws.program);
     EXPECT_EQ(fm.ExecPath(), ws.program);
     EXPECT_EQ(fm.OutPath(), "../output/");
     EXPECT_EQ(fm.RunioPath(), "../runio/");  // separator added where the value lacks it
@@ -52,7 +55,7 @@ TEST(FileManager, DirectoriesAndNames)
     EXPECT_EQ(fm.OutFullName(), "../output/SMX.OUT");
     EXPECT_EQ(fm.OutSumName(), "SMX.SUM");
     EXPECT_EQ(fm.TempRunFileName(), "../runio/SMX$$$.TMP");
-    EXPECT_EQ(fm.ModelFullName(), ws.program + "SEMORA");
+    EXPECT_EQ(fm.ModelFullName(), ws.program + dx::UpperCase(plat::ProgramFileName("semora")));  // SEMORA or SEMORA.EXE
     EXPECT_TRUE(ws.dialogs.shown.empty());
 }
 
@@ -134,7 +137,9 @@ TEST(FileManager, SaveAndOpenCopiesTheSessionFileSet)
     fm.CopyInputFiles(ws.dir.str() + "runio/wheat.smx", "SMX");
     EXPECT_EQ(ws.dir.Read("runio/RUNOPT.DAT"), "runopt2");
     EXPECT_EQ(ws.dir.Read("runio/smxti.tim"), "timer2");
-    EXPECT_FALSE(fs::exists(ws.dir.path() / "runio/SMXTI.TIM"));
+    if (CaseSensitiveNames()) {
+        EXPECT_FALSE(fs::exists(ws.dir.path() / "runio/SMXTI.TIM"));
+    }
 
     // Between two saved names.
     fm.CopyInputFiles("WHEAT", "OATS");

@@ -17,6 +17,11 @@ namespace {
 std::string Printf(double v, int width, int decimals)
 {
     char buf[512];
+    // A negative NaN as glibc prints it ("-nan"), which the output keeps on every system.
+    if (std::isnan(v)) {
+        std::snprintf(buf, sizeof buf, "%*s", width, std::signbit(v) ? "-nan" : "nan");
+        return buf;
+    }
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     std::string s = buf;
     if (s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);

@@ -1,8 +1,6 @@
 // The program on the sample workspace: its output as the control centre's readers take it,
 // its error reports, and the plausibility of its potential yields.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include "textio/DxTextFile.h"
 #include "textio/Paths.h"
 #include "textio/StrUtils.h"
+#include "tests/support/TestPlatform.h"
 
 namespace fs = std::filesystem;
 
@@ -211,24 +210,27 @@ TEST(ModelProgram, InputThatIsNotARegularFileIsAnError)
     struct Case {
         const char* what;
         const char* file;
-        void (*make)(const fs::path&);
+        bool (*make)(const fs::path&);  // false where the system has no such thing
     };
     const Case cases[] = {
-        {"FifoAsCrop", "cropd/WWHEAT.CRP", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
-        {"DeviceAsWeather", "meteo/nivawe/DEBILT.2000", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-        {"FolderAsSoil", "soild/LOAM.SOL", [](const fs::path& p) { fs::create_directory(p); }},
-        {"FifoAsTimer", "runio/SMXTI.TIM", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"FifoAsCrop", "cropd/WWHEAT.CRP", MakeFifo},
+        {"DeviceAsWeather", "meteo/nivawe/DEBILT.2000", MakeEndlessDevice},
+        {"FolderAsSoil", "soild/LOAM.SOL", [](const fs::path& p) { return fs::create_directory(p); }},
+        {"FifoAsTimer", "runio/SMXTI.TIM", MakeFifo},
     };
     for (const Case& c : cases) {
         TTempDir dir;
         StageWorkspace(dir);
         const fs::path target = dx::ResolveCase(dir.path() / c.file);
         ASSERT_TRUE(fs::remove(target)) << c.what;
-        c.make(target);
-        ::alarm(120);  // a model that waits on the FIFO fails the test instead of hanging it
+        // Windows has neither FIFOs nor devices to put in a file's place: those cases need POSIX.
+        const bool made = c.make(target);
+        if (!made && !HasSpecialFiles()) continue;
+        ASSERT_TRUE(made) << c.what;
+        Watchdog(120);  // a model that waits on the FIFO fails the test instead of hanging it
         std::ostringstream log;
         EXPECT_NE(RunModelProgram((dir.path() / "program").string(), log), 0) << c.what;
-        ::alarm(0);
+        Watchdog(0);
         EXPECT_NE(log.str().find("ERROR"), std::string::npos) << c.what;
         EXPECT_NE(log.str().find(target.filename().string() + " is not a regular file"), std::string::npos)
             << c.what << "\n"

@@ -3,7 +3,6 @@
 // counting of years and reruns, the plausibility of the yields, and the independence of the
 // files from the number of threads.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +15,7 @@
 #include "tests/model/Workspace.h"
 #include "textio/DxTextFile.h"
 #include "textio/StrUtils.h"
+#include "tests/support/TestPlatform.h"
 
 namespace fs = std::filesystem;
 
@@ -351,18 +351,12 @@ TEST(WaterLimitedProgram, FirstFailureInOrderWhateverTheNumberOfThreads)
 // A process bound to one core (as a scheduler's task may be) simulates on one thread.
 TEST(WaterLimitedProgram, UsableCoresFollowTheProcessesCpuSet)
 {
-    cpu_set_t all, one;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
-    int first = 0;
-    while (!CPU_ISSET(first, &all))
-        ++first;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
-    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    unsigned all = 0;
+    if (!BindToOneCore(all)) GTEST_SKIP() << "this system cannot bind the process to one core";
     const unsigned bound = UsableCores();
-    ::sched_setaffinity(0, sizeof all, &all);
+    RestoreCores();
     EXPECT_EQ(bound, 1u);
-    EXPECT_EQ(UsableCores(), static_cast<unsigned>(CPU_COUNT(&all)));
+    EXPECT_EQ(UsableCores(), all);
 }
 
 // The lowest failing index stays, in whatever order the failures are recorded.

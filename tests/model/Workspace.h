@@ -18,12 +18,17 @@ inline void StageWorkspace(const TTempDir& dir, const std::string& session = "")
     fs::create_directories(dir.path() / "output");
     if (session.empty()) return;
     const fs::path runio = dir.path() / "runio";
-    fs::copy_file(runio / (session + ".smx"), runio / "runopt.dat", fs::copy_options::overwrite_existing);
+    // Removed first: mingw's copy_file does not overwrite.
+    auto copyOver = [](const fs::path& from, const fs::path& to) {
+        fs::remove(to);
+        fs::copy_file(from, to);
+    };
+    copyOver(runio / (session + ".smx"), runio / "runopt.dat");
     for (const char* ext : {"ti.tim", "si.sit", "rr.rer"}) {
         std::string up = std::string("SMX") + ext;
         for (auto& c : up)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        fs::copy_file(runio / (session + ext), runio / up, fs::copy_options::overwrite_existing);
+        copyOver(runio / (session + ext), runio / up);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "modelio/FileHeader.h"
 #include "modelio/TimerFile.h"
 #include "tests/modelio/InputsWorkspace.h"
+#include "textio/Platform.h"
 
 namespace {
 std::string Join(std::initializer_list<const char*> lines)
@@ -73,7 +74,8 @@ TEST(TimerFile, DefaultsGiveTheExampleBodyAfterTheHeader)
 TEST(TimerFile, HeaderNamesTheRunningProgramAndLeavesOutMidnight)
 {
     TInputsWorkspace ws;
-    EXPECT_EQ(ProgramFullPath(), std::filesystem::read_symlink("/proc/self/exe").string());
+    EXPECT_EQ(ProgramFullPath(), plat::ExecutablePath());
+    EXPECT_NE(ProgramFullPath().find("modelio_tests"), std::string::npos) << ProgramFullPath();
     const std::string afternoon = InputFileHeader("X");
     EXPECT_NE(afternoon.find(FormatShortDateLongTime(TestTime())), std::string::npos);
 

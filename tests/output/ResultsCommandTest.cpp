@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 #include "textio/DxErrors.h"
+#include "tests/support/TestPlatform.h"
 
 using nlohmann::json;
 
@@ -315,15 +313,10 @@ TEST_P(BatchProgramTest, ExitCode)
     TTempDir dir;
     dir.Write("SMX.OUT", fixture::Run({}));
     const TCliCase& c = GetParam();
-    const std::string cmd = "cd '" + dir.str() + "' && " + SEMORA_BATCH + " " + c.args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
     std::string text;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
-    const int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    const int status = RunProgramIn(dir.str(), SEMORA_BATCH, c.args, text);
+    ASSERT_NE(status, -1);
+    EXPECT_EQ(status, c.exitCode);
     EXPECT_EQ(text.substr(0, c.stdoutStart.size()), c.stdoutStart);
 }
 
@@ -527,7 +520,8 @@ TEST(ResultsCheckSummaries, RunHeadersAcrossReadBoundariesAreCounted)
 // A summary file that cannot be read is told with its cause, not as one without runs.
 TEST(ResultsCheckSummaries, AnUnreadableSummaryFileIsToldWithItsCause)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    if (RunningAsRoot()) GTEST_SKIP() << "the superuser reads every file";
+    if (!OwnerCanBeDenied()) GTEST_SKIP() << "Windows cannot deny a file's owner reading it";
     TFakeDialogs dialogs;
     TTempDir dir;
     const std::string file = dir.Write("SMX.OUT", Whole());
@@ -560,18 +554,18 @@ TEST_F(ResultsCommandTest, NoRunsIsAFailure)
 TEST_F(ResultsCommandTest, OutputThatIsNotARegularFileIsNamed)
 {
     const std::string fifo = dir.str() + "pipe.out";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    ::alarm(60);  // a reader that waits on the FIFO fails the test instead of hanging it
+    if (!MakeFifo(fifo)) GTEST_SKIP() << "Windows has no FIFOs or devices";
+    Watchdog(60);  // a reader that waits on the FIFO fails the test instead of hanging it
     EXPECT_EQ(Run({fifo, false, ""}), 1);
     EXPECT_EQ(err.str(), "semora-batch: Error reading outputfile: " + fifo + "\n");
     EXPECT_EQ(Run({"/dev/zero", false, ""}), 1);
     EXPECT_EQ(err.str(), "semora-batch: Error reading outputfile: /dev/zero\n");
 
     const std::string file = dir.Write("SMX.OUT", Whole());
-    ASSERT_EQ(::mkfifo((dir.str() + "SMX.wps").c_str(), 0644), 0);
-    std::filesystem::create_symlink("/dev/zero", dir.str() + "SMX.sum");
+    ASSERT_TRUE(MakeFifo(dir.str() + "SMX.wps"));
+    ASSERT_TRUE(MakeEndlessDevice(dir.str() + "SMX.sum"));
     EXPECT_EQ(Run({file, false, ""}), 1);
-    ::alarm(0);
+    Watchdog(0);
     EXPECT_EQ(err.str(), "semora-batch: warning: '" + dir.str() + "SMX.wps' is not a regular file\n" +
                              "semora-batch: warning: '" + dir.str() + "SMX.sum' is not a regular file\n");
     EXPECT_EQ(json::parse(out.str())["detailed"]["PotentialList"].size(), 1u);

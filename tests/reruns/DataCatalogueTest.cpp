@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <ostream>
 #include <random>
@@ -10,6 +8,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 #include "textio/DxErrors.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 std::string Weather(const std::string& description, int format, const std::string& years)
@@ -119,13 +118,14 @@ TEST_F(DataCatalogueTest, TheOnePassReaderAgreesWithTheTextAcrossBufferBorders)
 
 TEST_F(DataCatalogueTest, ReadDataDirectoryListsDescribedFilesInNameOrder)
 {
+    if (!HasSpecialFiles()) GTEST_SKIP() << "Windows has no FIFOs, and its names ignore case (a.cab is A.cab)";
     dir.Write("cropd/b.cab", "CRPNAM=Barley\n");
     dir.Write("cropd/a.cab", "CRPNAM=lower a\n");
     dir.Write("cropd/A.cab", "CRPNAM=upper A\n");
     dir.Write("cropd/notes.txt", "no header here\n");
     dir.Write("cropd/sub/c.cab", "CRPNAM=in a subfolder\n");
     std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "cropd/dangling.cab");
-    ASSERT_EQ(::mkfifo((dir.path() / "cropd/pipe.cab").c_str(), 0600), 0);
+    ASSERT_TRUE(MakeFifo(dir.path() / "cropd/pipe.cab"));
 
     TSmCatalogue list;
     EXPECT_TRUE(ReadDataDirectory(list, dir.str() + "cropd", dkCrop));
@@ -138,7 +138,8 @@ TEST_F(DataCatalogueTest, ReadDataDirectoryListsDescribedFilesInNameOrder)
 
 TEST_F(DataCatalogueTest, AFileThatCannotBeOpenedIsLeftOut)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    if (RunningAsRoot()) GTEST_SKIP() << "root reads every file";
+    if (!OwnerCanBeDenied()) GTEST_SKIP() << "Windows cannot deny a file's owner reading it";
     dir.Write("soild/a.sol", "SOLNAM=Readable\n");
     const std::string locked = dir.Write("soild/b.sol", "SOLNAM=Locked\n");
     std::filesystem::permissions(locked, std::filesystem::perms::none);

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "tests/session/SessionWorkspace.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 const char* const Table =
@@ -120,11 +119,11 @@ TEST_F(VariableTableTest, AFolderOfThatNameIsAnErrorToo)
 // A FIFO in its place is refused at once instead of waiting for a writer.
 TEST_F(VariableTableTest, AFifoOfThatNameIsAnErrorAndDoesNotHang)
 {
-    ASSERT_EQ(::mkfifo((dir.path() / "SMX_VAR.csv").c_str(), 0644), 0);
+    if (!MakeFifo(dir.path() / "SMX_VAR.csv")) GTEST_SKIP() << "Windows has no FIFOs";
     std::filesystem::current_path(dir.path());
-    ::alarm(60);  // a hang fails the test instead of the suite
+    Watchdog(60);  // a hang fails the test instead of the suite
     EXPECT_THROW(LoadVariableTable(), std::system_error);
-    ::alarm(0);
+    Watchdog(0);
 }
 
 TEST_F(VariableTableTest, AMalformedLineStopsTheReadingWithItsLineNumber)

@@ -20,6 +20,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -533,7 +534,7 @@ protected:
         fs::copy(Setting("SEMORA_ROUNDTRIP_DATA", SEMORA_DATA_DIR), dir.path(), fs::copy_options::recursive);
         for (const char* d : {"output", "meteo/dbmrep"})
             fs::create_directories(dir.path() / d);
-        fs::copy_file(Setting("SEMORA_ROUNDTRIP_MODEL", SEMORA_MODEL_PATH), dir.path() / "program/semora");
+        fs::copy_file(Setting("SEMORA_ROUNDTRIP_MODEL", SEMORA_MODEL_PATH), dir.path() / "program" / plat::ProgramFileName("semora"));
         options.ProgramDir = dir.str() + "program";
     }
 

@@ -36,7 +36,7 @@ std::string TTempDir::Write(const std::string& relName, std::string_view content
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    return p.string();
+    return p.generic_string();
 }
 
 std::string TTempDir::Read(const std::string& relName) const { return ReadWholeFile(m_path / relName); }

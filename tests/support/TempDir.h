@@ -12,7 +12,7 @@ public:
     TTempDir& operator=(const TTempDir&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    std::string str() const { return m_path.string() + "/"; }
+    std::string str() const { return m_path.generic_string() + "/"; }
     // Writes a file (folders created as needed) and returns its full name.
     std::string Write(const std::string& relName, std::string_view content) const;
     std::string Read(const std::string& relName) const;

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +8,7 @@
 #include "textio/DxErrors.h"
 #include "textio/DxTextFile.h"
 #include "textio/StrUtils.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 std::vector<std::string> AllLines(const std::string& file)
@@ -68,18 +67,18 @@ TEST(DxTextFile, OnlyRegularFilesAreOpened)
 {
     TTempDir dir;
     const std::string fifo = dir.str() + "pipe.out";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    if (!MakeFifo(fifo)) GTEST_SKIP() << "Windows has no FIFOs or devices";
     const std::string device = dir.str() + "zero.out";
-    std::filesystem::create_symlink("/dev/zero", device);
+    ASSERT_TRUE(MakeEndlessDevice(device));
     for (const std::string& name : {fifo, device, dir.str() + ".", std::string("/dev/null")}) {
-        ::alarm(60);  // an open that waits for a writer fails the test instead of hanging it
+        Watchdog(60);  // an open that waits for a writer fails the test instead of hanging it
         try {
             TDxTextFile f(name);
             ADD_FAILURE() << name << " was opened";
         } catch (const EDxError& e) {
             EXPECT_EQ(std::string(e.what()), "'" + name + "' is not a regular file");
         }
-        ::alarm(0);
+        Watchdog(0);
     }
     // A symbolic link to a regular file is that file.
     std::filesystem::create_symlink(dir.Write("real.txt", "x\r\n"), dir.str() + "link.txt");

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -8,6 +6,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 #include "textio/FileUtils.h"
+#include "tests/support/TestPlatform.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +59,9 @@ TEST(CopyFileLZ, CopiesAndOverwrites)
     dir.Write("B.TXT", "old and longer");
     EXPECT_EQ(CopyFileLZ(src, dir.str() + "b.txt", false), 0);
     EXPECT_EQ(dir.Read("B.TXT"), "content");
-    EXPECT_FALSE(fs::exists(dir.path() / "b.txt"));  // no case-twin left beside it
+    if (CaseSensitiveNames()) {
+        EXPECT_FALSE(fs::exists(dir.path() / "b.txt"));  // no case-twin left beside it
+    }
 }
 
 TEST(CopyFileLZ, SameFileIsLeftAlone)
@@ -71,8 +72,13 @@ TEST(CopyFileLZ, SameFileIsLeftAlone)
     EXPECT_EQ(CopyFileLZ(src, src, true), 0);
     EXPECT_EQ(CopyFileLZ("same.txt", src, true), 0);
     EXPECT_EQ(CopyFileLZ("./SAME.TXT", src, true), 0);
-    fs::create_symlink(src, dir.path() / "link.txt");
-    EXPECT_EQ(CopyFileLZ(src, dir.str() + "link.txt", true), 0);
+    std::error_code ec;
+    fs::create_symlink(src, dir.path() / "link.txt", ec);
+    if (!ec) {
+        EXPECT_EQ(CopyFileLZ(src, dir.str() + "link.txt", true), 0);
+    } else {
+        EXPECT_FALSE(CaseSensitiveNames()) << "only Windows may refuse to make a symbolic link";
+    }
     EXPECT_EQ(dir.Read("same.txt"), "content");
 }
 
@@ -102,11 +108,11 @@ TEST(CopyFileLZ, OnlyARegularSourceIsCopied)
     TTempDir dir;
     dir.Write("dest.txt", "keep");
     const std::string fifo = dir.str() + "pipe.smx";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    if (!MakeFifo(fifo)) GTEST_SKIP() << "Windows has no FIFOs or devices";
     for (const std::string& src : {fifo, std::string("/dev/zero")}) {
-        ::alarm(60);  // a copy that waits on the FIFO fails the test instead of hanging it
+        Watchdog(60);  // a copy that waits on the FIFO fails the test instead of hanging it
         EXPECT_EQ(CopyFileLZ(src, dir.str() + "dest.txt", false), CopyErrorSource) << src;
-        ::alarm(0);
+        Watchdog(0);
         EXPECT_EQ(dir.Read("dest.txt"), "keep") << src;
     }
 }

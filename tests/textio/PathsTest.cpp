@@ -5,6 +5,7 @@
 #include "tests/support/TempDir.h"
 #include "textio/IniFile.h"
 #include "textio/Paths.h"
+#include "tests/support/TestPlatform.h"
 
 using namespace dx;
 namespace fs = std::filesystem;

@@ -8,6 +8,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 #include "textio/Shell.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -45,13 +46,19 @@ TEST(Shell, TooLongStringsAreRefusedInOrder)
 TEST(Shell, ExecuteFileRunsInTheFilesFolder)
 {
     TTempDir dir;
-    // Not executable: run by the shell; its output shows the folder and the parameters.
-    dir.Write("work dir/job.sh", "pwd > out.txt; echo \"$1\" >> out.txt\n");
+    // Its output shows the folder and the parameters. A shell script that is not executable
+    // is run by the shell; a batch file by cmd.
+    const bool batch = plat::BatchFileScripts();
+    const std::string job = batch ? "work dir/job.bat" : "work dir/job.sh";
+    dir.Write(job, batch ? "@cd> out.txt\r\n@echo %1>> out.txt\r\n" : "pwd > out.txt; echo \"$1\" >> out.txt\n");
     pid_t pid = 0;
-    ASSERT_TRUE(ExecuteFile(dir.str() + "work dir/job.sh", "p1", "", &pid));
+    ASSERT_TRUE(ExecuteFile(dir.str() + job, "p1", "", &pid));
     ASSERT_TRUE(WaitForFile(dir.path() / "work dir/out.txt"));
     while (ProcessRunning(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(dir.Read("work dir/out.txt"), (dir.path() / "work dir").string() + "\np1\n");
+    const std::string eol = batch ? "\r\n" : "\n";
+    std::string folder = (dir.path() / "work dir").string();
+    if (batch) folder = fs::path(folder).make_preferred().string();
+    EXPECT_EQ(dir.Read("work dir/out.txt"), folder + eol + "p1" + eol);
 }
 
 TEST(Shell, FailuresReturnThirtyTwoOrLess)

@@ -50,7 +50,9 @@ TEST(Numbers, FloatAndIntegerTests)
 TEST(Numbers, DecimalPointWhateverTheLocale)
 {
     const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE locale";
+    // The locale's name as Linux and as Windows give it.
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de-DE") && !std::setlocale(LC_ALL, "German"))
+        GTEST_SKIP() << "no German locale";
     EXPECT_EQ(Format("%.6f", 2.5), "2.500000");
     EXPECT_EQ(FormatFixed(-0.125, 2), "-0.12");
     EXPECT_TRUE(IsFloat("2.5"));

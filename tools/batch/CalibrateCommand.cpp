@@ -1,8 +1,5 @@
 #include "CalibrateCommand.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -28,6 +25,7 @@
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/StrUtils.h"
 
 namespace fs = std::filesystem;
@@ -59,17 +57,17 @@ public:
     {
         std::cout.flush();
         std::fflush(stdout);
-        m_saved = ::dup(1);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (m_saved >= 0 && null >= 0) ::dup2(null, 1);
-        if (null >= 0) ::close(null);
+        m_saved = plat::Dup(1);
+        const int null = plat::Open(plat::NullDevice(), plat::OpenWrite);
+        if (m_saved >= 0 && null >= 0) plat::Dup2(null, 1);
+        if (null >= 0) plat::Close(null);
     }
     ~TSilencedStdout()
     {
         std::fflush(stdout);
         if (m_saved >= 0) {
-            ::dup2(m_saved, 1);
-            ::close(m_saved);
+            plat::Dup2(m_saved, 1);
+            plat::Close(m_saved);
         }
     }
     TSilencedStdout(const TSilencedStdout&) = delete;
@@ -154,7 +152,7 @@ int RunCalibrate(const TCalibrateOptions& o, std::ostream& os, std::ostream& err
     }
     // The caller's names, before start-up changes the current folder.
     std::error_code ec;
-    const std::string observedGiven = o.Observed.empty() ? std::string() : fs::absolute(o.Observed, ec).string();
+    const std::string observedGiven = o.Observed.empty() ? std::string() : fs::absolute(o.Observed, ec).generic_string();
     TSessionOptions so;
     so.Session = o.Session;
     so.ProgramDir = o.ProgramDir;
@@ -169,10 +167,10 @@ int RunCalibrate(const TCalibrateOptions& o, std::ostream& os, std::ostream& err
             const std::string sessionName = fm.SMXName();
             const std::string obsFile = observedGiven.empty()
                                             ? FindSessionObservedFile(fm.RunioPath(), sessionName)
-                                            : dx::ResolveCase(observedGiven).string();
+                                            : dx::ResolveCase(observedGiven).generic_string();
             if (obsFile.empty())
                 throw ESmError("no observed data for session " + sessionName + ": give OBS.csv or put " + sessionName +
-                               "obs.csv in " + fs::absolute(fm.RunioPath()).lexically_normal().string());
+                               "obs.csv in " + fs::absolute(fm.RunioPath()).lexically_normal().generic_string());
             const TObservedData obs = ReadObservedFile(obsFile);
 
             // The parameters, within the variable table's ranges too.
@@ -236,7 +234,7 @@ int RunCalibrate(const TCalibrateOptions& o, std::ostream& os, std::ostream& err
             TRunInterrupt::TLauncher launcher(shell);
             TSignalPump pump;
             TRunSeams seams{launcher, pump, [](const std::string&) {}, TSmFileManager::ProgramDirectory() + "semora-batch"};
-            const std::string outFile = fs::absolute(dx::ResolveCase(fm.OutFullName())).lexically_normal().string();
+            const std::string outFile = fs::absolute(dx::ResolveCase(fm.OutFullName())).lexically_normal().generic_string();
 
             // Runs the given sets of values as the reruns of one model run.
             const auto runSets = [&](const std::vector<TPoint>& points, bool calibrationNames) {
@@ -254,7 +252,7 @@ int RunCalibrate(const TCalibrateOptions& o, std::ostream& os, std::ostream& err
                 TSilencedStdout silence;
                 if (!Run1Click(session, window, seams))
                     throw ESmError("the model run failed; its log: " +
-                                   fs::absolute(dx::ResolveCase(fm.LogFullName())).lexically_normal().string());
+                                   fs::absolute(dx::ResolveCase(fm.LogFullName())).lexically_normal().generic_string());
             };
 
             bool warned = false;
@@ -327,7 +325,7 @@ int RunCalibrate(const TCalibrateOptions& o, std::ostream& os, std::ostream& err
                 return int(ExitFailure);
             }
             os << "Saved as "
-               << fs::absolute(dx::ResolveCase(fm.RunioPath() + fm.SMXName() + ".smx")).lexically_normal().string()
+               << fs::absolute(dx::ResolveCase(fm.RunioPath() + fm.SMXName() + ".smx")).lexically_normal().generic_string()
                << '\n';
             return int(ExitOk);
         });

@@ -24,7 +24,7 @@ std::string Absolute(const std::string& name)
 {
     if (name.empty()) return name;
     std::error_code ec;
-    return fs::absolute(dx::ResolveCase(name), ec).lexically_normal().string();
+    return fs::absolute(dx::ResolveCase(name), ec).lexically_normal().generic_string();
 }
 
 

@@ -27,7 +27,7 @@ std::string DefaultOutputFile(const std::string& programDir)
     const fs::path cwd = fs::current_path();
     TSmFileManager fm(dir);  // resolves the folders against the program's folder
     std::error_code ec;
-    const std::string out = fs::absolute(dx::ResolveCase(fm.OutFullName()), ec).lexically_normal().string();
+    const std::string out = fs::absolute(dx::ResolveCase(fm.OutFullName()), ec).lexically_normal().generic_string();
     fs::current_path(cwd, ec);
     return out;
 }

@@ -2,11 +2,6 @@
 // GNU parallel, or as a Slurm job array) and their output joined again.
 #include "SplitCommands.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cstring>
 #include <filesystem>
@@ -20,17 +15,16 @@
 #include "run/RunSplit.h"
 #include "run/SplitFiles.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
-extern char** environ;
 
 namespace {
 
 std::string ThisProgram()
 {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("semora-batch") : exe.string();
+    const std::string exe = plat::ExecutablePath();
+    return exe.empty() ? std::string("semora-batch") : exe;
 }
 
 // A value that goes into a script line: no blanks, quotes or line ends.
@@ -49,16 +43,16 @@ struct TSplitDone {
 int Split(const TSplitOptions& o, TSplitDone& done)
 {
     // Start-up changes the current folder.
-    const std::string given = o.Dir.empty() ? std::string() : fs::absolute(o.Dir).string();
+    const std::string given = o.Dir.empty() ? std::string() : fs::absolute(o.Dir).generic_string();
     return WithSession(o.Session, [&](TSmSession& session) {
         const TSmFileManager& fm = session.FileManager;
         const fs::path model = dx::ResolveCase(AbsolutePath(fm, fm.ModelFullName()));
         if (!dx::FileExists(model)) {
-            std::cerr << "semora-batch: '" << model.string() << "' not found!\n";
+            std::cerr << "semora-batch: '" << model.generic_string() << "' not found!\n";
             return int(ExitFailure);
         }
-        const std::string dir = given.empty() ? AbsolutePath(fm, fm.RunioPath() + "parts").string() : given;
-        done.Split = WriteSplit(session, dir, o.Parts, model.string());
+        const std::string dir = given.empty() ? AbsolutePath(fm, fm.RunioPath() + "parts").generic_string() : given;
+        done.Split = WriteSplit(session, dir, o.Parts, model.generic_string());
         done.Session = fm.SMXName();
         if (done.Split.Parts.size() < static_cast<std::size_t>(o.Parts))
             std::cerr << "semora-batch: " << done.Split.Parts.size() << " part(s) only: the session has no more runs\n";
@@ -105,33 +99,10 @@ bool Sbatch(const std::vector<std::string>& args, std::string& out)
 {
     std::vector<std::string> all{"sbatch"};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int pipeFd[2];
-    if (::pipe(pipeFd) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, "sbatch", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFd[1]);
-    if (rc != 0) {
-        ::close(pipeFd[0]);
-        std::cerr << "semora-batch: sbatch cannot be started: " << std::strerror(rc) << '\n';
-        return false;
-    }
-    char buf[512];
-    ssize_t n;
-    while ((n = ::read(pipeFd[0], buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<std::size_t>(n));
-    ::close(pipeFd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::string error;
+    const bool ok = plat::RunForOutput(all, out, error);
+    if (!error.empty()) std::cerr << "semora-batch: sbatch cannot be started: " << error << '\n';
+    return ok;
 }
 
 // "--parsable" prints the job id, with ";cluster" on a federation.
@@ -143,8 +114,21 @@ std::string JobId(const std::string& out)
 
 }  // namespace
 
+namespace {
+// Split parts are run by POSIX shell scripts; a system whose run scripts are batch files has none.
+bool Refused(const char* command)
+{
+    if (!plat::BatchFileScripts()) return false;
+    std::cerr << "semora-batch: " << command
+              << " is not available on Windows: its parts are run by POSIX shell scripts. Run the session with "
+                 "semora-batch run, or split it on Linux.\n";
+    return true;
+}
+}  // namespace
+
 int RunSplit(const TSplitOptions& o)
 {
+    if (Refused("split")) return ExitUsage;
     TSplitDone d;
     const int rc = Split(o, d);
     if (rc != ExitOk) return rc;
@@ -158,6 +142,7 @@ int RunSplit(const TSplitOptions& o)
 
 int RunSlurm(const TSplitOptions& o)
 {
+    if (Refused("slurm")) return ExitUsage;
     for (const std::string* v : {&o.Partition, &o.Time})
         if (!v->empty() && !PlainValue(*v)) {
             std::cerr << "semora-batch: not a Slurm value: '" << *v << "'\n";

@@ -8,9 +8,20 @@
 #include "SessionCommands.h"
 #include "SplitCommands.h"
 #include "textio/Dialogs.h"
+#include "textio/Platform.h"
 
 int main(int argc, char** argv)
 {
+    plat::BinaryStandardOutput();
+    // UTF-8 arguments whatever the system's code page.
+    std::vector<std::string> arguments = plat::ProgramArguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (std::string& a : arguments)
+        utf8Argv.push_back(a.data());
+    utf8Argv.push_back(nullptr);
+    argc = static_cast<int>(arguments.size());
+    argv = utf8Argv.data();
+
     CLI::App app{"SEMORA on the command line: sessions, runs, data catalogues and results of the crop model."};
     app.name("semora-batch");
     app.set_version_flag("--version", std::string("semora-batch ") + SEMORA_VERSION);

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/TempDir.h"
+#include "textio/Platform.h"
+
+namespace fs = std::filesystem;
+
+// Searches in memory agree with a plain search, at the edges too.
+TEST(Platform, MemMemAndMemRChrFindWhatAPlainSearchFinds)
+{
+    struct Case {
+        std::string hay, needle;
+    };
+    const Case cases[] = {{"abc", "a"}, {"abc", "c"}, {"abc", "abc"}, {"abc", "abcd"}, {"abcabc", "ca"},
+                          {"aaab", "aab"}, {"", "a"}, {"x\ny\n", "\n"}, {"ab", "b"}, {"abc", "x"}};
+    for (const Case& c : cases) {
+        const char* got = plat::MemMem(c.hay.data(), c.hay.size(), c.needle.data(), c.needle.size());
+        const std::size_t want = c.hay.find(c.needle);
+        EXPECT_EQ(got ? static_cast<std::size_t>(got - c.hay.data()) : std::string::npos, want)
+            << c.hay << " / " << c.needle;
+        const char* last = plat::MemRChr(c.hay.data(), c.needle[0], c.hay.size());
+        EXPECT_EQ(last ? static_cast<std::size_t>(last - c.hay.data()) : std::string::npos, c.hay.rfind(c.needle[0]))
+            << c.hay << " / " << c.needle[0];
+    }
+}
+
+// Files are read and written byte for byte: CR LF stays CR LF, a lone LF stays LF, and a
+// Ctrl+Z does not end the file.
+TEST(Platform, FilesAreReadAndWrittenAsBytes)
+{
+    TTempDir dir;
+    const fs::path file = dir.path() / "bytes.txt";
+    const std::string text = "one\r\ntwo\nthree\x1a\r\nend";
+    const int out = plat::Open(file, plat::OpenWrite | plat::OpenCreate | plat::OpenExclusive);
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(plat::Write(out, text.data(), text.size()), static_cast<long long>(text.size()));
+    EXPECT_EQ(plat::Sync(out), 0);
+    EXPECT_EQ(plat::Close(out), 0);
+    EXPECT_EQ(fs::file_size(file), text.size());
+
+    // Made only once.
+    EXPECT_LT(plat::Open(file, plat::OpenWrite | plat::OpenCreate | plat::OpenExclusive), 0);
+    EXPECT_EQ(errno, EEXIST);
+
+    const int in = plat::Open(file, plat::OpenRead);
+    ASSERT_GE(in, 0);
+    char buf[64] = {};
+    EXPECT_EQ(plat::Read(in, buf, sizeof buf), static_cast<long long>(text.size()));
+    EXPECT_EQ(std::string(buf, text.size()), text);
+    plat::TFileStat st;
+    ASSERT_EQ(plat::StatFd(in, st), 0);
+    EXPECT_TRUE(st.Regular);
+    EXPECT_EQ(st.Size, text.size());
+    plat::Close(in);
+}
+
+TEST(Platform, StatTellsFilesFromFoldersAndMissingNames)
+{
+    TTempDir dir;
+    dir.Write("sub/file.txt", "x");
+    plat::TFileStat st;
+    ASSERT_EQ(plat::Stat(dir.path() / "sub", st), 0);
+    EXPECT_TRUE(st.Directory);
+    EXPECT_FALSE(st.Regular);
+    ASSERT_EQ(plat::Stat(dir.str() + "sub/", st), 0) << "a folder with a trailing separator";
+    EXPECT_TRUE(st.Directory);
+    ASSERT_EQ(plat::Stat(dir.path() / "sub" / "file.txt", st), 0);
+    EXPECT_TRUE(st.Regular);
+    EXPECT_EQ(plat::Stat(dir.path() / "none.txt", st), ENOENT);
+}
+
+// A folder is the same folder however it is written; two files are two files.
+TEST(Platform, FileIdentityIsByTheFileNotByItsName)
+{
+    TTempDir dir;
+    dir.Write("a/one.txt", "1");
+    dir.Write("a/two.txt", "2");
+    EXPECT_TRUE(plat::SameFile(dir.path() / "a", dir.str() + "a/../a/."));
+    EXPECT_TRUE(plat::SameFile(dir.path() / "a/one.txt", dir.str() + "a/./one.txt"));
+    EXPECT_FALSE(plat::SameFile(dir.path() / "a/one.txt", dir.path() / "a/two.txt"));
+    EXPECT_FALSE(plat::SameFile(dir.path() / "a", dir.path()));
+    EXPECT_FALSE(plat::SameFile(dir.path() / "none", dir.path() / "none"));
+
+    const int one = plat::Open(dir.path() / "a/one.txt", plat::OpenRead);
+    const int again = plat::Open(dir.str() + "a/one.txt", plat::OpenRead);
+    const int two = plat::Open(dir.path() / "a/two.txt", plat::OpenRead);
+    EXPECT_TRUE(plat::FileIdOf(one).Known());
+    EXPECT_EQ(plat::FileIdOf(one), plat::FileIdOf(again));
+    EXPECT_EQ(plat::FileIdOf(one), plat::FileIdOf(dir.path() / "a/one.txt"));
+    EXPECT_FALSE(plat::FileIdOf(one) == plat::FileIdOf(two));
+    for (int fd : {one, again, two})
+        plat::Close(fd);
+}
+
+// The lock excludes another open of the file until it is closed.
+TEST(Platform, TheLockIsExclusiveUntilItsFileIsClosed)
+{
+    TTempDir dir;
+    const fs::path file = dir.path() / "lock";
+    const int first = plat::Open(file, plat::OpenReadWrite | plat::OpenCreate);
+    const int second = plat::Open(file, plat::OpenReadWrite);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(plat::TryLock(first), 1);
+    EXPECT_EQ(plat::TryLock(second), 0);
+    plat::Close(first);
+    EXPECT_EQ(plat::TryLock(second), 1);
+    plat::Close(second);
+}
+
+TEST(Platform, ThisProgramsPathAndNamesFitTheSystem)
+{
+    const std::string exe = plat::ExecutablePath();
+    ASSERT_FALSE(exe.empty());
+    EXPECT_EQ(exe.find('\\'), std::string::npos) << exe;
+    EXPECT_TRUE(fs::is_regular_file(exe)) << exe;
+    EXPECT_NE(exe.find("textio_tests"), std::string::npos) << exe;
+    const bool batch = plat::BatchFileScripts();
+    EXPECT_EQ(plat::ProgramFileName("semora"), batch ? "semora.exe" : "semora");
+    EXPECT_EQ(std::string(plat::RunScriptFileName()), batch ? "run.bat" : "run.sh");
+    EXPECT_EQ(fs::path(exe).extension() == ".exe", batch);
+    EXPECT_GE(plat::UsableCores(), 1u);
+}
+
+TEST(Platform, PathTextUsesSlashes)
+{
+    TTempDir dir;
+    const std::string text = plat::PathText(fs::absolute(dir.path() / "a" / "b.txt"));
+    EXPECT_EQ(text.find('\\'), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 8), "/a/b.txt");
+}
