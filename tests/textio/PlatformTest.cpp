@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -133,4 +135,25 @@ TEST(Platform, PathTextUsesSlashes)
     const std::string text = plat::PathText(fs::absolute(dir.path() / "a" / "b.txt"));
     EXPECT_EQ(text.find('\\'), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 8), "/a/b.txt");
+}
+
+// The "C" numbers hold inside the scope only: the program's own locale is back after it.
+TEST(Platform, CNumbersHoldForTheScopeOnly)
+{
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de-DE") && !std::setlocale(LC_ALL, "German"))
+        GTEST_SKIP() << "no German locale";
+    auto text = [] {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", 2.5);
+        return std::string(buf);
+    };
+    const std::string german = text();
+    {
+        plat::TCNumbers scope;
+        EXPECT_EQ(text(), "2.5");
+    }
+    EXPECT_EQ(text(), german);
+    EXPECT_EQ(german, "2,5");
+    std::setlocale(LC_ALL, old.c_str());
 }
