@@ -63,7 +63,8 @@ cmake --build "$win" -j"$jobs"
 
 if [ "${SEMORA_WIN_TESTS:-1}" != 0 ]; then
   say "tests under Wine"
-  (cd "$win" && ctest --output-on-failure -j"$jobs" --timeout 300) | tee "$tmp/ctest.log" | grep -v '^ *[0-9]*/[0-9]* Test *#.*Passed' || true
+  # Wine now and then fails to start one of many programs started at once: a test gets two more tries.
+  (cd "$win" && ctest --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:3) | tee "$tmp/ctest.log" | grep -v '^ *[0-9]*/[0-9]* Test *#.*Passed' || true
   grep -q '^100% tests passed' "$tmp/ctest.log" || { echo "tests under Wine failed"; exit 1; }
   echo "skipped under Wine: $(grep -c '(Skipped)$' "$tmp/ctest.log")"
 fi
