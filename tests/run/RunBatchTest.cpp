@@ -8,6 +8,7 @@
 
 #include "core/SmFileManager.h"
 #include "run/RunScript.h"
+#include "tests/modelio/InputsWorkspace.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 
@@ -17,22 +18,15 @@ namespace {
 
 const std::string Stars = "echo " + std::string(72, '*');
 
-// The lines between CR LF pairs; a lone CR or LF inside a line fails the test.
-std::vector<std::string> CrLfLines(const std::string& text)
+// The lines between CR LF pairs; a last line without CR LF, or a lone CR or LF inside a line,
+// fails the test.
+std::vector<std::string> StrictCrLfLines(const std::string& text)
 {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "the last line has no CR LF: " << text.substr(start);
-            break;
-        }
-        const std::string line = text.substr(start, end - start);
+    const bool ended = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+    EXPECT_TRUE(text.empty() || ended) << "the last line has no CR LF";
+    const std::vector<std::string> lines = CrLfLines(text);
+    for (const std::string& line : lines)
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a line break within: " << line;
-        lines.push_back(line);
-        start = end + 2;
-    }
     return lines;
 }
 
@@ -63,7 +57,7 @@ TEST(RunBatch, TwentyThreeLinesWithCrLf)
     TBatchWorkspace ws("ws");
     TSmFileManager fm(ws.program);
     const std::vector<std::string> lines =
-        CrLfLines(RunBatchText(fm, "C:/SEMORA/program/semora-control.exe", "13-12-2026 10:00:00"));
+        StrictCrLfLines(RunBatchText(fm, "C:/SEMORA/program/semora-control.exe", "13-12-2026 10:00:00"));
     const std::string exec = WindowsSeparators(fm.ExecPath());
     const std::vector<std::string> expected = {
         "@echo off",
@@ -102,7 +96,7 @@ TEST(RunBatch, TheDriveLineChangesToTheProgramsDrive)
     for (const auto& [folder, drive] : std::vector<std::pair<std::string, std::string>>{
              {"D:/SEMORA/program/", "D:"}, {"c:\\semora\\", "c:"}, {"//server/share/semora/", ""}}) {
         TSmFileManager fm(folder);
-        const std::vector<std::string> lines = CrLfLines(RunBatchText(fm, "semora-control.exe", "now"));
+        const std::vector<std::string> lines = StrictCrLfLines(RunBatchText(fm, "semora-control.exe", "now"));
         ASSERT_EQ(lines.size(), 23u) << folder;
         EXPECT_EQ(lines[13], drive) << folder;
         EXPECT_EQ(lines[14], "cd \"" + WindowsSeparators(fm.ExecPath()) + "\"") << folder;
@@ -152,7 +146,7 @@ TEST(RunBatch, AFolderNameThatLooksLikeCommandsStaysAName)
     TBatchWorkspace ws(root);
     TSmFileManager fm(ws.program);
     const std::vector<std::string> lines =
-        CrLfLines(RunBatchText(fm, ws.program + "Z\xc3\xbcrich/semora-control", "today"));
+        StrictCrLfLines(RunBatchText(fm, ws.program + "Z\xc3\xbcrich/semora-control", "today"));
     ASSERT_EQ(lines.size(), 23u);
     // Not ASCII: cmd must read the file as UTF-8 from its first line on.
     EXPECT_EQ(lines[0], "@echo off & chcp 65001 >nul");
@@ -171,7 +165,7 @@ TEST(RunBatch, AnAsciiScriptKeepsItsFirstLine)
 {
     TBatchWorkspace ws("plain");
     TSmFileManager fm(ws.program);
-    EXPECT_EQ(CrLfLines(RunBatchText(fm, "semora-control.exe", "today")).at(0), "@echo off");
+    EXPECT_EQ(StrictCrLfLines(RunBatchText(fm, "semora-control.exe", "today")).at(0), "@echo off");
 }
 
 // The platform picks the script, its name and the model's name together.
