@@ -232,8 +232,7 @@ TEST(CropPlausibility, LateSownWheatYieldsLess)
 // index near 0.2 and some 0.7 t/ha. No season beats the water productivity of the best
 // rain-fed wheat, 22 kg grain per ha per mm of rain beyond 60 mm (Sadras & Angus 2006, Aust.
 // J. Agric. Res. 57: 847-856). Wet seasons (600 mm and more) reach the potential yield.
-// Year-to-year CV of rain-fed wheat: 25-40 % in Andalusia (national agricultural statistics);
-// one field on one soil varies a little more than a province's mean.
+// Year-to-year CV of rain-fed wheat: 25-40 % in Andalusia (national agricultural statistics).
 TEST(CropPlausibility, SevillaWheatInDryYears)
 {
     TTempDir dir;
@@ -276,7 +275,7 @@ TEST(CropPlausibility, SevillaWheatInDryYears)
         var += (y - mean) * (y - mean) / w.Twso.size();
     const double cv = 100 * std::sqrt(var) / mean;
     EXPECT_GE(cv, 25);
-    EXPECT_LE(cv, 42);
+    EXPECT_LE(cv, 40);
     RecordProperty("CvPercent", static_cast<int>(std::lround(cv)));
 }
 
