@@ -279,6 +279,37 @@ TEST(CropPlausibility, SevillaWheatInDryYears)
     RecordProperty("CvPercent", static_cast<int>(std::lround(cv)));
 }
 
+// The same rain-fed wheat on the same loam with the weather of San Javier, 1991-2010, whose
+// seasons bring 107-488 mm of rain (250 mm on average). Dry seasons keep a harvest index of
+// at least 0.18 through the stem reserves (Blum 1998), so that few seasons yield under 900
+// kg/ha; none beats the water productivity of the best rain-fed wheat (Sadras & Angus 2006).
+// The year-to-year CV stays above the 40-60 % of Murcia's rain-fed wheat (national
+// agricultural statistics): yield rises with the rain beyond some 110 mm lost to evaporation
+// (French, R.J., Schultz, J.E. 1984. Aust. J. Agric. Res. 35: 743-764), so a CV of the season's
+// rain of 39 % over a mean 140 mm above that loss gives some 70 % at this coastal station.
+TEST(CropPlausibility, SanJavierWheatInDryYears)
+{
+    TTempDir dir;
+    StageWorkspace(dir, "SEVWW");
+    Set(dir, "runio/SMXTI.TIM", "CLFILE", "'SJAVIER.'");
+    RunStaged(dir);
+    const TYears w = Years(dir, true);
+    ASSERT_EQ(w.Twso.size(), 20u);
+    int under900 = 0;
+    for (std::size_t i = 0; i < w.Twso.size(); ++i) {
+        SCOPED_TRACE(1991 + static_cast<int>(i));
+        EXPECT_GE(w.Hindex[i], 0.18);
+        EXPECT_LE(w.Twso[i], 22 * (w.Rain[i] - 60));
+        under900 += w.Twso[i] < 900 ? 1 : 0;
+    }
+    EXPECT_LE(under900, 3);
+    const double mean = w.Mean(w.Twso);
+    double var = 0;
+    for (double y : w.Twso)
+        var += (y - mean) * (y - mean) / w.Twso.size();
+    RecordProperty("CvPercent", static_cast<int>(std::lround(100 * std::sqrt(var) / mean)));
+}
+
 // Fertiliser advice stays within the ranges of advisory tables whatever the site: N 0-250,
 // P 0-60, K 0-250 kg/ha (Sylvester-Bradley & Kindred 2009, J. Exp. Bot. 60: 1939-1951;
 // Jordan-Meille et al. 2012, Soil Use Manage. 28: 419-435). P and K replace what the crop
