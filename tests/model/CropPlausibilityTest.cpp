@@ -35,6 +35,15 @@ struct TYears {
             s += x / v.size();
         return v.empty() ? 0.0 : s;
     }
+    // Year-to-year coefficient of variation (%), of the years themselves (not of a sample).
+    double Cv(const std::vector<double>& v) const
+    {
+        const double mean = Mean(v);
+        double var = 0;
+        for (double x : v)
+            var += (x - mean) * (x - mean) / v.size();
+        return mean > 0 ? 100 * std::sqrt(var) / mean : 0.0;
+    }
 };
 
 // Year rows of the first run of ".pps" (potential) or ".wps" (water-limited).
@@ -269,11 +278,7 @@ TEST(CropPlausibility, SevillaWheatInDryYears)
         EXPECT_GE(hi / n, b.meanHiLow);
         EXPECT_LE(hi / n, b.meanHiHigh);
     }
-    const double mean = w.Mean(w.Twso);
-    double var = 0;
-    for (double y : w.Twso)
-        var += (y - mean) * (y - mean) / w.Twso.size();
-    const double cv = 100 * std::sqrt(var) / mean;
+    const double cv = w.Cv(w.Twso);
     EXPECT_GE(cv, 25);
     EXPECT_LE(cv, 40);
     RecordProperty("CvPercent", static_cast<int>(std::lround(cv)));
@@ -303,11 +308,7 @@ TEST(CropPlausibility, SanJavierWheatInDryYears)
         under900 += w.Twso[i] < 900 ? 1 : 0;
     }
     EXPECT_LE(under900, 3);
-    const double mean = w.Mean(w.Twso);
-    double var = 0;
-    for (double y : w.Twso)
-        var += (y - mean) * (y - mean) / w.Twso.size();
-    RecordProperty("CvPercent", static_cast<int>(std::lround(100 * std::sqrt(var) / mean)));
+    RecordProperty("CvPercent", static_cast<int>(std::lround(w.Cv(w.Twso))));
 }
 
 // Fertiliser advice stays within the ranges of advisory tables whatever the site: N 0-250,
