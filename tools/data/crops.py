@@ -457,7 +457,13 @@ crop("MAIZESP.CRP", "Grain maize, long-season hybrid, southern Spain",
 crop("WWHEATSP.CRP", "Winter wheat, bread wheat, southern Spain",
      ["Autumn-sown bread wheat of the facultative types grown in Andalusia, sown in November:",
       "a small vernalisation need and a weaker response to day length than Dutch winter wheat;",
-      "anthesis in mid April, maturity at the end of May [F], [LB], [PG]."] + SOUTH_SRC,
+      "anthesis in mid April, maturity at the end of May [F], [LB], [PG]."] + SOUTH_SRC + [
+      "  [E] Ehdaie, B., Alloush, G.A., Madore, M.A., Waines, J.G. (2006). Genotypic variation for",
+      "      stem reserves and mobilization in wheat: I. Postanthesis changes in internode dry matter.",
+      "      Crop Science 46: 735-746; Ruuska, S.A. et al. (2006). Genotypic variation in",
+      "      water-soluble carbohydrate accumulation in wheat. Functional Plant Biology 33: 799-809",
+      "      (the stems keep storing for one to two weeks after anthesis, so more is moved than they",
+      "      held at anthesis)."],
      override(PARAMS["WWHEAT.CRP"], {
          "DLO": ("14.0", "optimum day length for development (h) [LB]"),
          "DLC": ("6.0", "critical day length, lower threshold (h) [LB]"),
@@ -470,8 +476,9 @@ crop("WWHEATSP.CRP", "Winter wheat, bread wheat, southern Spain",
          # Fewer grains per kg of crop at anthesis than in the Netherlands, to the yield level of
          # irrigated wheat in the region [LB] (grain number: Fischer 1985, J. Agric. Sci. 105: 447-461).
          "SOSINK": ("0.54", "storage organ room per kg above-ground dry matter at anthesis (Fischer 1985) (cal)"),
-         # Wheats bred for terminal drought store and move more stem reserves [R] (Blum 1998).
-         "STMRES": ("0.40", "fraction of the stem dry matter at anthesis that is reserve for the grain under stress: drought-adapted wheat [R]"),
+         # Wheats bred for terminal drought store and move more stem reserves [R] (Blum 1998);
+         # their stems lose up to half their weight in grain filling [E].
+         "STMRES": ("0.45", "fraction of the stem dry matter at anthesis that is reserve for the grain under stress: drought-adapted wheat, whose stems lose up to half their weight in grain filling [R], [E]"),
      }), vern=(20, 5, 0.3, "PG; facultative wheat"), region=SOUTH_REGION)
 
 crop("BARLEYSP.CRP", "Barley, autumn-sown, southern Spain",
