@@ -63,6 +63,9 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     if (f.Has("SOSINK")) p.SOSINK = f.Real("SOSINK", 0, 5);
     if (f.Has("STMRES")) p.STMRES = f.Real("STMRES", 0, 0.6);
     if (f.Has("PTQREF")) p.PTQREF = f.Real("PTQREF", 0, 5);
+    // Files without TSUMTL: the ear number does not depend on the tillering phase.
+    if (f.Has("TSUMTL")) p.TSUMTL = f.Real("TSUMTL", 0, 3000);
+    if (p.TSUMTL > 0 || f.Has("TILDVS")) p.TILDVS = f.Real("TILDVS", 0.05, 0.95);
     p.RDRRTB = TTable(f.Table("RDRRTB", 0, 1));
     p.RDRSTB = TTable(f.Table("RDRSTB", 0, 1));
     p.RDI = f.Real("RDI", 0, 100);
@@ -76,6 +79,8 @@ TCropParameters TCropParameters::Read(const TDataFile& f)
     if (f.Has("OXDAYS")) p.OXDAYS = f.Real("OXDAYS", 1.0, 20.0);
     if (p.VERSAT > 0 && p.VERBAS >= p.VERSAT)
         f.Fail(f.Find("VERBAS"), "VERBAS", "must be smaller than VERSAT when VERSAT > 0");
+    if (p.TSUMTL > 0 && p.TILDVS <= p.DVSI)
+        f.Fail(f.Find("TILDVS"), "TILDVS", "must be larger than DVSI (the stage at emergence) when TSUMTL > 0");
     if (p.IDSL == 1 && p.DLO <= p.DLC) f.Fail(f.Find("DLO"), "DLO", "must be larger than DLC when IDSL = 1");
     // The above-ground fractions must share out all above-ground dry matter.
     for (int i = 0; i <= 40; ++i) {

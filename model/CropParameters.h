@@ -87,6 +87,10 @@ struct TCropParameters {
     // Photothermal quotient (MJ/m2/d per degC, 30 days before anthesis) at which SOSINK holds;
     // 0: the grain room does not depend on it.
     double PTQREF = 0;
+    // Ear number: the temperature sum from emergence to TILDVS, the development stage at which
+    // the stem elongates, at which SOSINK holds (degC d); a crop with fewer degree days to form
+    // tillers carries fewer ears. 0: the grain room does not depend on it.
+    double TSUMTL = 0, TILDVS = 0.25;
     // Death
     TTable RDRRTB, RDRSTB;
     // Roots and transpiration

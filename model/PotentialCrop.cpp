@@ -103,6 +103,7 @@ void TPotentialCrop::Initialise()
     m_tagpAnthesis = 0;
     m_reserve = -1;
     m_grainSet = 1;
+    m_tsumTiller = -1;
     m_vernalised = m_p.VERSAT <= 0;
     const double fr = m_p.FRTB(m_dvs);
     m_wrt = fr * m_p.TDWI;
@@ -328,9 +329,10 @@ void TPotentialCrop::Step(const TDayWeather& w, const TDayLight& light, double t
     }
     m_wrt += grrt - drrt;
     m_dwrt += drrt;
+    if (m_p.TSUMTL > 0 && m_tsumTiller < 0 && m_dvs + dvr >= m_p.TILDVS) m_tsumTiller = m_tsum + dtsum;
     if (m_dvs < 1.0 && m_dvs + dvr >= 1.0) {
         m_tagpAnthesis = TAGP();
-        m_grainSet = PhotothermalGrainFactor();
+        m_grainSet = PhotothermalGrainFactor() * TilleringGrainFactor();
         m_reserve = m_p.STMRES * m_wst;
     }
     m_dvs = std::min(m_p.DVSEND, m_dvs + dvr);

@@ -188,6 +188,8 @@ private:
     // Grain set by the weather of the weeks before anthesis, see GrainSet.cpp.
     void RecordPreAnthesisWeather(const TDayWeather& w);
     double PhotothermalGrainFactor() const;
+    // Ear number by the temperature sum of the tillering phase, see GrainSet.cpp.
+    double TilleringGrainFactor() const;
     double GrainRoom() const { return m_p.SOSINK * m_tagpAnthesis * m_grainSet; }
 
     TCropParameters m_p;
@@ -199,6 +201,7 @@ private:
     double m_tagpAnthesis = 0;  // above-ground dry matter at anthesis (sets the storage organs' room)
     double m_reserve = -1;      // stem reserves left for the grain (kg/ha); -1 before anthesis
     double m_grainSet = 1;      // grain room relative to the crop of the reference weather
+    double m_tsumTiller = -1;   // temperature sum from emergence to TILDVS (degC d); -1 before it
     double m_ftsw = 1;          // fraction of transpirable soil water in the rooted zone
     double m_rootRoom = std::numeric_limits<double>::infinity();  // moist soil below the roots (cm)
     std::deque<double> m_ptqRad, m_ptqTemp;  // radiation (MJ/m2/d) and mean temperature of the last days

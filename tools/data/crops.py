@@ -29,6 +29,11 @@ COMMON_SRC = """* Sources of the parameter values (crop physiology literature):
 *      more slowly once some 0.6 of the transpirable soil water is left, before transpiration
 *      falls); Hsiao, T.C. (1973). Plant responses to water stress. Annual Review of Plant
 *      Physiology 24: 519-570.
+*  [T] Darwinkel, A. (1978). Patterns of tillering and grain production of winter wheat at a
+*      wide range of plant densities. Netherlands Journal of Agricultural Science 26: 383-398;
+*      Spink, J.H. et al. (2000). Effect of sowing date on plant density of winter wheat. Annals
+*      of Applied Biology 137: 179-188 (tillers form from emergence to stem elongation, so a late
+*      crop carries fewer ears; fewer shoots are partly made up by more grains per ear).
 *  Values marked (cal) were adjusted within published ranges so that potential yields at
 *  De Bilt 2001-2020 match Dutch potential yield levels.
 *
@@ -113,6 +118,10 @@ def crop(fname, desc, notes, params, vern=(0, 0, 0, ""), region=(50.5, 53.5, "th
     if not any(p[0] == "PTQREF" for p in params):
         at = next(i for i, p in enumerate(params) if p[0] == "SOSINK") + 1
         params[at:at] = [("PTQREF", "0.0", "photothermal quotient at which SOSINK holds (0: the grain room does not depend on it)")]
+    if not any(p[0] == "TSUMTL" for p in params):
+        at = next(i for i, p in enumerate(params) if p[0] == "PTQREF") + 1
+        params[at:at] = [("TSUMTL", "0.0", "temperature sum from emergence to TILDVS at which SOSINK holds (0: the ear number does not depend on it)"),
+                         ("TILDVS", "0.25", "development stage at which the stem elongates (not used while TSUMTL is 0)")]
     if not any(p[0] == "FTSWLE" for p in params):
         at = next(i for i, p in enumerate(params) if p[0] == "DEPNR") + 1
         params[at:at] = [("FTSWLE", "0.60", "fraction of the transpirable soil water below which leaf expansion slows [SM]")]
@@ -205,7 +214,11 @@ crop("WWHEAT.CRP", "Winter wheat, Netherlands",
       *shares([0, 0.1, 0.25, 0.5, 0.646, 0.75, 0.95, 1, 2], [0.65, 0.65, 0.7, 0.5, 0.25, 0.15, 0, 0, 0],
               [0, 0, 0, 0, 0, 0.2, 0.7, 1, 1]),  # ears from DVS 0.65, some 20 % of the crop at anthesis (cal)
       sink(0.72, "(Fischer 1985, J. Agric. Sci. 105: 447-461) (cal)"),
-      ("PTQREF", "1.90", "photothermal quotient of the 30 days before anthesis at which SOSINK holds; the grain room changes in proportion to it (MJ/m2/d per degC; Fischer 1985) (cal)"),
+      ("PTQREF", "1.90", "photothermal quotient of the 30 days before anthesis at which SOSINK holds; the grain room changes with it (MJ/m2/d per degC; Fischer 1985) (cal)"),
+      # Ears: tillers form from emergence to stem elongation; a mid-October sowing at De Bilt
+      # (2000-2019) has some 950 degC d for them, a month's later sowing some 30 % fewer [T].
+      ("TSUMTL", "950.0", "temperature sum from emergence to TILDVS at which SOSINK holds: fewer degree days of tillering, fewer ears (degC d; mid-October sowing at De Bilt) [T] (cal)"),
+      ("TILDVS", "0.25", "development stage at which the stem elongates and tillering ends: the stems take a growing share from it [B], [T]"),
       reserves(0.30),
       ("#", "Death rates by development stage (1/d) [B]"),
       ("RDRRTB", [(0, 0), (1.5, 0), (1.5001, 0.02), (2, 0.02)], "relative death rate of roots"),
@@ -474,8 +487,11 @@ crop("WWHEATSP.CRP", "Winter wheat, bread wheat, southern Spain",
          # ample water, within the range of wheat [H].
          "SLATB": ([(0, 0.0018), (2, 0.0018)], "specific leaf area by development stage (ha/kg) [H] (cal)"),
          # Fewer grains per kg of crop at anthesis than in the Netherlands, to the yield level of
-         # irrigated wheat in the region [LB] (grain number: Fischer 1985, J. Agric. Sci. 105: 447-461).
-         "SOSINK": ("0.54", "storage organ room per kg above-ground dry matter at anthesis (Fischer 1985) (cal)"),
+         # irrigated wheat in the region [LB] (grain number: Fischer 1985, J. Agric. Sci. 105: 447-461),
+         # with the weaker response to the warm weeks before anthesis that the counted ears allow.
+         "SOSINK": ("0.49", "storage organ room per kg above-ground dry matter at anthesis (Fischer 1985) (cal)"),
+         # The warm winter makes up for the later sowing: some 910 degC d of tillering [T].
+         "TSUMTL": ("950.0", "temperature sum from emergence to TILDVS at which SOSINK holds, as the Dutch wheat: a mid-November sowing at Sevilla has some 910 degC d for tillering (degC d) [T]"),
          # Wheats bred for terminal drought store and move more stem reserves [R] (Blum 1998);
          # their stems lose up to half their weight in grain filling [E].
          "STMRES": ("0.45", "fraction of the stem dry matter at anthesis that is reserve for the grain under stress: drought-adapted wheat, whose stems lose up to half their weight in grain filling [R], [E]"),
