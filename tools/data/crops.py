@@ -120,7 +120,7 @@ def crop(fname, desc, notes, params, vern=(0, 0, 0, ""), region=(50.5, 53.5, "th
         params[at:at] = [("PTQREF", "0.0", "photothermal quotient at which SOSINK holds (0: the grain room does not depend on it)")]
     if not any(p[0] == "TSUMTL" for p in params):
         at = next(i for i, p in enumerate(params) if p[0] == "PTQREF") + 1
-        params[at:at] = [("TSUMTL", "0.0", "temperature sum from emergence to TILDVS at which SOSINK holds (0: the ear number does not depend on it)"),
+        params[at:at] = [("TSUMTL", "0.0", "temperature sum from emergence to stem elongation at which SOSINK holds (0: the ear number does not depend on it)"),
                          ("TILDVS", "0.25", "development stage at which the stem elongates (not used while TSUMTL is 0)")]
     if not any(p[0] == "FTSWLE" for p in params):
         at = next(i for i, p in enumerate(params) if p[0] == "DEPNR") + 1
@@ -217,7 +217,7 @@ crop("WWHEAT.CRP", "Winter wheat, Netherlands",
       ("PTQREF", "1.90", "photothermal quotient of the 30 days before anthesis at which SOSINK holds; the grain room changes with it (MJ/m2/d per degC; Fischer 1985) (cal)"),
       # Ears: tillers form from emergence to stem elongation; a mid-October sowing at De Bilt
       # (2000-2019) has some 950 degC d for them, a month's later sowing some 30 % fewer [T].
-      ("TSUMTL", "950.0", "temperature sum from emergence to TILDVS at which SOSINK holds: fewer degree days of tillering, fewer ears (degC d; mid-October sowing at De Bilt) [T] (cal)"),
+      ("TSUMTL", "950.0", "temperature sum from emergence to stem elongation at which SOSINK holds: fewer degree days of tillering, fewer ears (degC d; mid-October sowing at De Bilt) [T] (cal)"),
       ("TILDVS", "0.25", "development stage at which the stem elongates and tillering ends: the stems take a growing share from it [B], [T]"),
       reserves(0.30),
       ("#", "Death rates by development stage (1/d) [B]"),
@@ -491,7 +491,7 @@ crop("WWHEATSP.CRP", "Winter wheat, bread wheat, southern Spain",
          # with the weaker response to the warm weeks before anthesis that the counted ears allow.
          "SOSINK": ("0.49", "storage organ room per kg above-ground dry matter at anthesis (Fischer 1985) (cal)"),
          # The warm winter makes up for the later sowing: some 910 degC d of tillering [T].
-         "TSUMTL": ("950.0", "temperature sum from emergence to TILDVS at which SOSINK holds, as the Dutch wheat: a mid-November sowing at Sevilla has some 910 degC d for tillering (degC d) [T]"),
+         "TSUMTL": ("950.0", "temperature sum from emergence to stem elongation at which SOSINK holds, as the Dutch wheat: a mid-November sowing at Sevilla has some 910 degC d for tillering (degC d) [T]"),
          # Wheats bred for terminal drought store and move more stem reserves [R] (Blum 1998);
          # their stems lose up to half their weight in grain filling [E].
          "STMRES": ("0.45", "fraction of the stem dry matter at anthesis that is reserve for the grain under stress: drought-adapted wheat, whose stems lose up to half their weight in grain filling [R], [E]"),
