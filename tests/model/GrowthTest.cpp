@@ -243,6 +243,42 @@ TEST(PotentialCrop, StorageOrgansFillTheirSinkOnly)
     EXPECT_GT(free.TWSO(), 1.2 * atAnthesis);
 }
 
+// The grain room is SOSINK times the crop at anthesis times the grain set: with TSUMTL the ears
+// follow the degree days from emergence to TILDVS (here 200: 20 a day for 10 days), as their
+// ratio to TSUMTL to the power 0.15, at most 1.1; the photothermal quotient (20 MJ/m2/d over
+// 15.5 degrees, half of PTQREF 2.5806) then changes the room by a tenth of its relative change,
+// and by half of it without TSUMTL, as crop files without it always have.
+TEST(PotentialCrop, GrainRoomFollowsTilleringAndPhotothermalQuotient)
+{
+    const double fewerEars = std::pow(0.5, 0.15);
+    struct Case {
+        const char* extra;
+        double room;  // kg grain per kg above-ground dry matter at anthesis
+    };
+    const Case cases[] = {{"", 1.0},
+                          {"TSUMTL = 200\r\nTILDVS = 0.24\r\n", 1.0},
+                          {"TSUMTL = 400\r\nTILDVS = 0.24\r\n", fewerEars},
+                          {"TSUMTL = 150\r\nTILDVS = 0.24\r\n", std::pow(200.0 / 150.0, 0.15)},
+                          {"TSUMTL = 100\r\nTILDVS = 0.24\r\n", 1.1},
+                          {"TSUMTL = 0\r\nTILDVS = 0.24\r\n", 1.0},
+                          {"PTQREF = 2.5806452\r\n", 0.75},
+                          {"PTQREF = 2.5806452\r\nTSUMTL = 200\r\nTILDVS = 0.24\r\n", 0.95},
+                          {"PTQREF = 2.5806452\r\nTSUMTL = 400\r\nTILDVS = 0.24\r\n", 0.95 * fewerEars}};
+    const TAstro a = ComputeAstro(172, 52);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        TPotentialCrop crop(TestCrop(std::string("SOSINK = 1.0\r\n") + c.extra), 120);
+        crop.Emerge();
+        double atAnthesis = 0;
+        for (int d = 0; d < 75; ++d) {
+            crop.Step(Day(15, 25, 20000), a);
+            if (atAnthesis == 0 && crop.Flowered()) atAnthesis = crop.TAGP();
+        }
+        ASSERT_GT(atAnthesis, 0.0);
+        EXPECT_NEAR(crop.TWSO() / atAnthesis, c.room, 1e-3);
+    }
+}
+
 // On a drying soil leaves expand more slowly once less than FTSWLE of the transpirable water
 // is left and the stems take what the leaves do not; roots grow only as deep as the moist soil
 // below them reaches.
@@ -325,6 +361,38 @@ TEST(CropParameters, OlderFilesWithoutVernalisationOrSinkStillRead)
     EXPECT_EQ(p.VERSAT, 0.0);
     EXPECT_EQ(p.SOSINK, 0.0);
     EXPECT_THROW(TCropParameters::Read(TDataFile::Parse(older + "VERSAT = 40\n", "old.crp", "crop")), EModelError);
+}
+
+// The stage that ends tillering must come after emergence and be given whenever TSUMTL is;
+// a file without TSUMTL reads as a crop whose ears do not depend on it.
+TEST(CropParameters, TilleringNeedsAStageAfterEmergence)
+{
+    struct Case {
+        const char* extra;
+        const char* error;  // "" when the file reads
+    };
+    const Case cases[] = {{"", ""},
+                          {"TILDVS = 0.3\r\n", ""},
+                          {"TSUMTL = 900\r\nTILDVS = 0.3\r\n", ""},
+                          {"TSUMTL = 900\r\n", "TILDVS"},
+                          {"TSUMTL = 900\r\nTILDVS = 0\r\n", "TILDVS = 0 is outside its range"},
+                          {"TSUMTL = -1\r\nTILDVS = 0.3\r\n", "TSUMTL = -1 is outside its range"},
+                          {"DVSI = 0.3\r\nTSUMTL = 900\r\nTILDVS = 0.3\r\n", "TILDVS must be larger than DVSI"},
+                          {"DVSI = 0.3\r\nTILDVS = 0.2\r\n", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        try {
+            const TCropParameters p = TestCrop(c.extra);
+            EXPECT_STREQ(c.error, "");
+            if (std::string(c.extra).find("TSUMTL") == std::string::npos) {
+                EXPECT_EQ(p.TSUMTL, 0.0);
+            }
+        } catch (const EModelError& e) {
+            EXPECT_NE(*c.error, '\0') << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("test.crp"), std::string::npos) << e.what();
+        }
+    }
 }
 
 // Partitioning tables that do not add up are refused, naming file and variable.
