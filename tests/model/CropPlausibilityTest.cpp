@@ -234,6 +234,35 @@ TEST(CropPlausibility, LateSownWheatYieldsLess)
     RecordProperty("LossPercent", static_cast<int>(std::lround(100 * (1.0 - late / early))));
 }
 
+// Year-to-year variation of winter wheat at De Bilt (sown 2000-2019 on the silt loam; on the
+// sand with groundwater and drains, 2000-2009): the weather alone moves the potential and
+// water-limited yields by a population CV of 8-11 %, as much as it moves the yields of variety
+// trials in the Netherlands and Denmark, some 6-10 % (Kristensen, K., Schelde, K., Olesen, J.E.
+// 2011. Winter wheat yield response to climate variability in Denmark. J. Agric. Sci. 149:
+// 33-47), not the 14 % of a grain number that follows the warmth of the weeks before anthesis
+// in proportion; the ears that a late crop lacks (Spink et al. 2000) carry the sowing-date loss.
+TEST(CropPlausibility, WheatYieldsVaryAsTrialsAtDeBilt)
+{
+    struct Case {
+        const char* session;
+        bool water;
+        double cvLow, cvHigh;  // percent
+    };
+    const Case cases[] = {{"", false, 8, 11}, {"", true, 8, 11}, {"DBGW", true, 8, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.session) + (c.water ? " water-limited" : " potential"));
+        TTempDir dir;
+        StageWorkspace(dir, c.session);
+        RunStaged(dir);
+        const TYears y = Years(dir, c.water);
+        ASSERT_GE(y.Twso.size(), 10u);
+        EXPECT_GE(y.Cv(y.Twso), c.cvLow);
+        EXPECT_LE(y.Cv(y.Twso), c.cvHigh);
+        RecordProperty(std::string(*c.session ? c.session : "SMX") + (c.water ? "WaterCvPermille" : "CvPermille"),
+                       static_cast<int>(std::lround(10 * y.Cv(y.Twso))));
+    }
+}
+
 // Rain-fed wheat at Sevilla 1991-2010 in dry years. Under terminal drought stem reserves fill
 // much of the grain (Blum 1998, Euphytica 100: 77-83), so a season with 280-400 mm of rain
 // still yields 1 t/ha or more at a harvest index of some 0.2-0.35 rather than almost nothing,
