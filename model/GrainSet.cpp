@@ -32,13 +32,13 @@ constexpr double PtqBaseTemp = 4.5;  // degC
 // crops rose less than in proportion to it. Without the ears of the tillering phase the
 // quotient also stands for them: the late-sown crop flowers in warmer weeks with fewer ears.
 constexpr double PtqResponse = 0.5;
-// With the ears counted, the quotient sets the grains per ear only, which vary far less from
-// year to year: the potential yields of winter wheat at De Bilt then vary as the yields of
-// Dutch trials do, some 8-11 % (cal).
+// With the ears counted, the quotient sets only the grains per ear, which follow it far less:
+// the potential yields of winter wheat at De Bilt then vary from year to year by some 10 %, as
+// trial yields do, rather than 14 % (cal).
 constexpr double PtqResponsePerEar = 0.1;
-// Relative change of the room per relative change of the tillering degree days, in the log:
-// a month's later sowing at De Bilt, with some 30 % fewer of them, costs some 5 % of the ears
-// and, with its smaller crop at anthesis, some 10 % of the yield (Spink et al. 2000) (cal).
+// The room goes with the tillering degree days over TSUMTL to this power: a month's later
+// sowing at De Bilt, with some 30 % fewer of them, loses some 5 % of its ears and, with its
+// smaller crop at anthesis, some 10 % of its yield (Spink et al. 2000) (cal).
 constexpr double TilleringResponse = 0.15;
 // An early crop forms more tillers than it can bring to ear (Darwinkel 1978).
 constexpr double TilleringMaxFactor = 1.1;

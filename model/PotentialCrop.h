@@ -200,7 +200,7 @@ private:
     double m_vern = 0;
     double m_tagpAnthesis = 0;  // above-ground dry matter at anthesis (sets the storage organs' room)
     double m_reserve = -1;      // stem reserves left for the grain (kg/ha); -1 before anthesis
-    double m_grainSet = 1;      // grain room relative to the crop of the reference weather
+    double m_grainSet = 1;      // grain room relative to SOSINK: by the weather before anthesis and the ears
     double m_tsumTiller = -1;   // temperature sum from emergence to TILDVS (degC d); -1 before it
     double m_ftsw = 1;          // fraction of transpirable soil water in the rooted zone
     double m_rootRoom = std::numeric_limits<double>::infinity();  // moist soil below the roots (cm)
