@@ -236,11 +236,11 @@ TEST(CropPlausibility, LateSownWheatYieldsLess)
 
 // Year-to-year variation of winter wheat at De Bilt (sown 2000-2019 on the silt loam; on the
 // sand with groundwater and drains, 2000-2009): the weather alone moves the potential and
-// water-limited yields by a population CV of 8-11 %, as much as it moves the yields of variety
-// trials in the Netherlands and Denmark, some 6-10 % (Kristensen, K., Schelde, K., Olesen, J.E.
-// 2011. Winter wheat yield response to climate variability in Denmark. J. Agric. Sci. 149:
-// 33-47), not the 14 % of a grain number that follows the warmth of the weeks before anthesis
-// in proportion; the ears that a late crop lacks (Spink et al. 2000) carry the sowing-date loss.
+// water-limited yields by a population CV of 8-11 %, our reading of what the weather does to
+// the yields of well-managed variety trials (Kristensen, K., Schelde, K., Olesen, J.E. 2011.
+// Winter wheat yield response to climate variability in Denmark. J. Agric. Sci. 149: 33-47),
+// not the 14 % of a grain number that follows the warmth of the weeks before anthesis in
+// proportion; the ears that a late crop lacks (Spink et al. 2000) carry the sowing-date loss.
 TEST(CropPlausibility, WheatYieldsVaryAsTrialsAtDeBilt)
 {
     struct Case {
