@@ -197,7 +197,8 @@ bool TSmRerun::FindVar(TDxTextFile& aFile, std::string_view VarName, int& No)
         const TDxLine& line = aFile.Line();
         for (int i = 1; i <= line.NoOfWords(); ++i) {
             const std::string_view w = line.WordView(WordNo(i));
-            if (!w.empty() && w.front() == '*') break;
+            // The rest of the line is a comment; a name in it is not the variable.
+            if (!w.empty() && (w.front() == '*' || w.front() == '!')) break;
             if (w == VarName) {
                 No = i;
                 return true;

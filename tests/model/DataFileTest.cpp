@@ -52,7 +52,7 @@ std::string ReadDefault(const std::string& file, const std::string& name, bool t
         const TDxLine& l = f.Line();
         for (int i = 1; i <= l.NoOfWords(); ++i) {
             const std::string w = l.GetWord(i);
-            if (!w.empty() && w[0] == '*') break;
+            if (!w.empty() && (w[0] == '*' || w[0] == '!')) break;
             if (w == name) {
                 no = i;
                 found = true;

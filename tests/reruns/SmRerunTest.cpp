@@ -229,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"CaseMatters", "idem = 5\n", "IDEM", "I", ""},
         TValueCase{"StarEndsLine", "** IDEM = 1\n* note IDEM = 2\nX = 1 * IDEM = 3\nIDEM = 4\n", "IDEM", "I", "4"},
         TValueCase{"LaterOnLine", "A = 1 IDEM = 7\n", "IDEM", "I", "7"},
+        TValueCase{"NameInAComment", "SOSINK = 0.54 ! the room at PTQREF = 9\nPTQREF = 1.90\n", "PTQREF", "R", "1.90"},
+        TValueCase{"TableNameInAComment", "A = 1 ! as AMAXTB = 9, 9\nAMAXTB = 0.0, 1.0\n", "AMAXTB", "SD", "0.0,1.0"},
         TValueCase{"NameAtEnd", "IDEM\n", "IDEM", "I", ""},
         TValueCase{"TableOverLines",
                    "TSUM2 = 900.\nAMAXTB = 0.00, 35.00,\n1.00, 35.00,\n2.00, 5.00 ! end of table\nTSUM1 = 1000.\n",
