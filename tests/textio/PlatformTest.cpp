@@ -188,6 +188,16 @@ TEST(Platform, TextThatIsNotUtf8StillNamesAFile)
     EXPECT_EQ(listed, plat::PathText(plat::PathOf(name)));
 }
 
+// A Windows name need not be valid UTF-16 (a lone surrogate is allowed): its text is still had,
+// with U+FFFD in its place, where a conversion that throws would stop a folder's listing.
+TEST(Platform, ANameThatIsNotValidUtf16StillGivesText)
+{
+    if (!plat::BatchFileScripts()) GTEST_SKIP() << "a POSIX name is bytes";
+    std::string text;
+    ASSERT_NO_THROW(text = plat::PathText(fs::path(std::wstring{L'a', wchar_t(0xD800), L'b'})));
+    EXPECT_EQ(text, "a\xef\xbf\xbd" "b");
+}
+
 // The "C" numbers hold inside the scope only: the program's own locale is back after it.
 TEST(Platform, CNumbersHoldForTheScopeOnly)
 {
