@@ -195,7 +195,7 @@ TEST(Platform, ANameThatIsNotValidUtf16StillGivesText)
     if (!plat::BatchFileScripts()) GTEST_SKIP() << "a POSIX name is bytes";
     std::string text;
     ASSERT_NO_THROW(text = plat::PathText(fs::path(std::wstring{L'a', wchar_t(0xD800), L'b'})));
-    EXPECT_EQ(text, "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(text, "a\uFFFDb");
 }
 
 // The "C" numbers hold inside the scope only: the program's own locale is back after it.
