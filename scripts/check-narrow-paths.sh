@@ -7,10 +7,15 @@
 # so that GCC reports each use where it is made, also inside the standard library's templates.
 # String literals stay allowed: they are ASCII names of our own.
 #
-# Environment: SEMORA_CHECK_BUILD (default build-narrow-paths). Exit code 1 when a place is found.
+# Arguments: the targets to check (default: semora_core semora semora-batch; naming others, such
+# as semora-control, builds with the GUI). Environment: SEMORA_CHECK_BUILD (default
+# build-narrow-paths). Exit code 1 when a place is found.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SEMORA_CHECK_BUILD:-$root/build-narrow-paths}
+gui=OFF
+[ $# -gt 0 ] && gui=ON
+targets=${*:-semora_core semora semora-batch}
 header=$(echo '#include <filesystem>' | g++ -std=c++20 -H -x c++ -fsyntax-only - 2>&1 |
   sed -n 's/^\.* *\(.*bits\/fs_path\.h\)$/\1/p' | head -1)
 [ -n "$header" ] || { echo "libstdc++'s bits/fs_path.h not found"; exit 2; }
@@ -69,11 +74,12 @@ for member in ("path(string_type&& __source, format = auto_format)", "path& oper
 open(sys.argv[2], "w").write(src)
 EOF
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DSEMORA_GUI=OFF -DSEMORA_TESTS=OFF -DSEMORA_BENCH=OFF \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DSEMORA_GUI=$gui -DSEMORA_TESTS=OFF -DSEMORA_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-I$build/shadow -O0 -g0 -Wsystem-headers" >/dev/null
 # Every source again, so that no warning is lost to an earlier build.
 cmake --build "$build" --target clean >/dev/null
-cmake --build "$build" -j"$(nproc)" --target semora_core semora semora-batch -- -k >"$build/log.txt" 2>&1 || true
+# shellcheck disable=SC2086
+cmake --build "$build" -j"$(nproc)" --target $targets -- -k >"$build/log.txt" 2>&1 || true
 
 python3 - "$root" "$build/log.txt" <<'EOF'
 import re, sys
