@@ -28,7 +28,7 @@ void CheckSessionToOpen(const TSmFileManager& fm, const std::string& fileName)
     const std::string native = dx::NativePath(fileName);
     const std::string dir = dx::ExtractFilePath(native);
     const std::string runFolder = fm.RunioPath().empty() ? "." : fm.RunioPath();
-    if (!dir.empty() && !plat::SameFile(dir, runFolder))
+    if (!dir.empty() && !plat::SameFile(plat::PathOf(dir), plat::PathOf(runFolder)))
         throw ESmError(fileName + " is not in the run folder " + RunFolderText(fm.RunioPath()) +
                        ": sessions are opened from the run folder only.");
     const std::string base = fm.RunioPath() + dx::RemoveFileExt(dx::ExtractFileName(native));
@@ -51,7 +51,7 @@ bool StartUp(const std::string& execDir, ISmMainWindow& window, std::string* cap
     try {
         const std::string dir = dx::WithTrailingSeparator(dx::NativePath(execDir));
         // Looked for beside the program rather than wherever the program was started from.
-        LoadVariableTable(dx::ResolveCase(dir + VariableTableFileName).generic_string());
+        LoadVariableTable(plat::PathText(dx::ResolveCase(dir + VariableTableFileName)));
         CurrentSession = std::make_unique<TSmSession>(dir);
         // A first start has no working files yet: that is no error, the defaults stay. Some of
         // them without the others is a damaged working set, which Read reports.

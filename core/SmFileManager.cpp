@@ -47,7 +47,7 @@ std::string Printable(const std::string& text)
 TSmFileManager::TSmFileManager(const std::string& execDir) : FExecPath(WithTrailingSeparator(NativePath(execDir)))
 {
     std::error_code ec;
-    fs::current_path(FExecPath, ec);
+    fs::current_path(plat::PathOf(FExecPath), ec);
     if (ec) {
         ShowError(ec.message() + ": " + FExecPath);
         return;
@@ -63,8 +63,8 @@ TSmFileManager::TSmFileManager(const std::string& execDir) : FExecPath(WithTrail
 std::string TSmFileManager::ProgramDirectory()
 {
     const std::string exe = plat::ExecutablePath();
-    if (exe.empty()) return WithTrailingSeparator(fs::current_path().generic_string());
-    return WithTrailingSeparator(fs::path(exe).parent_path().generic_string());
+    if (exe.empty()) return WithTrailingSeparator(plat::PathText(fs::current_path()));
+    return WithTrailingSeparator(plat::PathText(plat::PathOf(exe).parent_path()));
 }
 
 void TSmFileManager::ReadDirectorySettings()
@@ -87,7 +87,7 @@ std::string TSmFileManager::RunFolderOf(const std::string& execDir)
     const std::string exec = WithTrailingSeparator(NativePath(execDir));
     const std::string iniName = exec + "DIRECT.INI";
     const std::string run = FileExists(iniName) ? DirValue(TDxIniFile::Load(iniName), "RUNDIR", "../runio/") : "";
-    return (fs::path(exec) / run).lexically_normal().generic_string();
+    return plat::PathText((plat::PathOf(exec) / plat::PathOf(run)).lexically_normal());
 }
 
 void TSmFileManager::Reset() { SetSMXFullName(FOutPath + WerkName); }
@@ -162,8 +162,8 @@ void TSmFileManager::CopySessionFile(const std::string& src, const std::string& 
     const int code = CopyFileLZ(src, dest, false);
     if (code != 0) {
         std::error_code ec;
-        const std::string fullSrc = fs::absolute(ResolveCase(src), ec).lexically_normal().generic_string();
-        const std::string fullDest = fs::absolute(ResolveCase(dest), ec).lexically_normal().generic_string();
+        const std::string fullSrc = plat::PathText(fs::absolute(ResolveCase(src), ec).lexically_normal());
+        const std::string fullDest = plat::PathText(fs::absolute(ResolveCase(dest), ec).lexically_normal());
         throw ESmError(CopyFailedMessage(code, fullSrc, fullDest));
     }
 }
@@ -224,11 +224,11 @@ void TSmFileManager::CopyOutputFiles(const std::string& srcName, const std::stri
         const int code = CopyFileToTemp(src + ext, dest + ext, temp);
         if (code != 0) {
             std::error_code ec;
-            const std::string fullSrc = fs::absolute(ResolveCase(src + ext), ec).lexically_normal().generic_string();
-            const std::string fullDest = fs::absolute(ResolveCase(dest + ext), ec).lexically_normal().generic_string();
+            const std::string fullSrc = plat::PathText(fs::absolute(ResolveCase(src + ext), ec).lexically_normal());
+            const std::string fullDest = plat::PathText(fs::absolute(ResolveCase(dest + ext), ec).lexically_normal());
             throw ESmError(CopyFailedMessage(code, fullSrc, fullDest));
         }
-        set.Put(temp, dest + ext);
+        set.Put(temp, plat::PathOf(dest + ext));
         any = true;
     }
     if (any) set.Commit();
@@ -271,16 +271,16 @@ void TSmFileManager::SaveSessionFiles(const std::string& sessionName) const
         const int code = CopyFileToTemp(p.src, p.dest, temp);
         if (code != 0) {
             std::error_code ec;
-            const std::string fullSrc = fs::absolute(ResolveCase(p.src), ec).lexically_normal().generic_string();
-            const std::string fullDest = fs::absolute(ResolveCase(p.dest), ec).lexically_normal().generic_string();
+            const std::string fullSrc = plat::PathText(fs::absolute(ResolveCase(p.src), ec).lexically_normal());
+            const std::string fullDest = plat::PathText(fs::absolute(ResolveCase(p.dest), ec).lexically_normal());
             throw ESmError("Session " + base + " was not saved; its files are as they were before.\n" +
                            CopyFailedMessage(code, fullSrc, fullDest));
         }
-        set.Put(temp, p.dest);
+        set.Put(temp, plat::PathOf(p.dest));
     }
     for (const TPart& p : parts)
-        if (!p.keepWithoutSource && !FileExists(p.src)) set.Remove(p.dest);
-    set.Remove(FExecPath + ChangeFileExt(n, ".log"));
+        if (!p.keepWithoutSource && !FileExists(p.src)) set.Remove(plat::PathOf(p.dest));
+    set.Remove(plat::PathOf(FExecPath + ChangeFileExt(n, ".log")));
     try {
         set.Commit();
     } catch (const std::system_error& e) {
@@ -304,7 +304,7 @@ void TSmFileManager::RemoveOutputFiles() const
     TFileSetCommit set(OutputSetJournal(base + ".out"));
     bool any = false;
     for (const char* ext : OutputExts) {
-        set.Remove(base + ext);
+        set.Remove(plat::PathOf(base + ext));
         std::error_code ec;
         any = any || fs::exists(fs::symlink_status(ResolveCase(base + ext), ec));
     }

@@ -13,6 +13,7 @@
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -39,8 +40,8 @@ THeldLock* Find(const dx::TFileId& id)
 std::string RunFolderText(const std::string& runFolder)
 {
     std::error_code ec;
-    fs::path p = fs::absolute(runFolder.empty() ? fs::path(".") : fs::path(runFolder), ec).lexically_normal();
-    std::string text = ec ? runFolder : p.generic_string();
+    fs::path p = fs::absolute(runFolder.empty() ? fs::path(".") : plat::PathOf(runFolder), ec).lexically_normal();
+    std::string text = ec ? runFolder : plat::PathText(p);
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
     return text;
@@ -55,12 +56,12 @@ bool TSmRunLock::Acquire(const std::string& runFolder, TRunLockWait wait, IEvent
 {
     Release();
     m_folder = RunFolderText(runFolder);
-    const fs::path file = dx::ResolveCase(fs::path(dx::WithTrailingSeparator(runFolder) + FileName));
+    const fs::path file = dx::ResolveCase(plat::PathOf(dx::WithTrailingSeparator(runFolder) + FileName));
     int fd = dx::OpenLockFile(file);
     if (fd < 0) {
         const int err = errno;
         std::error_code ec;
-        const std::string full = fs::absolute(file, ec).lexically_normal().generic_string();
+        const std::string full = plat::PathText(fs::absolute(file, ec).lexically_normal());
         throw ESmError("Cannot lock the run folder: the lock file " + full + " cannot be opened (" +
                        std::strerror(err) + "). Check that the run folder exists and that you may read it.");
     }

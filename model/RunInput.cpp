@@ -6,6 +6,7 @@
 #include "model/ModelError.h"
 #include "textio/IniFile.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/StrUtils.h"
 
 namespace fs = std::filesystem;
@@ -15,8 +16,10 @@ namespace {
 std::string JoinDir(const std::string& program, const std::string& value)
 {
     const std::string v = dx::NativePath(value);
-    fs::path p = v.empty() ? fs::path(program) : (fs::path(v).is_absolute() ? fs::path(v) : fs::path(program) / v);
-    std::string s = p.lexically_normal().generic_string();
+    fs::path p = v.empty()
+                     ? plat::PathOf(program)
+                     : (plat::PathOf(v).is_absolute() ? plat::PathOf(v) : plat::PathOf(program) / plat::PathOf(v));
+    std::string s = plat::PathText(p.lexically_normal());
     return dx::WithTrailingSeparator(s);
 }
 
@@ -31,7 +34,7 @@ bool IsDescriptionName(const std::string& name)
 TDirectories ReadDirectories(const std::string& programDir)
 {
     TDirectories d;
-    d.Program = dx::WithTrailingSeparator(fs::path(programDir).lexically_normal().generic_string());
+    d.Program = dx::WithTrailingSeparator(plat::PathText(plat::PathOf(programDir).lexically_normal()));
     const std::string ini = d.Program + "DIRECT.INI";
     TDxIniFile file;
     if (dx::FileExists(ini)) {

@@ -361,7 +361,7 @@ struct TSummaryFile {
     std::string Text;
     void Start(const std::string& name, std::string heading)
     {
-        File.emplace(name);
+        File.emplace(plat::PathOf(name));
         Text = std::move(heading);
     }
     void Flush()
@@ -472,7 +472,7 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         dx::CompleteFileSet(dx::OutputSetJournal(base + ".OUT"));
         dx::RemoveLeftTemporaries(base + ".OUT");
         summary.OutFile = base + ".OUT";
-        outFile.emplace(summary.OutFile);
+        outFile.emplace(plat::PathOf(summary.OutFile));
     }
     constexpr std::size_t FlushAt = std::size_t{1} << 20, SummaryFlushAt = std::size_t{1} << 16;
     std::vector<TRunSeasons> seasons(prepared.size());
@@ -604,16 +604,16 @@ TModelRunSummary RunModel(const std::string& programDir, std::ostream& log, cons
         // summary files of an earlier run that this one does not write would mislead.
         dx::TFileSetCommit set(dx::OutputSetJournal(summary.OutFile));
         outFile->Write(out);
-        set.Put(outFile->Keep(), summary.OutFile);
+        set.Put(outFile->Keep(), plat::PathOf(summary.OutFile));
         // The summary files grew beside the run; their last part goes in before the set is put in place.
         auto write = [&](const char* ext, TSummaryFile& f, bool wanted, const std::function<std::string()>& text) {
             if (!wanted) {
-                set.Remove(base + ext);
+                set.Remove(plat::PathOf(base + ext));
                 return;
             }
             summary.SummaryFiles.push_back(base + ext);
             f.File->Write(text());
-            set.Put(f.File->Keep(), base + ext);
+            set.Put(f.File->Keep(), plat::PathOf(base + ext));
         };
         write(".PPS", pps, summaries, [&] { return FinishSummary(std::move(pps.Text)); });
         write(".WPS", wps, summaries && opt.IPRODL >= 2, [&] { return FinishSummary(std::move(wps.Text)); });

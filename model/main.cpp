@@ -15,7 +15,7 @@ int main()
         std::cout << "ERROR the current folder cannot be determined: " << ec.message() << "\n";
         return 1;
     }
-    const int rc = RunModelProgram(dir.generic_string(), std::cout);
+    const int rc = RunModelProgram(plat::PathText(dir), std::cout);
     // The log is the model's standard output: when it could not be written, neither could the
     // error in it, so the failure goes to standard error too.
     if (!std::cout.flush()) {

@@ -5,6 +5,7 @@
 
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/RegularFile.h"
 #include "textio/StrUtils.h"
 
@@ -314,6 +315,7 @@ TObservedData ReadObservedFile(const std::string& fileName)
 
 std::string FindSessionObservedFile(const std::string& folder, const std::string& session)
 {
-    const std::filesystem::path p = dx::ResolveCase(std::filesystem::path(dx::WithTrailingSeparator(folder) + session + "obs.csv"));
-    return dx::FileExists(p) ? p.generic_string() : std::string();
+    const std::filesystem::path p =
+        dx::ResolveCase(plat::PathOf(dx::WithTrailingSeparator(folder) + session + "obs.csv"));
+    return dx::FileExists(p) ? plat::PathText(p) : std::string();
 }

@@ -92,7 +92,7 @@ bool TDataFileHeader::Read(const std::string& fullName, int kind)
     Start(kind);
     // Non-blocking, so that a pipe among the data files cannot hold up the start.
     m_problem.clear();
-    TFd fd(plat::Open(fullName, plat::OpenRead | plat::OpenNonBlock));
+    TFd fd(plat::Open(plat::PathOf(fullName), plat::OpenRead | plat::OpenNonBlock));
     if (fd.get() < 0) {
         m_problem = std::strerror(errno);
         return false;
@@ -202,14 +202,14 @@ bool ReadDataDirectory(TSmCatalogue& List, const std::string& Dir, int Kind, std
 {
     std::string dir = dx::WithTrailingSeparator(dx::NativePath(Dir));
     std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) {
+    if (!dir.empty() && !fs::is_directory(plat::PathOf(dir), ec)) {
         // The folder may be written in another case than it has on disk.
         std::string bare = dir;
         bare.pop_back();
         const fs::path resolved = dx::ResolveCase(bare);
-        if (fs::is_directory(resolved, ec)) dir = dx::WithTrailingSeparator(resolved.generic_string());
+        if (fs::is_directory(resolved, ec)) dir = dx::WithTrailingSeparator(plat::PathText(resolved));
     }
-    const fs::path listDir = dir.empty() ? fs::path(".") : fs::path(dir);
+    const fs::path listDir = dir.empty() ? fs::path(".") : plat::PathOf(dir);
     fs::directory_iterator it(listDir, ec);
     if (ec) throw ESmError("Error finding data info from directory " + (dir.empty() ? std::string("./") : dir));
 
@@ -217,7 +217,7 @@ bool ReadDataDirectory(TSmCatalogue& List, const std::string& Dir, int Kind, std
     std::vector<std::string> names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        names.push_back(it->path().filename().generic_string());
+        names.push_back(plat::PathText(it->path().filename()));
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
@@ -227,11 +227,11 @@ bool ReadDataDirectory(TSmCatalogue& List, const std::string& Dir, int Kind, std
         } else if (unreadable) {
             // A folder among the files is no data file; anything else that cannot be read is.
             std::error_code dirEc;
-            if (fs::is_directory(dir + name, dirEc)) continue;
+            if (fs::is_directory(plat::PathOf(dir + name), dirEc)) continue;
             TDataFileHeader header;
             if (!header.Read(dir + name, Kind))
-                unreadable->push_back(fs::absolute(dir + name, dirEc).lexically_normal().generic_string() + ": " +
-                                      header.Problem());
+                unreadable->push_back(plat::PathText(fs::absolute(plat::PathOf(dir + name), dirEc).lexically_normal()) +
+                                      ": " + header.Problem());
         }
     }
     return true;

@@ -5,6 +5,7 @@
 #include "output/SummaryOutput.h"
 #include "run/SplitFiles.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/StrUtils.h"
 
 namespace fs = std::filesystem;
@@ -57,7 +58,7 @@ std::vector<std::string> Collapse(const std::vector<std::string>& names)
 std::string ReadIfThere(const fs::path& file)
 {
     const fs::path p = dx::ResolveCase(file);
-    return dx::FileExists(p) ? ReadTextFile(p.generic_string()) : std::string();
+    return dx::FileExists(p) ? ReadTextFile(plat::PathText(p)) : std::string();
 }
 
 template <class TList>
@@ -84,21 +85,21 @@ TPartExpect ReadPartExpect(const fs::path& partFolder, int reruns, int seasons)
     e.Sum = report && IntValue(options, "RQUIRD", 0) == 1;
     if (IntValue(options, "IOPT2", 2) == 4)
         for (const auto& [name, value] :
-             Assignments(ReadIfThere(partFolder / dx::ExtractFileName(TextValue(options, "SMRRER")))))
+             Assignments(ReadIfThere(partFolder / plat::PathOf(dx::ExtractFileName(TextValue(options, "SMRRER"))))))
             if (name == "RUNNAM") e.RunNames.push_back(value.substr(0, 16));
     return e;
 }
 
 std::string PartOutputFault(const fs::path& out, const TPartExpect& expect, const std::string& label)
 {
-    const std::string where = label + ": its output " + out.generic_string();
+    const std::string where = label + ": its output " + plat::PathText(out);
     for (const char* ext : {".OUT", ".PPS", ".WPS", ".SUM"}) {
-        const fs::path file = dx::ResolveCase(fs::path(dx::ChangeFileExt(out.generic_string(), ext)));
+        const fs::path file = dx::ResolveCase(plat::PathOf(dx::ChangeFileExt(plat::PathText(out), ext)));
         if (ReadIfThere(file).find('\0') != std::string::npos)
-            return label + ": its output " + file.generic_string() + " holds NUL bytes (damaged)";
+            return label + ": its output " + plat::PathText(file) + " holds NUL bytes (damaged)";
     }
     TDetailedOutput detailed;
-    detailed.ReadOutputFile(out.generic_string());
+    detailed.ReadOutputFile(plat::PathText(out));
     const TRunOutput& d = detailed.Data;
     if (const std::vector<std::string> bad = IncompleteDetailedRuns(detailed); !bad.empty())
         return where + " is not whole: " + bad.front();
@@ -117,22 +118,22 @@ std::string PartOutputFault(const fs::path& out, const TPartExpect& expect, cons
                    " was expected): it is another part's or another split's output";
     }
     TSummaryOutput summary;
-    summary.ReadOutputFiles(out.generic_string());
+    summary.ReadOutputFiles(plat::PathText(out));
     const std::pair<const char*, bool> wanted[] = {{".PPS", expect.Pps}, {".WPS", expect.Wps}, {".SUM", expect.Sum}};
     for (const auto& [ext, asked] : wanted) {
-        const fs::path file = dx::ResolveCase(fs::path(dx::ChangeFileExt(out.generic_string(), ext)));
+        const fs::path file = dx::ResolveCase(plat::PathOf(dx::ChangeFileExt(plat::PathText(out), ext)));
         if (asked && !dx::FileExists(file))
-            return label + " wrote no " + file.filename().generic_string() + ", which its run options ask for";
+            return label + " wrote no " + plat::PathText(file.filename()) + ", which its run options ask for";
     }
     if (expect.Pps && RunsWithYears(summary.PotentialOutputList) != expect.Reruns)
-        return label + ": its " + dx::ChangeFileExt(out.filename().generic_string(), ".PPS") + " holds " +
+        return label + ": its " + dx::ChangeFileExt(plat::PathText(out.filename()), ".PPS") + " holds " +
                std::to_string(RunsWithYears(summary.PotentialOutputList)) + " run(s) where its slice has " +
                std::to_string(expect.Reruns);
     if (expect.Wps && RunsWithYears(summary.WaterLimitedOutputList) != expect.Reruns)
-        return label + ": its " + dx::ChangeFileExt(out.filename().generic_string(), ".WPS") + " holds " +
+        return label + ": its " + dx::ChangeFileExt(plat::PathText(out.filename()), ".WPS") + " holds " +
                std::to_string(RunsWithYears(summary.WaterLimitedOutputList)) + " run(s) where its slice has " +
                std::to_string(expect.Reruns);
-    if (const std::vector<std::string> bad = IncompleteSummaryRuns(summary, out.generic_string()); !bad.empty())
+    if (const std::vector<std::string> bad = IncompleteSummaryRuns(summary, plat::PathText(out)); !bad.empty())
         return label + ": its summary output is not whole: " + bad.front();
     return {};
 }

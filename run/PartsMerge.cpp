@@ -15,6 +15,7 @@
 #include "textio/FileUtils.h"
 #include "textio/IniFile.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/StrUtils.h"
 
 namespace fs = std::filesystem;
@@ -147,10 +148,10 @@ bool HasWord(std::string_view line, std::string_view word)
 std::string PartFault(const TPartFiles& part, std::size_t p, const fs::path& dir)
 {
     const std::string label = PartLabel(p);
-    if (!dx::DirectoryExists(part.Folder)) return label + " is missing: no folder " + part.Folder.generic_string();
-    const std::string log = part.Log.generic_string();
-    const fs::path clusterLog = dir / "logs" / ("part-" + std::to_string(p) + ".out");
-    const std::string seeAlso = dx::FileExists(clusterLog) ? " and " + clusterLog.generic_string() : std::string();
+    if (!dx::DirectoryExists(part.Folder)) return label + " is missing: no folder " + plat::PathText(part.Folder);
+    const std::string log = plat::PathText(part.Log);
+    const fs::path clusterLog = dir / "logs" / plat::PathOf("part-" + std::to_string(p) + ".out");
+    const std::string seeAlso = dx::FileExists(clusterLog) ? " and " + plat::PathText(clusterLog) : std::string();
     if (!dx::FileExists(part.Log)) return label + " has not run: its log " + log + " does not exist" + seeAlso;
     const std::string text = ReadTextFile(log);
     bool finished = false;
@@ -165,11 +166,11 @@ std::string PartFault(const TPartFiles& part, std::size_t p, const fs::path& dir
     }
     if (!finished) return label + " did not finish: it was stopped or is still running (see " + log + seeAlso + ")";
     if (!dx::FileExists(part.Out))
-        return label + " wrote no detailed output " + part.Out.generic_string() + " (see " + log + ")";
+        return label + " wrote no detailed output " + plat::PathText(part.Out) + " (see " + log + ")";
     return {};
 }
 
-std::string ReadPartFile(const fs::path& name) { return ReadTextFile(dx::ResolveCase(name).generic_string()); }
+std::string ReadPartFile(const fs::path& name) { return ReadTextFile(plat::PathText(dx::ResolveCase(name))); }
 
 }  // namespace
 
@@ -232,30 +233,30 @@ std::string MergeStatistics(const std::vector<std::string>& parts)
 
 TMergeResult MergeParts(const std::string& dirName)
 {
-    const fs::path dir = fs::absolute(fs::path(dirName)).lexically_normal();
-    const fs::path manifest = dir / SplitManifestName;
+    const fs::path dir = fs::absolute(plat::PathOf(dirName)).lexically_normal();
+    const fs::path manifest = dir / plat::PathOf(SplitManifestName);
     if (!dx::FileExists(manifest))
-        throw ESmError("No split session in " + dir.generic_string() + ": " + SplitManifestName + " not found");
-    const TDxIniFile ini = TDxIniFile::Load(manifest.generic_string());
+        throw ESmError("No split session in " + plat::PathText(dir) + ": " + SplitManifestName + " not found");
+    const TDxIniFile ini = TDxIniFile::Load(plat::PathText(manifest));
     auto value = [&](const std::string& section, const char* key) { return ini.ReadString(section, key, ""); };
     const int parts = StrToIntOrZero(value("Split", "Parts"));
     const std::string partLog = value("Split", "PartLog");
-    const fs::path output = (dir / value("Split", "Output")).lexically_normal();
-    const fs::path log = (dir / value("Split", "Log")).lexically_normal();
+    const fs::path output = (dir / plat::PathOf(value("Split", "Output"))).lexically_normal();
+    const fs::path log = (dir / plat::PathOf(value("Split", "Log"))).lexically_normal();
     if (parts < 1 || partLog.empty() || value("Split", "Output").empty())
-        throw ESmError("The split record " + manifest.generic_string() + " is incomplete");
+        throw ESmError("The split record " + plat::PathText(manifest) + " is incomplete");
 
     // A record edited to fewer parts would leave the others' runs out without a word.
-    if (dx::DirectoryExists(dir / PartFolderName(parts)))
-        throw ESmError("Cannot merge: " + manifest.generic_string() + " names " + std::to_string(parts) +
+    if (dx::DirectoryExists(dir / plat::PathOf(PartFolderName(parts))))
+        throw ESmError("Cannot merge: " + plat::PathText(manifest) + " names " + std::to_string(parts) +
                        " part(s), but the folder also holds " + PartFolderName(parts) + ".");
     std::vector<TPartFiles> files;
     int reruns = 0, seasons = 0;
     for (int p = 0; p < parts; ++p) {
         TPartFiles f;
-        f.Folder = dir / PartFolderName(p);
-        f.Log = dx::ResolveCase(f.Folder / partLog);
-        f.Out = dx::ResolveCase(f.Folder / PartOutFolder / output.filename());
+        f.Folder = dir / plat::PathOf(PartFolderName(p));
+        f.Log = dx::ResolveCase(f.Folder / plat::PathOf(partLog));
+        f.Out = dx::ResolveCase(f.Folder / plat::PathOf(PartOutFolder) / output.filename());
         f.Reruns = StrToIntOrZero(value(PartFolderName(p), "Reruns"));
         const int partSeasons = StrToIntOrZero(value(PartFolderName(p), "Seasons"));
         reruns += f.Reruns;
@@ -269,15 +270,15 @@ TMergeResult MergeParts(const std::string& dirName)
         files.push_back(f);
     }
     if (reruns != StrToIntOrZero(value("Split", "Reruns")) || seasons != StrToIntOrZero(value("Split", "Seasons")))
-        throw ESmError("Cannot merge: the parts in " + manifest.generic_string() + " hold " + std::to_string(reruns) +
+        throw ESmError("Cannot merge: the parts in " + plat::PathText(manifest) + " hold " + std::to_string(reruns) +
                        " rerun(s) and " + std::to_string(seasons) + " season(s), the session " +
                        value("Split", "Reruns") + " and " + value("Split", "Seasons") + ": the record was changed.");
 
     // The session's outputs change only under the run folder's lock, as in a run.
     TSmRunLock lock;
-    lock.Acquire(log.parent_path().generic_string(), TRunLockWait::Fail, nullptr);
-    dx::CompleteFileSet(dx::OutputSetJournal(output.generic_string()));
-    dx::RemoveLeftTemporaries(output.generic_string());
+    lock.Acquire(plat::PathText(log.parent_path()), TRunLockWait::Fail, nullptr);
+    dx::CompleteFileSet(dx::OutputSetJournal(plat::PathText(output)));
+    dx::RemoveLeftTemporaries(plat::PathText(output));
 
     TMergeResult result;
     result.Parts = parts;
@@ -295,30 +296,30 @@ TMergeResult MergeParts(const std::string& dirName)
     }
     std::vector<fs::path> stale;
     for (const char* ext : {".PPS", ".WPS", ".SUM"}) {
-        const fs::path target = dx::ChangeFileExt(output.generic_string(), ext);
+        const fs::path target = plat::PathOf(dx::ChangeFileExt(plat::PathText(output), ext));
         std::vector<std::string> texts;
         for (std::size_t p = 0; p < files.size(); ++p) {
-            const fs::path name = dx::ResolveCase(fs::path(dx::ChangeFileExt(files[p].Out.generic_string(), ext)));
+            const fs::path name = dx::ResolveCase(plat::PathOf(dx::ChangeFileExt(plat::PathText(files[p].Out), ext)));
             if (dx::FileExists(name))
                 texts.push_back(ReadPartFile(name));
             else if (!texts.empty())
-                throw ESmError("Cannot merge: " + PartLabel(p) + " wrote no " + name.filename().generic_string() + " (see " +
-                               files[p].Log.generic_string() + ").");
+                throw ESmError("Cannot merge: " + PartLabel(p) + " wrote no " + plat::PathText(name.filename()) +
+                               " (see " + plat::PathText(files[p].Log) + ").");
         }
         if (texts.empty()) {
             stale.push_back(target);
             continue;
         }
         if (texts.size() != files.size())
-            throw ESmError("Cannot merge: " + PartLabel(0) + " wrote no " + target.filename().generic_string() + " (see " +
-                           files[0].Log.generic_string() + ").");
+            throw ESmError("Cannot merge: " + PartLabel(0) + " wrote no " + plat::PathText(target.filename()) +
+                           " (see " + plat::PathText(files[0].Log) + ").");
         targets.emplace_back(target,
                              std::string(ext) == ".SUM" ? MergeStatistics(texts) : MergeYearSummary(texts, runsBefore));
     }
 
     std::string merged = std::string("SEMORA crop growth model") + Eol;
     for (const TPartFiles& f : files) {
-        const std::string partLogText = ReadTextFile(f.Log.generic_string());
+        const std::string partLogText = ReadTextFile(plat::PathText(f.Log));
         for (std::string_view line : Lines(partLogText))
             if (Bare(line).substr(0, 4) == "Run ") {
                 merged += std::string(Bare(line)) + Eol;
@@ -326,14 +327,15 @@ TMergeResult MergeParts(const std::string& dirName)
             }
     }
     for (std::size_t i = 0; i < targets.size(); ++i)
-        merged += std::string(i == 0 ? "Detailed output: " : "Summary output: ") + targets[i].first.generic_string() + Eol;
+        merged +=
+            std::string(i == 0 ? "Detailed output: " : "Summary output: ") + plat::PathText(targets[i].first) + Eol;
     merged += "Simulation finished: " + std::to_string(result.Runs) + " run(s), " + std::to_string(result.Seasons) +
               " season(s) in " + std::to_string(parts) + " part(s).\r\n";
     targets.emplace_back(log, merged);
 
     // All files complete before any is put in place, and put in place as one set: a failure
     // or a kill leaves the earlier output whole, or a journal that names the set incomplete.
-    dx::TFileSetCommit set(dx::OutputSetJournal(output.generic_string()));
+    dx::TFileSetCommit set(dx::OutputSetJournal(plat::PathText(output)));
     for (const auto& [target, text] : targets) {
         dx::TAtomicFile f(target);
         f.Write(text);
@@ -343,6 +345,6 @@ TMergeResult MergeParts(const std::string& dirName)
         set.Remove(s);
     set.Commit();
     for (const auto& target : targets)
-        result.Files.push_back(target.first.generic_string());
+        result.Files.push_back(plat::PathText(target.first));
     return result;
 }

@@ -35,7 +35,7 @@ std::string FindInPath(const std::string& program)
     while (start <= dirs.size()) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
         const std::string candidate = dirs.substr(start, end - start) + "/" + program;
-        if (end > start && plat::Executable(candidate)) return candidate;
+        if (end > start && plat::Executable(plat::PathOf(candidate))) return candidate;
         start = end + 1;
     }
     return {};
@@ -57,10 +57,10 @@ bool TShellRunLauncher::Start(const std::string& script, const std::string& work
         std::string terminal = FindInPath("xterm");
         const bool trackable = !terminal.empty();
         if (terminal.empty()) terminal = FindInPath("x-terminal-emulator");
-        const std::string name = fs::path(script).filename().generic_string();
+        const std::string name = plat::PathText(plat::PathOf(script).filename());
         // Parameters are split at blanks: the script goes by its name within its folder.
         if (!terminal.empty() && name.find(' ') == std::string::npos) {
-            const std::string scriptDir = fs::absolute(fs::path(script)).parent_path().generic_string();
+            const std::string scriptDir = plat::PathText(fs::absolute(plat::PathOf(script)).parent_path());
             if (scriptDir.size() <= 250 &&
                 ExecuteShell(terminal, "-e /bin/sh " + name, scriptDir, SW_SHOWNORMAL, &pid, m_lockFd) > 32) {
                 if (!trackable) pid = 0;
@@ -129,7 +129,7 @@ pid_t StartModelRun(const TSmFileManager& fm, IRunLauncher& launcher, const std:
     std::error_code ec;
     const fs::path script = fs::absolute(dx::ResolveCase(fm.BatFullName()), ec);
     pid_t pid = 0;
-    if (ec || !launcher.Start(script.lexically_normal().generic_string(), fm.ExecPath(), pid))
+    if (ec || !launcher.Start(plat::PathText(script.lexically_normal()), fm.ExecPath(), pid))
         throw ESmError("Unable to execute '" + fm.BatFullName() + "'");
     return pid;
 }
@@ -142,7 +142,7 @@ pid_t TSmSession::Run(IRunLauncher& launcher, const std::string& programPath) co
 bool Run1Click(TSmSession& session, ISmMainWindow& window, TRunSeams& seams)
 {
     TSmFileManager& fm = session.FileManager;
-    fs::current_path(fm.ExecPath());
+    fs::current_path(plat::PathOf(fm.ExecPath()));
     TSmRunLock lock;
     if (!lock.Acquire(fm, TRunLockWait::Ask, &seams.pump)) return false;
     window.CommitActiveEdit();

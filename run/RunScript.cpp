@@ -4,6 +4,7 @@
 
 #include "core/SmFileManager.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 std::string ShellQuote(const std::string& text)
 {
@@ -21,7 +22,7 @@ std::string RunScriptText(const TSmFileManager& fm, const std::string& programPa
 {
     const std::string stars = "echo '" + std::string(72, '*') + "'";
     // The model file may have been written in any case; run the one that is there.
-    const std::string model = "./" + dx::ResolveCase(fm.ModelFullName()).filename().string();
+    const std::string model = "./" + plat::PathText(dx::ResolveCase(fm.ModelFullName()).filename());
     const std::string lines[23] = {
         "#!/bin/sh",
         stars,
@@ -38,9 +39,9 @@ std::string RunScriptText(const TSmFileManager& fm, const std::string& programPa
         "echo",
         "LC_ALL=C; export LC_ALL",
         "cd " + ShellQuote(fm.ExecPath()) + " || exit 1",
-        ShellQuote(model) + " > " + ShellQuote(dx::ResolveCase(fm.LogFullName()).string()) + " 2>&1",
+        ShellQuote(model) + " > " + ShellQuote(plat::PathText(dx::ResolveCase(fm.LogFullName()))) + " 2>&1",
         "printf '%s' 'Press Enter to continue . . . '; read -r answer",
-        "rm -f " + ShellQuote(dx::ResolveCase(fm.TempRunFileName()).string()),
+        "rm -f " + ShellQuote(plat::PathText(dx::ResolveCase(fm.TempRunFileName()))),
         "echo",
         stars,
         "echo '*** CLOSE THIS WINDOW BEFORE GOING ON WITH THE SEMORA CONTROL CENTER ***'",

@@ -13,6 +13,7 @@
 #include "textio/DxErrors.h"
 #include "textio/FileUtils.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/StrUtils.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +65,7 @@ std::string IniLine(const std::string& key, const std::string& value) { return k
 std::string Relative(const fs::path& target, const fs::path& base)
 {
     const fs::path rel = target.lexically_relative(base);
-    return rel.empty() ? target.generic_string() : rel.generic_string();
+    return rel.empty() ? plat::PathText(target) : plat::PathText(rel);
 }
 
 std::string DirectIni(const TSmFileManager& fm, const fs::path& partDir)
@@ -113,16 +114,16 @@ void PrepareSplitFolder(const fs::path& dir)
         fs::create_directories(dir);
         return;
     }
-    if (!fs::is_directory(dir)) throw ESmError("Not a folder: " + dir.generic_string());
-    const bool split = dx::FileExists(dir / SplitManifestName);
+    if (!fs::is_directory(dir)) throw ESmError("Not a folder: " + plat::PathText(dir));
+    const bool split = dx::FileExists(dir / plat::PathOf(SplitManifestName));
     for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().filename().generic_string();
+        const std::string name = plat::PathText(e.path().filename());
         if (!split)
-            throw ESmError("The folder " + dir.generic_string() +
+            throw ESmError("The folder " + plat::PathText(dir) +
                            " is not empty and holds no earlier split; choose another folder.");
         if (name.size() == 7 && name.rfind("part", 0) == 0 && e.is_directory()) fs::remove_all(e.path());
     }
-    RemoveFile((dir / SplitManifestName).generic_string(), true);
+    RemoveFile(plat::PathText(dir / plat::PathOf(SplitManifestName)), true);
 }
 
 }  // namespace
@@ -130,7 +131,7 @@ void PrepareSplitFolder(const fs::path& dir)
 std::vector<int> RerunSeasons(const TSmSession& session)
 {
     const TSmFileManager& fm = session.FileManager;
-    const std::string timer = AbsolutePath(fm, fm.TimerFullName()).generic_string();
+    const std::string timer = plat::PathText(AbsolutePath(fm, fm.TimerFullName()));
     TSeasonKeys base;
     for (const char* key : {"IWEATH", "INYEAR", "IRNDAT", "INYRG"}) {
         const std::string v = TSmRerun::ReadDefaultValue(timer, key, "I");
@@ -195,20 +196,21 @@ TSplitResult WriteSplit(TSmSession& session, const std::string& dir, int parts, 
     TSplitResult result;
     result.Parts = BalanceParts(seasons, parts);
 
-    const fs::path root = fs::absolute(fs::path(dir)).lexically_normal();
-    result.Dir = dx::WithTrailingSeparator(root.generic_string());
+    const fs::path root = fs::absolute(plat::PathOf(dir)).lexically_normal();
+    result.Dir = dx::WithTrailingSeparator(plat::PathText(root));
     PrepareSplitFolder(root);
 
-    const std::string rerunText = ReadTextFile(AbsolutePath(fm, fm.ReRunFullName()).generic_string());
+    const std::string rerunText = ReadTextFile(plat::PathText(AbsolutePath(fm, fm.ReRunFullName())));
     const std::vector<TRerunEntry> all = session.Rerun.RerunList;
     for (std::size_t p = 0; p < result.Parts.size(); ++p) {
         const TSplitPart& part = result.Parts[p];
-        const fs::path partDir = root / PartFolderName(static_cast<int>(p));
-        fs::create_directories(partDir / PartOutFolder);
+        const fs::path partDir = root / plat::PathOf(PartFolderName(static_cast<int>(p)));
+        fs::create_directories(partDir / plat::PathOf(PartOutFolder));
         dx::WriteFileAtomic(partDir / "DIRECT.INI", DirectIni(fm, partDir));
         for (const std::string& f : {fm.RunFullName(), fm.TimerFullName(), fm.SiteFullName()})
-            dx::WriteFileAtomic(partDir / dx::ExtractFileName(f), ReadTextFile(AbsolutePath(fm, f).generic_string()));
-        const std::string rerunName = (partDir / fm.ReRunName()).generic_string();
+            dx::WriteFileAtomic(partDir / plat::PathOf(dx::ExtractFileName(f)),
+                                ReadTextFile(plat::PathText(AbsolutePath(fm, f))));
+        const std::string rerunName = plat::PathText(partDir / plat::PathOf(fm.ReRunName()));
         if (session.Rerun.UseReRuns()) {
             // The reruns are complete after the validation, so each slice stands on its own.
             TSmRerun slice;
@@ -235,11 +237,11 @@ TSplitResult WriteSplit(TSmSession& session, const std::string& dir, int parts, 
         m += IniLine("Reruns", std::to_string(part.Reruns));
         m += IniLine("Seasons", std::to_string(part.Seasons));
     }
-    const fs::path script = root / RunPartScriptName;
+    const fs::path script = root / plat::PathOf(RunPartScriptName);
     dx::WriteFileAtomic(script, RunPartScript(modelFile, fm.LogName(), result.Parts.size()));
     fs::permissions(script, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                     fs::perm_options::add);
     // Last: a split folder without its manifest is never taken for a complete one.
-    dx::WriteFileAtomic(root / SplitManifestName, m);
+    dx::WriteFileAtomic(root / plat::PathOf(SplitManifestName), m);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "textio/FileUtils.h"
 #include "textio/LockFile.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/RegularFile.h"
 #include "textio/StrUtils.h"
 
@@ -30,7 +31,7 @@ fs::path Absolute(const fs::path& p)
 
 void CheckName(const fs::path& p)
 {
-    const std::string s = p.generic_string();
+    const std::string s = plat::PathText(p);
     if (s.find_first_of("\t\r\n") != std::string::npos)
         throw std::system_error(EINVAL, std::generic_category(), "a file name holds a tab or a line break: " + s);
 }
@@ -52,7 +53,7 @@ bool ReadJournal(const fs::path& journal, std::vector<TJournalEntry>& entries)
 {
     std::string text;
     try {
-        text = ReadRegularFile(journal.generic_string());
+        text = ReadRegularFile(plat::PathText(journal));
     } catch (const std::exception&) {
         return false;
     }
@@ -86,7 +87,7 @@ bool Exists(const fs::path& p)
 void RemoveQuietly(const fs::path& p)
 {
     try {
-        RemoveFile(p.generic_string(), true);
+        RemoveFile(plat::PathText(p), true);
     } catch (const std::exception&) {
     }
 }
@@ -125,11 +126,12 @@ void TFileSetCommit::Commit(const std::function<void(int)>& afterStep)
         e.Target = ResolveCase(e.Target);
         CheckName(e.Target);
         if (e.Temp.empty()) {
-            text += "remove\t" + e.Target.generic_string() + "\n";
+            text += "remove\t" + plat::PathText(e.Target) + "\n";
         } else {
             CheckName(e.Temp);
             e.Size = fs::file_size(e.Temp);
-            text += "put\t" + std::to_string(e.Size) + "\t" + e.Temp.generic_string() + "\t" + e.Target.generic_string() + "\n";
+            text += "put\t" + std::to_string(e.Size) + "\t" + plat::PathText(e.Temp) + "\t" + plat::PathText(e.Target) +
+                    "\n";
         }
     }
     text += "end\n";
@@ -141,13 +143,13 @@ void TFileSetCommit::Commit(const std::function<void(int)>& afterStep)
     int step = 0;
     for (const TEntry& e : m_entries) {
         if (e.Temp.empty())
-            RemoveFile(e.Target.generic_string(), true);
+            RemoveFile(plat::PathText(e.Target), true);
         else
             CommitReplace(e.Temp, e.Target);
         if (afterStep) afterStep(++step);
     }
     std::error_code ec;
-    if (!fs::remove(m_journal, ec) && ec) throw std::system_error(ec, m_journal.generic_string());
+    if (!fs::remove(m_journal, ec) && ec) throw std::system_error(ec, plat::PathText(m_journal));
 }
 
 TFileSetRecovery CompleteFileSet(const fs::path& journalName)
@@ -161,28 +163,28 @@ TFileSetRecovery CompleteFileSet(const fs::path& journalName)
     bool complete = whole;
     for (const TJournalEntry& e : entries) {
         r.Files.push_back(e.Target);
-        if (e.Temp.empty() || Exists(e.Temp)) continue;
+        if (e.Temp.empty() || Exists(plat::PathOf(e.Temp))) continue;
         // Renamed before the kill, unless the target is another file than the one written.
         std::error_code ec;
-        const std::uintmax_t size = fs::file_size(e.Target, ec);
+        const std::uintmax_t size = fs::file_size(plat::PathOf(e.Target), ec);
         if (ec || size != e.Size) complete = false;
     }
     if (complete) {
         for (const TJournalEntry& e : entries) {
             if (e.Temp.empty())
                 RemoveFile(e.Target, true);
-            else if (Exists(e.Temp))
-                CommitReplace(e.Temp, e.Target);
+            else if (Exists(plat::PathOf(e.Temp)))
+                CommitReplace(plat::PathOf(e.Temp), plat::PathOf(e.Target));
         }
     } else {
         for (const TJournalEntry& e : entries) {
-            if (!e.Temp.empty()) RemoveQuietly(e.Temp);
-            RemoveQuietly(e.Target);
+            if (!e.Temp.empty()) RemoveQuietly(plat::PathOf(e.Temp));
+            RemoveQuietly(plat::PathOf(e.Target));
         }
     }
     r.Completed = complete;
     std::error_code ec;
-    if (!fs::remove(journal, ec) && ec) throw std::system_error(ec, journal.generic_string());
+    if (!fs::remove(journal, ec) && ec) throw std::system_error(ec, plat::PathText(journal));
     return r;
 }
 
@@ -191,11 +193,11 @@ std::vector<std::string> UnfinishedFileSet(const fs::path& journalName)
     const fs::path journal = ResolveCase(journalName);
     if (!Exists(journal)) return {};
     std::vector<TJournalEntry> entries;
-    if (!ReadJournal(journal, entries)) return {journal.generic_string()};
+    if (!ReadJournal(journal, entries)) return {plat::PathText(journal)};
     std::vector<std::string> files;
     for (const TJournalEntry& e : entries)
         files.push_back(e.Target);
-    if (files.empty()) files.push_back(journal.generic_string());
+    if (files.empty()) files.push_back(plat::PathText(journal));
     return files;
 }
 
@@ -204,10 +206,10 @@ void RemoveLeftTemporaries(const std::string& outFile)
     const fs::path out = Absolute(ResolveCase(outFile));
     std::vector<std::string> prefixes;
     for (const char* ext : {".OUT", ".PPS", ".WPS", ".SUM", ".JNL"})
-        prefixes.push_back("." + UpperCase(ChangeFileExt(out.filename().generic_string(), ext)) + ".TMP");
+        prefixes.push_back("." + UpperCase(ChangeFileExt(plat::PathText(out.filename()), ext)) + ".TMP");
     std::error_code ec;
     for (fs::directory_iterator it(out.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().generic_string();
+        const std::string name = plat::PathText(it->path().filename());
         const std::string upper = UpperCase(name);
         for (const std::string& prefix : prefixes) {
             if (upper.rfind(prefix, 0) != 0) continue;
@@ -222,7 +224,7 @@ void RemoveLeftTemporaries(const std::string& outFile)
     }
 }
 
-fs::path OutputSetJournal(const std::string& outFile) { return ChangeFileExt(outFile, ".JNL"); }
+fs::path OutputSetJournal(const std::string& outFile) { return plat::PathOf(ChangeFileExt(outFile, ".JNL")); }
 
 std::string IncompleteOutputSetMessage(const std::string& outFile)
 {

@@ -27,7 +27,7 @@ void RemoveFile(const std::string& fileName, bool force)
     std::error_code ec;
     const auto status = fs::symlink_status(p, ec);
     if (ec || !fs::exists(status)) return;
-    if (IsReadOnlyFile(p.generic_string())) {
+    if (IsReadOnlyFile(plat::PathText(p))) {
         if (!force && !ConfirmYesNo("'" + fileName + " is readonly. Remove anyway?")) return;
         fs::permissions(p, fs::perms::owner_write, fs::perm_options::add, ec);
     }
@@ -43,8 +43,8 @@ namespace {
 std::string FullName(const std::string& name)
 {
     std::error_code ec;
-    const fs::path abs = fs::absolute(name, ec);
-    return ec ? name : abs.lexically_normal().generic_string();
+    const fs::path abs = fs::absolute(plat::PathOf(name), ec);
+    return ec ? name : plat::PathText(abs.lexically_normal());
 }
 
 
@@ -88,8 +88,8 @@ int CopyFileLZ(const std::string& src, const std::string& dest, bool showErrors)
     if (src == dest) return 0;
     const fs::path srcPath = dx::ResolveCase(src);
     const fs::path destPath = dx::ResolveCase(dest);
-    const std::string fullSrc = FullName(srcPath.generic_string());
-    const std::string fullDest = FullName(destPath.generic_string());
+    const std::string fullSrc = FullName(plat::PathText(srcPath));
+    const std::string fullDest = FullName(plat::PathText(destPath));
     if (fullSrc == fullDest) return 0;
     if (plat::SameFile(srcPath, destPath)) return 0;
     std::error_code ec;

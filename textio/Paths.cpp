@@ -99,14 +99,16 @@ fs::path ResolveCase(const fs::path& path)
     const fs::path listDir = dir.empty() ? fs::path(".") : dir;
     fs::directory_iterator it(listDir, ec), end;
     if (ec) return path;
-    const std::string wanted = name.generic_string();
+    const std::string wanted = plat::PathText(name);
     for (; it != end; it.increment(ec)) {
         if (ec) break;
-        const std::string candidate = it->path().filename().generic_string();
-        if (SameText(candidate, wanted)) return dir / candidate;
+        const fs::path candidate = it->path().filename();
+        if (SameText(plat::PathText(candidate), wanted)) return dir / candidate;
     }
     return path;
 }
+
+fs::path ResolveCase(const std::string& name) { return ResolveCase(plat::PathOf(name)); }
 
 bool FileExists(const fs::path& path)
 {
@@ -120,19 +122,22 @@ bool DirectoryExists(const fs::path& path)
     return fs::is_directory(path, ec);
 }
 
+bool FileExists(const std::string& name) { return FileExists(plat::PathOf(name)); }
+bool DirectoryExists(const std::string& name) { return DirectoryExists(plat::PathOf(name)); }
+
 static fs::path TempNameFor(const fs::path& target)
 {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = target.parent_path();
-    std::string name = "." + target.filename().generic_string() + ".tmp" + std::to_string(plat::CurrentPid()) + "_" +
-                       std::to_string(counter++);
-    return dir.empty() ? fs::path(name) : dir / name;
+    const std::string name = "." + plat::PathText(target.filename()) + ".tmp" + std::to_string(plat::CurrentPid()) +
+                             "_" + std::to_string(counter++);
+    return dir.empty() ? plat::PathOf(name) : dir / plat::PathOf(name);
 }
 
 TAtomicFile::TAtomicFile(const fs::path& target) : m_target(target), m_temp(TempNameFor(target))
 {
     m_fd = plat::Open(m_temp, plat::OpenWrite | plat::OpenCreate | plat::OpenExclusive, 0644);
-    if (m_fd < 0) throw std::system_error(errno, std::generic_category(), m_target.generic_string());
+    if (m_fd < 0) throw std::system_error(errno, std::generic_category(), plat::PathText(m_target));
 }
 
 TAtomicFile::~TAtomicFile()
@@ -168,7 +173,7 @@ void TAtomicFile::Finish()
         m_errno = errno;
     }
     m_fd = -1;
-    if (m_failed) throw std::system_error(m_errno, std::generic_category(), m_target.generic_string());
+    if (m_failed) throw std::system_error(m_errno, std::generic_category(), plat::PathText(m_target));
 }
 
 void TAtomicFile::Commit()
@@ -191,7 +196,7 @@ void CommitReplace(const fs::path& temp, const fs::path& target)
     const fs::path resolved = ResolveCase(target);
     std::error_code ec;
     fs::rename(temp, resolved, ec);
-    if (ec) throw std::system_error(ec, target.generic_string());
+    if (ec) throw std::system_error(ec, plat::PathText(target));
 }
 
 void WriteFileAtomic(const fs::path& target, std::string_view data)
@@ -200,5 +205,7 @@ void WriteFileAtomic(const fs::path& target, std::string_view data)
     f.Write(data);
     f.Commit();
 }
+
+void WriteFileAtomic(const std::string& target, std::string_view data) { WriteFileAtomic(plat::PathOf(target), data); }
 
 }  // namespace dx

@@ -31,6 +31,10 @@ std::string UpperFileName(std::string_view path);
 std::filesystem::path ResolveCase(const std::filesystem::path& path);
 bool FileExists(const std::filesystem::path& path);
 bool DirectoryExists(const std::filesystem::path& path);
+// The same for a name as the program's strings hold it (UTF-8, see plat::PathOf).
+std::filesystem::path ResolveCase(const std::string& name);
+bool FileExists(const std::string& name);
+bool DirectoryExists(const std::string& name);
 
 // Writes a file through a temporary file in the same folder that is renamed over the target
 // on Commit, so a failed write never leaves half a file. The target's case-twins are replaced.
@@ -60,6 +64,7 @@ private:
 };
 
 void WriteFileAtomic(const std::filesystem::path& target, std::string_view data);
+void WriteFileAtomic(const std::string& target, std::string_view data);
 // Renames a finished temporary file over target, replacing any case-twin of it.
 void CommitReplace(const std::filesystem::path& temp, const std::filesystem::path& target);
 

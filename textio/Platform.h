@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -156,6 +157,12 @@ private:
     std::string m_saved;
 };
 
+// The program's strings hold paths as UTF-8 with "/" between the parts. A std::string turned
+// into a path by itself, or a path's string(), goes through the system's narrow code page on
+// Windows, which garbles any letter outside ASCII: these two convert as UTF-8 instead (on
+// POSIX a name is its bytes, and both keep them as they are).
+// The path named by UTF-8 text; on Windows text that is not UTF-8 is read in the system's code page.
+std::filesystem::path PathOf(std::string_view text);
 // A path as the program's strings hold it: UTF-8 with "/" between its parts.
 std::string PathText(const std::filesystem::path& path);
 

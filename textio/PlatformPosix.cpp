@@ -332,7 +332,7 @@ std::string ExecutablePath()
 {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.string();
+    return ec ? std::string() : PathText(exe);
 }
 
 unsigned UsableCores()
@@ -369,7 +369,8 @@ TCNumbers::TCNumbers()
 
 TCNumbers::~TCNumbers() { uselocale(static_cast<locale_t>(m_old)); }
 
-std::string PathText(const std::filesystem::path& path) { return path.string(); }
+std::filesystem::path PathOf(std::string_view text) { return std::filesystem::path(text); }
+std::string PathText(const std::filesystem::path& path) { return path.native(); }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv, argv + argc}; }
 void BinaryStandardOutput() {}

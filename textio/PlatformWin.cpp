@@ -271,7 +271,7 @@ std::wstring QuoteArgument(const std::wstring& a)
 
 bool IsBatchFile(const std::string& name)
 {
-    const std::string ext = std::filesystem::path(name).extension().string();
+    const std::string ext = PathText(PathOf(name).extension());
     std::string lower = ext;
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -335,7 +335,7 @@ int Spawn(const TSpawn& what, int& pid)
     } else {
         for (const std::string& a : what.Args)
             commandLine += (commandLine.empty() ? L"" : L" ") + QuoteArgument(Wide(a));
-        if (!what.SearchPath) application = std::filesystem::path(what.Args[0]).make_preferred().native();
+        if (!what.SearchPath) application = PathOf(what.Args[0]).make_preferred().native();
     }
 
     HANDLE job = CreateJobObjectW(nullptr, nullptr);
@@ -358,7 +358,7 @@ int Spawn(const TSpawn& what, int& pid)
     if (lock) SetHandleInformation(lock, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
 
     std::wstring env = ChildEnvironment(what.LockFd);
-    std::wstring dir = what.Dir.empty() ? std::wstring() : std::filesystem::path(what.Dir).make_preferred().native();
+    std::wstring dir = what.Dir.empty() ? std::wstring() : PathOf(what.Dir).make_preferred().native();
     // A new process group: the console's Ctrl+C reaches this program, which ends the job.
     DWORD flags = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP;
     if (what.NewConsole) flags |= CREATE_NEW_CONSOLE;
@@ -538,7 +538,24 @@ TCNumbers::~TCNumbers()
     ::_configthreadlocale(m_mode);
 }
 
-std::string PathText(const std::filesystem::path& path) { return path.generic_string(); }
+std::filesystem::path PathOf(std::string_view text)
+{
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    // Not UTF-8 (a file written in the system's code page): read it as the system did before.
+    const UINT page = n > 0 ? CP_UTF8 : CP_ACP;
+    if (n <= 0) n = MultiByteToWideChar(page, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(page, 0, text.data(), size, wide.data(), n);
+    return std::filesystem::path(std::move(wide));
+}
+
+std::string PathText(const std::filesystem::path& path)
+{
+    const std::wstring wide = path.generic_wstring();
+    return Utf8(wide.data(), wide.size());
+}
 
 std::vector<std::string> ProgramArguments(int argc, char** argv)
 {

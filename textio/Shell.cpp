@@ -72,17 +72,17 @@ int ExecuteShell(const std::string& fileName, const std::string& params, const s
     std::string program = fileName;
     const bool hasDir = fileName.find('/') != std::string::npos;
     if (hasDir) {
-        program = dx::ResolveCase(fileName).generic_string();
+        program = plat::PathText(dx::ResolveCase(fileName));
         std::error_code ec;
-        const auto abs = std::filesystem::absolute(program, ec);
-        if (!ec) program = abs.generic_string();
+        const auto abs = std::filesystem::absolute(plat::PathOf(program), ec);
+        if (!ec) program = plat::PathText(abs);
     }
     std::vector<std::string> args;
     plat::TFileStat st;
     if (hasDir) {
-        if (const int err = plat::Stat(program, st); err != 0) return ShellCode(err);
+        if (const int err = plat::Stat(plat::PathOf(program), st); err != 0) return ShellCode(err);
         if (st.Directory) return ShellCode(EACCES);
-        if (!plat::Executable(program)) args.push_back("/bin/sh");
+        if (!plat::Executable(plat::PathOf(program))) args.push_back("/bin/sh");
     }
     args.push_back(program);
     for (auto& p : SplitParams(params)) args.push_back(std::move(p));
@@ -102,7 +102,7 @@ void OpenDocument(const std::string& fileName)
     int result = 2;
     const bool isUrl = fileName.find("://") != std::string::npos;
     if (isUrl || dx::FileExists(fileName)) {
-        const std::string target = isUrl ? fileName : dx::ResolveCase(fileName).generic_string();
+        const std::string target = isUrl ? fileName : plat::PathText(dx::ResolveCase(fileName));
         result = plat::OpenWithDesktop(target);
         if (result < 0) {
             // xdg-open takes the name as one argument, blanks included.

@@ -7,29 +7,34 @@
 
 namespace fs = std::filesystem;
 
-TBatchRunWorkspace::TBatchRunWorkspace(const std::string& stubModel)
+TBatchRunWorkspace::TBatchRunWorkspace(const std::string& stubModel, const std::string& folder)
+    : root(folder.empty() ? dir.path() : dir.path() / plat::PathOf(folder))
 {
-    fs::copy(SEMORA_DATA_DIR, dir.path(), fs::copy_options::recursive);
+    fs::create_directories(root);
+    fs::copy(plat::PathOf(SEMORA_DATA_DIR), root, fs::copy_options::recursive);
     for (const char* d : {"output", "meteo/dbmrep"})
-        fs::create_directories(dir.path() / d);
-    fs::copy_file(SEMORA_BATCH, dir.path() / "program" / plat::ProgramFileName("semora-batch"));
+        fs::create_directories(root / d);
+    fs::copy_file(plat::PathOf(SEMORA_BATCH), root / "program" / plat::PathOf(plat::ProgramFileName("semora-batch")));
     if (stubModel.empty()) {
-        fs::copy_file(SEMORA_MODEL_PATH, dir.path() / "program" / plat::ProgramFileName("semora"));
+        fs::copy_file(plat::PathOf(SEMORA_MODEL_PATH),
+                      root / "program" / plat::PathOf(plat::ProgramFileName("semora")));
     } else {
-        dir.Write("program/semora", stubModel);
-        fs::permissions(dir.path() / "program/semora", fs::perms::owner_all);
+        dx::WriteFileAtomic(root / "program/semora", stubModel);
+        fs::permissions(root / "program/semora", fs::perms::owner_all);
     }
 }
 
+std::string TBatchRunWorkspace::Program() const { return plat::PathText(root) + "/program/"; }
+
 std::string TBatchRunWorkspace::Find(const std::string& relName) const
 {
-    return dx::ResolveCase(dir.path() / relName).string();
+    return plat::PathText(dx::ResolveCase(root / plat::PathOf(relName)));
 }
 
 bool TBatchRunWorkspace::Exists(const std::string& relName) const
 {
     std::error_code ec;
-    return fs::exists(fs::symlink_status(Find(relName), ec));
+    return fs::exists(fs::symlink_status(plat::PathOf(Find(relName)), ec));
 }
 
 std::string TBatchRunWorkspace::Stdout() const { return ReadWholeFile(dir.path() / "stdout.txt"); }

@@ -3,6 +3,7 @@
 // started there as a user starts it.
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,11 @@
 
 class TBatchRunWorkspace {
 public:
-    // With the real model, or with a shell script in its place when stubModel is given.
-    explicit TBatchRunWorkspace(const std::string& stubModel = "");
+    // With the real model, or with a shell script in its place when stubModel is given; in the
+    // temporary folder itself, or in its subfolder folder (UTF-8) when one is named.
+    explicit TBatchRunWorkspace(const std::string& stubModel = "", const std::string& folder = "");
 
-    std::string Program() const { return dir.str() + "program/"; }
+    std::string Program() const;
     // The file whatever its case, or the name as given when there is none.
     std::string Find(const std::string& relName) const;
     bool Exists(const std::string& relName) const;
@@ -28,6 +30,7 @@ public:
     std::string Stderr() const;
 
     TTempDir dir;
+    std::filesystem::path root;  // the workspace's folder: dir, or the subfolder named
 };
 
 // The processes of a process group that have not ended (zombies do not count).

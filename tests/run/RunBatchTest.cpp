@@ -11,6 +11,7 @@
 #include "tests/modelio/InputsWorkspace.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -45,8 +46,8 @@ struct TBatchWorkspace {
     explicit TBatchWorkspace(const std::string& rootName)
     {
         dir.Write(rootName + "/program/DIRECT.INI", "[Directory settings for SEMORA]\r\nOUTDIR=..\\output\\\r\n");
-        fs::create_directories(dir.path() / rootName / "runio");
-        program = (dir.path() / rootName / "program").string() + "/";
+        fs::create_directories(dir.path() / plat::PathOf(rootName) / "runio");
+        program = plat::PathText(dir.path() / plat::PathOf(rootName) / "program") + "/";
     }
 };
 
@@ -138,11 +139,11 @@ TEST(RunBatch, PathsAreQuotedForCmd)
         EXPECT_EQ(BatchPath(c.path), c.batch) << c.path;
 }
 
-// A workspace whose folder name holds every character cmd could take for something else, and a
-// program path with a letter outside ASCII.
+// A workspace whose folder name holds every character cmd could take for something else and a
+// letter outside ASCII, and a program path with another.
 TEST(RunBatch, AFolderNameThatLooksLikeCommandsStaysAName)
 {
-    const std::string root = "ws 100% (a&b) ^x";
+    const std::string root = "ws 100% (a&b) ^x Z\xc3\xbcrich";
     TBatchWorkspace ws(root);
     TSmFileManager fm(ws.program);
     const std::vector<std::string> lines =

@@ -5,13 +5,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "textio/Platform.h"
+
 namespace fs = std::filesystem;
 
 TTempDir::TTempDir() : m_oldCwd(fs::current_path())
 {
     std::random_device rd;
     for (int i = 0; i < 100; ++i) {
-        fs::path p = fs::temp_directory_path() / ("semora-test-" + std::to_string(rd()));
+        fs::path p = fs::temp_directory_path() / plat::PathOf("semora-test-" + std::to_string(rd()));
         if (fs::create_directory(p)) {
             m_path = p;
             return;
@@ -30,16 +32,18 @@ TTempDir::~TTempDir()
     fs::remove_all(m_path, ec);
 }
 
+std::string TTempDir::str() const { return plat::PathText(m_path) + "/"; }
+
 std::string TTempDir::Write(const std::string& relName, std::string_view content) const
 {
-    const fs::path p = m_path / relName;
+    const fs::path p = m_path / plat::PathOf(relName);
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    return p.generic_string();
+    return plat::PathText(p);
 }
 
-std::string TTempDir::Read(const std::string& relName) const { return ReadWholeFile(m_path / relName); }
+std::string TTempDir::Read(const std::string& relName) const { return ReadWholeFile(m_path / plat::PathOf(relName)); }
 
 std::string ReadWholeFile(const fs::path& p)
 {

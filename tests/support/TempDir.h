@@ -12,8 +12,9 @@ public:
     TTempDir& operator=(const TTempDir&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    std::string str() const { return m_path.generic_string() + "/"; }
-    // Writes a file (folders created as needed) and returns its full name.
+    // The folder's name in UTF-8 with a trailing "/".
+    std::string str() const;
+    // Writes a file (folders created as needed) and returns its full name; names are UTF-8.
     std::string Write(const std::string& relName, std::string_view content) const;
     std::string Read(const std::string& relName) const;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "tests/support/TempDir.h"
@@ -135,6 +136,66 @@ TEST(Platform, PathTextUsesSlashes)
     const std::string text = plat::PathText(fs::absolute(dir.path() / "a" / "b.txt"));
     EXPECT_EQ(text.find('\\'), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 8), "/a/b.txt");
+}
+
+// Names outside ASCII: UTF-8 text names a file that a listing of its folder gives back as the
+// same text, and a path's text is that UTF-8 again (Windows' narrow conversions would turn
+// "ñ" into two other letters, or fail on letters its code page lacks).
+TEST(Platform, Utf8NamesGoThroughPathsAsTheyAre)
+{
+    const char* const names[] = {
+        "plain.txt",
+        "a\xc3\xb1o \xc3\xb1 \xc3\xa9",                      // "año ñ é": Latin letters with marks
+        "Z\xc3\xbcrich.smx",                                 // "Zürich.smx"
+        "\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0",  // Cyrillic, in no Western code page
+        "\xe6\x97\xa5\xe6\x9c\xac.csv",                      // CJK
+        "\xf0\x9f\x8c\xbe wheat",                            // beyond 16 bits: a surrogate pair on Windows
+    };
+    TTempDir dir;
+    for (const char* name : names) {
+        EXPECT_EQ(plat::PathText(plat::PathOf(name)), name);
+        const fs::path file = dir.path() / plat::PathOf(name);
+        EXPECT_EQ(plat::PathText(file), dir.str() + name);
+        const int fd = plat::Open(file, plat::OpenWrite | plat::OpenCreate | plat::OpenExclusive);
+        ASSERT_GE(fd, 0) << name;
+        plat::Close(fd);
+        int found = 0;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
+            found += plat::PathText(e.path().filename()) == name;
+        EXPECT_EQ(found, 1) << name;
+        plat::TFileStat st;
+        EXPECT_EQ(plat::Stat(plat::PathOf(dir.str() + name), st), 0) << name;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator())),
+              std::size(names));
+}
+
+// Text that is not UTF-8 (a file written in an old code page) still names a path: no exception,
+// and the file made by that path is found again by the same text.
+TEST(Platform, TextThatIsNotUtf8StillNamesAFile)
+{
+    TTempDir dir;
+    const std::string name = "caf\xe9 \xff.txt";
+    fs::path file;
+    ASSERT_NO_THROW(file = dir.path() / plat::PathOf(name));
+    const int fd = plat::Open(file, plat::OpenWrite | plat::OpenCreate | plat::OpenExclusive);
+    ASSERT_GE(fd, 0);
+    plat::Close(fd);
+    plat::TFileStat st;
+    EXPECT_EQ(plat::Stat(dir.path() / plat::PathOf(name), st), 0);
+    EXPECT_TRUE(st.Regular);
+    const std::string listed = plat::PathText(fs::directory_iterator(dir.path())->path().filename());
+    EXPECT_EQ(listed, plat::PathText(plat::PathOf(name)));
+}
+
+// A Windows name need not be valid UTF-16 (a lone surrogate is allowed): its text is still had,
+// with U+FFFD in its place, where a conversion that throws would stop a folder's listing.
+TEST(Platform, ANameThatIsNotValidUtf16StillGivesText)
+{
+    if (!plat::BatchFileScripts()) GTEST_SKIP() << "a POSIX name is bytes";
+    std::string text;
+    ASSERT_NO_THROW(text = plat::PathText(fs::path(std::wstring{L'a', wchar_t(0xD800), L'b'})));
+    EXPECT_EQ(text, "a\uFFFDb");
 }
 
 // The "C" numbers hold inside the scope only: the program's own locale is back after it.

@@ -58,7 +58,7 @@ public:
         std::cout.flush();
         std::fflush(stdout);
         m_saved = plat::Dup(1);
-        const int null = plat::Open(plat::NullDevice(), plat::OpenWrite);
+        const int null = plat::Open(plat::PathOf(plat::NullDevice()), plat::OpenWrite);
         if (m_saved >= 0 && null >= 0) plat::Dup2(null, 1);
         if (null >= 0) plat::Close(null);
     }
@@ -152,7 +152,8 @@ int RunCalibrate(const TCalibrateOptions& o, std::ostream& os, std::ostream& err
     }
     // The caller's names, before start-up changes the current folder.
     std::error_code ec;
-    const std::string observedGiven = o.Observed.empty() ? std::string() : fs::absolute(o.Observed, ec).generic_string();
+    const std::string observedGiven =
+        o.Observed.empty() ? std::string() : plat::PathText(fs::absolute(plat::PathOf(o.Observed), ec));
     TSessionOptions so;
     so.Session = o.Session;
     so.ProgramDir = o.ProgramDir;
@@ -165,12 +166,12 @@ int RunCalibrate(const TCalibrateOptions& o, std::ostream& os, std::ostream& err
             TSmFileManager& fm = session.FileManager;
             TSmRerun& rr = session.Rerun;
             const std::string sessionName = fm.SMXName();
-            const std::string obsFile = observedGiven.empty()
-                                            ? FindSessionObservedFile(fm.RunioPath(), sessionName)
-                                            : dx::ResolveCase(observedGiven).generic_string();
+            const std::string obsFile = observedGiven.empty() ? FindSessionObservedFile(fm.RunioPath(), sessionName)
+                                                              : plat::PathText(dx::ResolveCase(observedGiven));
             if (obsFile.empty())
                 throw ESmError("no observed data for session " + sessionName + ": give OBS.csv or put " + sessionName +
-                               "obs.csv in " + fs::absolute(fm.RunioPath()).lexically_normal().generic_string());
+                               "obs.csv in " +
+                               plat::PathText(fs::absolute(plat::PathOf(fm.RunioPath())).lexically_normal()));
             const TObservedData obs = ReadObservedFile(obsFile);
 
             // The parameters, within the variable table's ranges too.
@@ -234,7 +235,8 @@ int RunCalibrate(const TCalibrateOptions& o, std::ostream& os, std::ostream& err
             TRunInterrupt::TLauncher launcher(shell);
             TSignalPump pump;
             TRunSeams seams{launcher, pump, [](const std::string&) {}, TSmFileManager::ProgramDirectory() + "semora-batch"};
-            const std::string outFile = fs::absolute(dx::ResolveCase(fm.OutFullName())).lexically_normal().generic_string();
+            const std::string outFile =
+                plat::PathText(fs::absolute(dx::ResolveCase(fm.OutFullName())).lexically_normal());
 
             // Runs the given sets of values as the reruns of one model run.
             const auto runSets = [&](const std::vector<TPoint>& points, bool calibrationNames) {
@@ -252,7 +254,7 @@ int RunCalibrate(const TCalibrateOptions& o, std::ostream& os, std::ostream& err
                 TSilencedStdout silence;
                 if (!Run1Click(session, window, seams))
                     throw ESmError("the model run failed; its log: " +
-                                   fs::absolute(dx::ResolveCase(fm.LogFullName())).lexically_normal().generic_string());
+                                   plat::PathText(fs::absolute(dx::ResolveCase(fm.LogFullName())).lexically_normal()));
             };
 
             bool warned = false;
@@ -325,7 +327,8 @@ int RunCalibrate(const TCalibrateOptions& o, std::ostream& os, std::ostream& err
                 return int(ExitFailure);
             }
             os << "Saved as "
-               << fs::absolute(dx::ResolveCase(fm.RunioPath() + fm.SMXName() + ".smx")).lexically_normal().generic_string()
+               << plat::PathText(
+                      fs::absolute(dx::ResolveCase(fm.RunioPath() + fm.SMXName() + ".smx")).lexically_normal())
                << '\n';
             return int(ExitOk);
         });

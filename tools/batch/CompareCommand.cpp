@@ -13,6 +13,7 @@
 #include "observed/ObservedData.h"
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/RegularFile.h"
 #include "textio/StrUtils.h"
 
@@ -24,7 +25,7 @@ std::string Absolute(const std::string& name)
 {
     if (name.empty()) return name;
     std::error_code ec;
-    return fs::absolute(dx::ResolveCase(name), ec).lexically_normal().generic_string();
+    return plat::PathText(fs::absolute(dx::ResolveCase(name), ec).lexically_normal());
 }
 
 
@@ -74,7 +75,8 @@ TCompareFiles FindCompareFiles(const TCompareOptions& o)
         const bool haveSaved = dx::FileExists(saved);
         const bool haveWorking = dx::SameText(workingName, files.SessionName) && dx::FileExists(working);
         if (haveSaved && haveWorking) {
-            const bool workingNewer = fs::last_write_time(working, ec) > fs::last_write_time(saved, ec);
+            const bool workingNewer =
+                fs::last_write_time(plat::PathOf(working), ec) > fs::last_write_time(plat::PathOf(saved), ec);
             files.Output = workingNewer ? working : saved;
             files.Note = std::string("the ") + (workingNewer ? "working" : "saved") + " output of " +
                          files.SessionName + ", the newer one";

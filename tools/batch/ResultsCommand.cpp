@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "BatchCommand.h"
-#include "output/OutputCheck.h"
 #include "core/SmFileManager.h"
 #include "output/DetailedOutput.h"
+#include "output/OutputCheck.h"
 #include "output/SummaryOutput.h"
 #include "run/PartCheck.h"
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ std::string DefaultOutputFile(const std::string& programDir)
     const fs::path cwd = fs::current_path();
     TSmFileManager fm(dir);  // resolves the folders against the program's folder
     std::error_code ec;
-    const std::string out = fs::absolute(dx::ResolveCase(fm.OutFullName()), ec).lexically_normal().generic_string();
+    const std::string out = plat::PathText(fs::absolute(dx::ResolveCase(fm.OutFullName()), ec).lexically_normal());
     fs::current_path(cwd, ec);
     return out;
 }
@@ -42,8 +43,8 @@ TSummaryFilesAsked SummaryFilesAsked(const TResultsOptions& options)
     const std::string dir =
         dx::WithTrailingSeparator(options.ProgramDir.empty() ? TSmFileManager::ProgramDirectory() : options.ProgramDir);
     const std::string runFolder = TSmFileManager::RunFolderOf(dir);
-    if (!dx::FileExists(fs::path(runFolder) / "runopt.dat")) return asked;
-    const TPartExpect e = ReadPartExpect(runFolder, 0, 0);
+    if (!dx::FileExists(plat::PathOf(runFolder) / "runopt.dat")) return asked;
+    const TPartExpect e = ReadPartExpect(plat::PathOf(runFolder), 0, 0);
     asked.Known = true;
     asked.Pps = e.Pps;
     asked.Wps = e.Wps;

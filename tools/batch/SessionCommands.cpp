@@ -21,6 +21,7 @@
 #include "textio/DxTextFile.h"
 #include "textio/IniFile.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,7 @@ std::string SettingsFault(const std::string& programDir)
     const std::string ini = dx::WithTrailingSeparator(programDir) + "DIRECT.INI";
     if (!dx::FileExists(ini)) return "File not found " + ini;
     try {
-        const TDxIniFile settings = TDxIniFile::Load(dx::ResolveCase(ini).generic_string());
+        const TDxIniFile settings = TDxIniFile::Load(plat::PathText(dx::ResolveCase(ini)));
         for (const char* key : {"RUNDIR", "OUTDIR"})
             if (settings.HasKey(TSmFileManager::SettingsSection, key) &&
                 settings.ReadString(TSmFileManager::SettingsSection, key, "").empty())
@@ -69,14 +70,15 @@ public:
     {
         std::string session;
         if (!options.Session.empty()) {
-            session = fs::absolute(dx::ResolveCase(options.Session)).generic_string();
+            session = plat::PathText(fs::absolute(dx::ResolveCase(options.Session)));
             if (!dx::FileExists(session)) {
                 std::cerr << "semora-batch: session file not found: " << options.Session << '\n';
                 return;
             }
         }
-        const std::string dir =
-            options.ProgramDir.empty() ? TSmFileManager::ProgramDirectory() : fs::absolute(options.ProgramDir).generic_string();
+        const std::string dir = options.ProgramDir.empty()
+                                    ? TSmFileManager::ProgramDirectory()
+                                    : plat::PathText(fs::absolute(plat::PathOf(options.ProgramDir)));
         m_exit = ExitFailure;
         if (const std::string fault = SettingsFault(dir); !fault.empty()) {
             std::cerr << "semora-batch: " << fault << "; nothing was written\n";
@@ -131,7 +133,7 @@ void PrintLog(const std::string& logName)
 // What the control centre's log box shows: the model's error text and where the log is.
 void PrintLogErrors(const std::string& logName)
 {
-    const std::string full = fs::absolute(dx::ResolveCase(logName)).lexically_normal().generic_string();
+    const std::string full = plat::PathText(fs::absolute(dx::ResolveCase(logName)).lexically_normal());
     try {
         const std::vector<std::string> lines = LogErrorLines(full);
         for (const std::string& l : lines)
@@ -159,7 +161,7 @@ int RunWrite(const TSessionOptions& options)
     batch.Session().WriteInputFiles();
     const TSmFileManager& fm = batch.Session().FileManager;
     for (const std::string& f : {fm.TimerFullName(), fm.SiteFullName(), fm.RunFullName(), fm.ReRunFullName()})
-        std::cout << fs::absolute(dx::ResolveCase(f)).lexically_normal().generic_string() << '\n';
+        std::cout << plat::PathText(fs::absolute(dx::ResolveCase(f)).lexically_normal()) << '\n';
     return ExitOk;
 }
 
@@ -194,7 +196,7 @@ int RunRun(const TSessionOptions& options)
         return rc;
     }
     if (ok)
-        std::cout << "Results: " << fs::absolute(fm.OutPath()).lexically_normal().generic_string() << '\n';
+        std::cout << "Results: " << plat::PathText(fs::absolute(plat::PathOf(fm.OutPath())).lexically_normal()) << '\n';
     else if (!dialogs.LogShown())
         PrintLogErrors(fm.LogFullName());
     return ok ? ExitOk : ExitFailure;
@@ -226,7 +228,8 @@ int RunSave(const TSessionOptions& options)
     }
     const TSmFileManager& fm = batch.Session().FileManager;
     const std::string name = fm.SMXName();
-    std::cout << fs::absolute(dx::ResolveCase(fm.RunioPath() + name + ".smx")).lexically_normal().generic_string() << '\n';
+    std::cout << plat::PathText(fs::absolute(dx::ResolveCase(fm.RunioPath() + name + ".smx")).lexically_normal())
+              << '\n';
     return ExitOk;
 }
 

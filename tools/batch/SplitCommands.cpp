@@ -43,16 +43,16 @@ struct TSplitDone {
 int Split(const TSplitOptions& o, TSplitDone& done)
 {
     // Start-up changes the current folder.
-    const std::string given = o.Dir.empty() ? std::string() : fs::absolute(o.Dir).generic_string();
+    const std::string given = o.Dir.empty() ? std::string() : plat::PathText(fs::absolute(plat::PathOf(o.Dir)));
     return WithSession(o.Session, [&](TSmSession& session) {
         const TSmFileManager& fm = session.FileManager;
         const fs::path model = dx::ResolveCase(AbsolutePath(fm, fm.ModelFullName()));
         if (!dx::FileExists(model)) {
-            std::cerr << "semora-batch: '" << model.generic_string() << "' not found!\n";
+            std::cerr << "semora-batch: '" << plat::PathText(model) << "' not found!\n";
             return int(ExitFailure);
         }
-        const std::string dir = given.empty() ? AbsolutePath(fm, fm.RunioPath() + "parts").generic_string() : given;
-        done.Split = WriteSplit(session, dir, o.Parts, model.generic_string());
+        const std::string dir = given.empty() ? plat::PathText(AbsolutePath(fm, fm.RunioPath() + "parts")) : given;
+        done.Split = WriteSplit(session, dir, o.Parts, plat::PathText(model));
         done.Session = fm.SMXName();
         if (done.Split.Parts.size() < static_cast<std::size_t>(o.Parts))
             std::cerr << "semora-batch: " << done.Split.Parts.size() << " part(s) only: the session has no more runs\n";
@@ -152,7 +152,7 @@ int RunSlurm(const TSplitOptions& o)
     const int rc = Split(o, d);
     if (rc != ExitOk) return rc;
     PrintParts(d);
-    fs::create_directories(d.Split.Dir + "logs");
+    fs::create_directories(plat::PathOf(d.Split.Dir + "logs"));
     const std::string array = d.Split.Dir + "semora.sbatch", merge = d.Split.Dir + "merge.sbatch";
     dx::WriteFileAtomic(array, ArrayScript(d, o));
     dx::WriteFileAtomic(merge, MergeScript(d, o));
