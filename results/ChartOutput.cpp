@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ QImage ChartImage(QChart* chart, QSize size)
 void SaveChartImage(QChart* chart, const std::string& fileName, QSize size)
 {
     if (!size.isValid() || size.isEmpty()) throw std::runtime_error("The size of the picture is not valid.");
-    const std::string ext = Lower(std::filesystem::path(fileName).extension().string());
+    const std::string ext = Lower(plat::PathText(plat::PathOf(fileName).extension()));
     const std::string temp = fileName + ".tmp";
     const QString qtemp = QString::fromStdString(temp);
     if (ext == ".png") {
@@ -121,8 +122,8 @@ void SaveChartImage(QChart* chart, const std::string& fileName, QSize size)
     } else {
         throw std::runtime_error("Charts are saved as .png, .svg or .pdf files, not as " + fileName);
     }
-    if (!std::filesystem::exists(temp)) throw std::runtime_error("Cannot write the file " + fileName);
-    dx::CommitReplace(temp, fileName);
+    if (!std::filesystem::exists(plat::PathOf(temp))) throw std::runtime_error("Cannot write the file " + fileName);
+    dx::CommitReplace(plat::PathOf(temp), plat::PathOf(fileName));
 }
 
 void CopyChartToClipboard(QChart* chart, QSize size) { QApplication::clipboard()->setImage(ChartImage(chart, size)); }

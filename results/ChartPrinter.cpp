@@ -10,6 +10,7 @@
 #include "core/SmSession.h"
 #include "textio/Dialogs.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ ISmPrinter& Printer() { return installed ? *installed : qtPrinter; }
 
 void WritePdfPage(const std::string& fileName, const TPagePainter& paint, QPageLayout::Orientation orientation)
 {
-    const std::filesystem::path target(fileName);
-    const std::filesystem::path temp = target.string() + ".tmp";
+    const std::string tempName = fileName + ".tmp";
+    const std::filesystem::path target = plat::PathOf(fileName), temp = plat::PathOf(tempName);
     {
-        QPdfWriter pdf(QString::fromStdString(temp.string()));
+        QPdfWriter pdf(QString::fromStdString(tempName));
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageOrientation(orientation);
         pdf.setResolution(300);
@@ -92,8 +93,8 @@ std::string GraphPdfName(const std::string& what)
         session = CurrentSession->FileManager.SMXName();
     }
     const std::string base = session + " " + what;
-    std::filesystem::path p = dir / (base + ".pdf");
+    std::filesystem::path p = dir / plat::PathOf(base + ".pdf");
     for (int n = 2; dx::FileExists(p); ++n)
-        p = dir / (base + " (" + std::to_string(n) + ").pdf");
-    return p.lexically_normal().string();
+        p = dir / plat::PathOf(base + " (" + std::to_string(n) + ").pdf");
+    return plat::PathText(p.lexically_normal());
 }

@@ -22,6 +22,7 @@
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/StrUtils.h"
 #include "ui/QtFileDialogs.h"
 
@@ -44,7 +45,7 @@ std::string ResultWorkbookName(const char* window)
     const TSmFileManager& fm = CurrentSession->FileManager;
     // Absolute, so that a later change of the current folder cannot move it.
     const std::filesystem::path dir = std::filesystem::absolute(dx::ResolveCase(fm.OutPath()));
-    return (dir / (fm.SMXName() + " " + window + ".xlsx")).lexically_normal().string();
+    return plat::PathText((dir / plat::PathOf(fm.SMXName() + " " + window + ".xlsx")).lexically_normal());
 }
 
 TFormDetailedOutput::TFormDetailedOutput(QWidget* parent) : QDialog(parent), m_excel(ResultWorkbookName("detailed"))
@@ -123,7 +124,7 @@ TFormDetailedOutput::TFormDetailedOutput(QWidget* parent) : QDialog(parent), m_e
     m_output = std::make_unique<TDetailedOutput>(outFile);
     if (CurrentSession && CurrentSession->FileManager.DetailedOutputAvailable()) {
         try {
-            if (ReadFile(dx::ResolveCase(outFile).string()))
+            if (ReadFile(plat::PathText(dx::ResolveCase(outFile))))
                 AfterRead(QString("Detailed output - ") + FromFileText(CurrentSession->FileManager.SMXName()));
         } catch (const std::exception& e) {
             ShowError(e.what());
@@ -163,7 +164,7 @@ bool TFormDetailedOutput::ReadFile(const std::string& fileName)
     auto fresh = std::make_unique<TDetailedOutput>(fileName);
     bool done = false;
     try {
-        const QString name = FromFileText(std::filesystem::path(fileName).filename().string());
+        const QString name = FromFileText(plat::PathText(plat::PathOf(fileName).filename()));
         done = RunWithProgress(this, "Reading " + name + "...", [&](const TWorkProgress& progress) {
             fresh->Progress = progress;
             fresh->ReadOutputFile(fileName);
@@ -350,14 +351,14 @@ void TFormDetailedOutput::BtnOpenClick()
     }
     std::string fileName;
     if (!m_fileDialogs->OpenFile(options, fileName)) return;
-    if (std::filesystem::path(fileName).extension().empty()) fileName += ".out";
+    if (plat::PathOf(fileName).extension().empty()) fileName += ".out";
     try {
         if (!ReadFile(fileName)) return;
     } catch (const std::exception& e) {
         ShowError(e.what());
         return;
     }
-    AfterRead("Detailed output - " + FromFileText(std::filesystem::path(fileName).filename().string()));
+    AfterRead("Detailed output - " + FromFileText(plat::PathText(plat::PathOf(fileName).filename())));
     EmptySelectorLists();
     FillSelectorLists();
     SelectFirstEntries();
@@ -400,7 +401,7 @@ void TFormDetailedOutput::BtnGraphClick()
         view->SetFileDialogs(m_fileDialogs);
         view->SetWorkbook(&m_excel);
         try {
-            view->Reset(dx::ResolveCase(file).string());
+            view->Reset(plat::PathText(dx::ResolveCase(file)));
             if (tab == TabPotential) {
                 view->SetTitle("Potential Crop Production");
                 view->SetHelpContext(211);

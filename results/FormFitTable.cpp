@@ -23,6 +23,7 @@
 #include "results/FormDetailedOutput.h"
 #include "textio/Dialogs.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "ui/QtFileDialogs.h"
 
 namespace fs = std::filesystem;
@@ -358,8 +359,8 @@ void TFormFitTable::ExportClick()
     options.OverwritePrompt = true;
     std::string fileName;
     if (!FileDialogs().SaveFile(options, fileName)) return;
-    if (dx::UpperCase(fs::path(fileName).extension().string()) != ".CSV")
-        fileName = fs::path(fileName).replace_extension(".csv").string();
+    if (dx::UpperCase(plat::PathText(plat::PathOf(fileName).extension())) != ".CSV")
+        fileName = plat::PathText(plat::PathOf(fileName).replace_extension(".csv"));
     ExportCsv(fileName);
 }
 
@@ -375,9 +376,12 @@ QAction* AddFitTableAction(QMenu* menu, QWidget* parent)
                 return;
             }
             const TSmFileManager& fm = CurrentSession->FileManager;
-            const std::string output = fs::absolute(dx::ResolveCase(fm.OutFullName())).lexically_normal().string();
+            const std::string output =
+                plat::PathText(fs::absolute(dx::ResolveCase(fm.OutFullName())).lexically_normal());
             const std::string observed = FindSessionObservedFile(fm);
-            TFormFitTable window(output, observed.empty() ? std::string() : fs::absolute(observed).string(), parent);
+            TFormFitTable window(
+                output, observed.empty() ? std::string() : plat::PathText(fs::absolute(plat::PathOf(observed))),
+                parent);
             window.exec();
         } catch (const std::exception& e) {
             ShowError(e.what());

@@ -7,11 +7,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QPushButton>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QSplitter>
@@ -22,20 +22,21 @@
 
 #include "core/SmFileDialogs.h"
 #include "core/SmSession.h"
-#include "output/DetailedOutput.h"
 #include "observed/FitExport.h"
 #include "observed/ObservedData.h"
+#include "output/DetailedOutput.h"
 #include "output/TableColumns.h"
 #include "results/ChartOutput.h"
 #include "results/ChartView.h"
 #include "results/FormDetailedOutput.h"
 #include "results/GraphColumns.h"
 #include "results/GraphSelection.h"
-#include "results/WorkProgress.h"
 #include "results/OLEExcel.h"
 #include "results/ResultText.h"
+#include "results/WorkProgress.h"
 #include "textio/Dialogs.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/WindowPlacement.h"
 
@@ -43,7 +44,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString FileNamePart(const std::string& path) { return FromFileText(fs::path(path).filename().string()); }
+QString FileNamePart(const std::string& path) { return FromFileText(plat::PathText(plat::PathOf(path).filename())); }
 
 // From this many tables a draw reads beside the window, with progress.
 constexpr std::size_t ReadBesideFrom = 100;
@@ -530,7 +531,7 @@ ISmFileDialogs& TFormTableView::FileDialogs()
 
 std::string TFormTableView::OutputDir() const
 {
-    return CurrentSession ? CurrentSession->FileManager.OutPath() : fs::current_path().string();
+    return CurrentSession ? CurrentSession->FileManager.OutPath() : plat::PathText(fs::current_path());
 }
 
 void TFormTableView::BtnOutfile2Click()
@@ -541,7 +542,7 @@ void TFormTableView::BtnOutfile2Click()
     options.InitialDir = OutputDir();
     std::string fileName;
     if (!FileDialogs().OpenFile(options, fileName)) return;
-    if (fs::path(fileName).extension().empty()) fileName += ".out";
+    if (plat::PathOf(fileName).extension().empty()) fileName += ".out";
     try {
         FFullName[1] = fileName;
         lblOutputFile2->setText(FileNamePart(fileName));
@@ -555,7 +556,7 @@ void TFormTableView::BtnOutfile2Click()
         int kind = 1;
         if (!FTitle.empty() && FTitle.find("Potential") == std::string::npos) {
             TDetailedOutput second(fileName);
-            second.ReadOutputFile(dx::ResolveCase(fileName).string());
+            second.ReadOutputFile(plat::PathText(dx::ResolveCase(fileName)));
             const TRunOutput& d = second.Data;
             // The layout of the file's own tables decides, as in the detailed output window.
             const bool gw = d.WaterList.empty() ? d.HasGroundwater
@@ -627,9 +628,9 @@ void TFormTableView::SaveChartClick()
     options.OverwritePrompt = true;
     std::string fileName;
     if (!FileDialogs().SaveFile(options, fileName)) return;
-    const std::string ext = dx::UpperCase(fs::path(fileName).extension().string());
+    const std::string ext = dx::UpperCase(plat::PathText(plat::PathOf(fileName).extension()));
     if (ext != ".PNG" && ext != ".SVG" && ext != ".PDF")
-        fileName = fs::path(fileName).replace_extension(".png").string();
+        fileName = plat::PathText(plat::PathOf(fileName).replace_extension(".png"));
     QSize size = m_view->size();
     if (!AskPictureSize(this, size)) return;
     try {
@@ -650,8 +651,8 @@ void TFormTableView::ExportCsvClick()
     options.OverwritePrompt = true;
     std::string fileName;
     if (!FileDialogs().SaveFile(options, fileName)) return;
-    if (dx::UpperCase(fs::path(fileName).extension().string()) != ".CSV")
-        fileName = fs::path(fileName).replace_extension(".csv").string();
+    if (dx::UpperCase(plat::PathText(plat::PathOf(fileName).extension())) != ".CSV")
+        fileName = plat::PathText(plat::PathOf(fileName).replace_extension(".csv"));
     try {
         ExportCsv(fileName);
     } catch (const std::exception& e) {

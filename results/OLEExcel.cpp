@@ -9,8 +9,8 @@
 #include <QUrl>
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -18,6 +18,7 @@
 #include "textio/Dialogs.h"
 #include "textio/DxErrors.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "textio/Shell.h"
 
 namespace fs = std::filesystem;
@@ -167,18 +168,19 @@ QDateTime TOLEExcel::GetDateCell(int ACol, int ARow) const
 
 std::string TOLEExcel::FreeFileName() const
 {
-    const fs::path target(m_fileName);
+    const fs::path target = plat::PathOf(m_fileName);
     const fs::path dir = target.parent_path();
-    const std::string stem = target.stem().string(), ext = target.extension().string();
+    const std::string stem = plat::PathText(target.stem()), ext = plat::PathText(target.extension());
     // LibreOffice marks a document it holds open with ".~lock.NAME#" beside it, Excel with "~$NAME".
     auto locked = [&](const fs::path& p) {
-        const std::string name = p.filename().string();
-        return dx::FileExists(dir / (".~lock." + name + "#")) || dx::FileExists(dir / ("~$" + name));
+        const std::string name = plat::PathText(p.filename());
+        return dx::FileExists(dir / plat::PathOf(".~lock." + name + "#")) ||
+               dx::FileExists(dir / plat::PathOf("~$" + name));
     };
-    if (!locked(target)) return target.string();
+    if (!locked(target)) return plat::PathText(target);
     for (int n = 2;; ++n) {
-        const fs::path p = dir / (stem + " (" + std::to_string(n) + ")" + ext);
-        if (!locked(p)) return p.string();
+        const fs::path p = dir / plat::PathOf(stem + " (" + std::to_string(n) + ")" + ext);
+        if (!locked(p)) return plat::PathText(p);
     }
 }
 
@@ -240,14 +242,14 @@ void TOLEExcel::SaveAs(const std::string& target) const
     const lxw_error err = workbook_close(wb);
     std::error_code ec;
     if (err != LXW_NO_ERROR) {
-        fs::remove(temp, ec);
+        fs::remove(plat::PathOf(temp), ec);
         throw ESmError("Cannot write the workbook " + target + ": " + lxw_strerror(err));
     }
-    fs::rename(temp, target, ec);
+    fs::rename(plat::PathOf(temp), plat::PathOf(target), ec);
     if (ec) {
         // The clean-up has its own error code, so the message keeps the rename's cause.
         std::error_code removeEc;
-        fs::remove(temp, removeEc);
+        fs::remove(plat::PathOf(temp), removeEc);
         throw ESmError("Cannot write the workbook " + target + ": " + ec.message());
     }
 }

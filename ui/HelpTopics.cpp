@@ -5,6 +5,7 @@
 
 #include "core/SmFileManager.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 
 namespace {
 std::string& HelpDir()
@@ -83,5 +84,6 @@ void SetHelpDirectory(const std::string& dir) { HelpDir() = dx::WithTrailingSepa
 
 std::string HelpPageUrl(const std::string& page)
 {
-    return "file://" + std::filesystem::absolute(HelpDirectory() + page).lexically_normal().string();
+    return "file://" +
+           plat::PathText(std::filesystem::absolute(plat::PathOf(HelpDirectory() + page)).lexically_normal());
 }

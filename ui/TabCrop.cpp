@@ -12,6 +12,7 @@
 #include "core/SmFileManager.h"
 #include "reruns/DataCatalogue.h"
 #include "textio/Paths.h"
+#include "textio/Platform.h"
 #include "ui/Hints.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtSelectionControls.h"
@@ -62,7 +63,7 @@ void TTabCrop::CropClick(const TSmFileManager& fileManager, QLabel* lbcrop)
     SetHint(LbCropNo, "|File: " + FromFileText(entry.FileName));
     lbcrop->setText("Selected crop: \n" + FromFileText(entry.Description));
     const std::string name = JoinDataPath(fileManager.CropPath(), entry.FileName);
-    QFile text(QString::fromStdString(dx::ResolveCase(name).string()));
+    QFile text(QString::fromStdString(plat::PathText(dx::ResolveCase(name))));
     if (!text.open(QIODevice::ReadOnly)) {
         SetHint(LbCropNo, "|");
         return;
