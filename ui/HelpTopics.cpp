@@ -84,6 +84,8 @@ void SetHelpDirectory(const std::string& dir) { HelpDir() = dx::WithTrailingSepa
 
 std::string HelpPageUrl(const std::string& page)
 {
-    return "file://" +
-           plat::PathText(std::filesystem::absolute(plat::PathOf(HelpDirectory() + page)).lexically_normal());
+    const std::string path =
+        plat::PathText(std::filesystem::absolute(plat::PathOf(HelpDirectory() + page)).lexically_normal());
+    // A drive path ("C:/...") needs the empty host's slash too: "file:///C:/...".
+    return (path.starts_with('/') ? "file://" : "file:///") + path;
 }
