@@ -7,6 +7,11 @@ build=${SEMORA_BUILD_DIR:-$root/build}
 out="$root/docs/screenshots"
 mkdir -p "$out"
 tool="$build/tools/screenshots/semora-screenshots"
-program="$build/workspace/program"
+# A copy of the staged workspace with the sample's own working session, whatever ran there since.
+ws=$(mktemp -d)
+trap 'rm -rf "$ws"' EXIT
+cp -r "$build/workspace/." "$ws/"
+cp "$root"/data/runio/* "$ws/runio/"
+program="$ws/program"
 xvfb-run -a -s '-screen 0 1280x800x24' "$tool" "$program" "$out" 1280 800 ""
 xvfb-run -a -s '-screen 0 1280x800x24' "$tool" "$program" "$out" 655 528 "-min"

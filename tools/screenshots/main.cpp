@@ -42,6 +42,8 @@ bool Save(QWidget& w, const QDir& out, const QString& name)
 void SampleReruns(TFormMain& window)
 {
     TSmRerun& rerun = CurrentSession->Rerun;
+    // The study replaces whatever reruns the working session had.
+    rerun.Reset();
     TRerunVarList vars;
     for (const char* name : {"IDSOW", "NBASE", "TSUM1", "SLATB"})
         if (const TRerunVar* v = VariableTable.Find(name)) vars.push_back({name, *v});
