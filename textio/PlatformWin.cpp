@@ -23,12 +23,17 @@
 namespace plat {
 
 namespace {
-std::wstring Wide(const std::string& s)
+// The program's UTF-8 text as the system's wide text. Text that is not UTF-8 (a file written in
+// the system's code page) is read as the system did before.
+std::wstring Wide(std::string_view s)
 {
     if (s.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    const int size = static_cast<int>(s.size());
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), size, nullptr, 0);
+    const UINT page = n > 0 ? CP_UTF8 : CP_ACP;
+    if (n <= 0) n = MultiByteToWideChar(page, 0, s.data(), size, nullptr, 0);
     std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    MultiByteToWideChar(page, 0, s.data(), size, w.data(), n);
     return w;
 }
 
@@ -538,18 +543,7 @@ TCNumbers::~TCNumbers()
     ::_configthreadlocale(m_mode);
 }
 
-std::filesystem::path PathOf(std::string_view text)
-{
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    // Not UTF-8 (a file written in the system's code page): read it as the system did before.
-    const UINT page = n > 0 ? CP_UTF8 : CP_ACP;
-    if (n <= 0) n = MultiByteToWideChar(page, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(page, 0, text.data(), size, wide.data(), n);
-    return std::filesystem::path(std::move(wide));
-}
+std::filesystem::path PathOf(std::string_view text) { return std::filesystem::path(Wide(text)); }
 
 std::string PathText(const std::filesystem::path& path)
 {
